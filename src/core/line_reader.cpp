@@ -1,0 +1,68 @@
+#include "core/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/io_error.h"
+
+namespace core {
+namespace {
+constexpr std::size_t kBufferSize = 64 * 1024;
+}
+
+LineReader::LineReader(const std::string& path) : path_(path) {
+  file_ = std::fopen(path.c_str(), "rb");
+  if (file_ == nullptr) throw MakeIoError(path_, errno);
+  buffer_.resize(kBufferSize);
+}
+
+LineReader::~LineReader() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool LineReader::Fill() {
+  if (file_ == nullptr) return false;
+  errno = 0;
+  const std::size_t n = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  if (n == 0 && std::ferror(file_)) throw MakeIoError(path_, errno != 0 ? errno : EIO);
+  pos_ = 0;
+  end_ = n;
+  return n > 0;
+}
+
+int LineReader::Next() {
+  if (pos_ == end_ && !Fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_++]);
+}
+
+bool LineReader::ReadLine(std::string& line) {
+  line.clear();
+  bool got_any = false;
+  for (;;) {
+    if (pos_ == end_ && !Fill()) return got_any;
+    got_any = true;
+    // Take the run of ordinary bytes up to the next line end in one go.
+    const char* start = buffer_.data() + pos_;
+    std::size_t run = 0;
+    while (pos_ + run < end_ && start[run] != '\n' && start[run] != '\r') ++run;
+    line.append(start, run);
+    pos_ += run;
+    if (pos_ == end_) continue;
+    const char end_char = buffer_[pos_++];
+    if (end_char == '\r') {
+      // CR LF is one line end; a lone CR is one too.
+      const int next = Next();
+      if (next != '\n' && next != -1) PutBack();
+    }
+    return true;
+  }
+}
+
+void LineReader::Close() {
+  if (file_ == nullptr) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  if (std::fclose(file) != 0) throw MakeIoError(path_, errno);
+}
+
+}  // namespace core

@@ -1,0 +1,22 @@
+// Fixed settings of the product that are plain texts of the program.
+#pragma once
+
+#include <string_view>
+
+namespace core {
+
+// The application's own title, set before anything else at start-up.
+inline constexpr std::string_view kApplicationTitle = "Kelvanta Dadovuv 1.02";
+// The maker's web address: the help window's link caption and the end of
+// the "modified file" message.
+inline constexpr std::string_view kMakerWebAddress = "www.dadovuv.co.id";
+
+// Data files, looked for by bare name in the working directory.
+inline constexpr std::string_view kSurahFileName = "quran-surah.txt";
+inline constexpr std::string_view kArabicFileName = "quran-text.txt";
+inline constexpr std::string_view kTranslationFileName = "indonesian.txt";
+
+inline constexpr std::string_view kReaderCaptionSuffix = "-Daftar Surat Al Quran";
+inline constexpr std::string_view kSearchCaptionSuffix = "-Pencarian";
+
+}  // namespace core

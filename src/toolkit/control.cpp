@@ -1,0 +1,137 @@
+#include "toolkit/control.h"
+
+#include <cmath>
+
+#include "toolkit/form.h"
+
+namespace toolkit {
+
+double ScreenPixelsPerPoint() {
+  GdkScreen* screen = gdk_screen_get_default();
+  double dpi = screen != nullptr ? gdk_screen_get_resolution(screen) : -1.0;
+  if (dpi <= 0) dpi = 96.0;
+  return dpi / 72.0;
+}
+
+GdkColor ToGdkColor(Color color) {
+  GdkColor c{};
+  c.red = static_cast<guint16>(color.red * 257);
+  c.green = static_cast<guint16>(color.green * 257);
+  c.blue = static_cast<guint16>(color.blue * 257);
+  return c;
+}
+
+Control::Control(Form& owner, std::string name, GtkWidget* outer, GtkWidget* font_target)
+    : owner_(owner),
+      name_(std::move(name)),
+      outer_(outer),
+      font_target_(font_target != nullptr ? font_target : outer),
+      font_(pango_font_description_new()) {
+  gtk_widget_set_name(outer_, name_.c_str());
+  if (font_target_ != outer_) gtk_widget_set_name(font_target_, name_.c_str());
+  g_object_ref_sink(outer_);
+  owner_.AddControl(*this);
+}
+
+Control::~Control() {
+  pango_font_description_free(font_);
+  g_object_unref(outer_);
+}
+
+void Control::Place() {
+  owner_.MoveControl(*this, bounds_.left, bounds_.top);
+  gtk_widget_set_size_request(outer_, bounds_.width, bounds_.height);
+}
+
+void Control::SetBounds(const Bounds& bounds) {
+  bounds_ = bounds;
+  Place();
+}
+
+void Control::SetLeft(int left) {
+  bounds_.left = left;
+  Place();
+}
+
+void Control::SetTop(int top) {
+  bounds_.top = top;
+  Place();
+}
+
+void Control::SetWidth(int width) {
+  bounds_.width = width;
+  Place();
+}
+
+void Control::SetHeight(int height) {
+  bounds_.height = height;
+  Place();
+}
+
+int Control::Width() const {
+  if (bounds_.width >= 0) return bounds_.width;
+  GtkRequisition requisition;
+  gtk_widget_size_request(outer_, &requisition);
+  return requisition.width;
+}
+
+int Control::Height() const {
+  if (bounds_.height >= 0) return bounds_.height;
+  GtkRequisition requisition;
+  gtk_widget_size_request(outer_, &requisition);
+  return requisition.height;
+}
+
+void Control::SetFontSize(int points) {
+  pango_font_description_set_size(font_, points * PANGO_SCALE);
+  ApplyFont();
+}
+
+int Control::FontSize() const {
+  if ((pango_font_description_get_set_fields(font_) & PANGO_FONT_MASK_SIZE) == 0) {
+    const PangoFontDescription* theme = gtk_widget_get_style(font_target_)->font_desc;
+    const int size = pango_font_description_get_size(theme);
+    if (pango_font_description_get_size_is_absolute(theme)) {
+      return static_cast<int>(std::lround(size / PANGO_SCALE / ScreenPixelsPerPoint()));
+    }
+    return size / PANGO_SCALE;
+  }
+  const int size = pango_font_description_get_size(font_);
+  if (pango_font_description_get_size_is_absolute(font_)) {
+    return static_cast<int>(std::lround(size / PANGO_SCALE / ScreenPixelsPerPoint()));
+  }
+  return size / PANGO_SCALE;
+}
+
+void Control::SetFontHeight(int pixels) {
+  pango_font_description_set_absolute_size(font_, pixels * PANGO_SCALE);
+  ApplyFont();
+}
+
+void Control::SetFontFamily(const std::string& family) {
+  pango_font_description_set_family(font_, family.c_str());
+  ApplyFont();
+}
+
+std::string Control::FontFamily() const {
+  const char* family = pango_font_description_get_family(font_);
+  if (family == nullptr) family = pango_font_description_get_family(gtk_widget_get_style(font_target_)->font_desc);
+  return family != nullptr ? family : "";
+}
+
+void Control::SetFontBold(bool bold) {
+  pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  ApplyFont();
+}
+
+void Control::ApplyFont() { gtk_widget_modify_font(font_target_, font_); }
+
+void Control::SetEnabled(bool enabled) { gtk_widget_set_sensitive(outer_, enabled); }
+
+bool Control::Enabled() const { return gtk_widget_is_sensitive(outer_) != FALSE; }
+
+void Control::SetFocus() { gtk_widget_grab_focus(focus_widget()); }
+
+bool Control::Focused() const { return gtk_widget_has_focus(focus_widget()) != FALSE; }
+
+}  // namespace toolkit

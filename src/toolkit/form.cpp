@@ -1,0 +1,148 @@
+#include "toolkit/form.h"
+
+#include "core/text.h"
+#include "toolkit/application.h"
+#include "toolkit/control.h"
+#include "toolkit/dispatch.h"
+
+namespace toolkit {
+
+Form::Form(const FormDesign& design)
+    : name_(design.name),
+      window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
+      frame_(gtk_fixed_new()),
+      maximized_on_show_(design.maximized) {
+  g_object_ref_sink(window_);
+  gtk_widget_set_name(window_, name_.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), design.client_width, design.client_height);
+  gtk_window_move(GTK_WINDOW(window_), design.left, design.top);
+  if (design.centred) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  if (design.stays_on_top) gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
+  gtk_container_add(GTK_CONTAINER(window_), frame_);
+  gtk_widget_show(frame_);
+
+  g_signal_connect_after(frame_, "size-request", G_CALLBACK(OnFrameSizeRequest), this);
+  g_signal_connect(frame_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  Application::Instance().RegisterForm(this);
+}
+
+Form::~Form() {
+  Application::Instance().ForgetForm(this);
+  g_signal_handlers_disconnect_by_data(frame_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+  g_object_unref(window_);
+}
+
+void Form::AddControl(Control& control) {
+  gtk_fixed_put(GTK_FIXED(frame_), control.widget(), 0, 0);
+}
+
+void Form::MoveControl(Control& control, int left, int top) {
+  gtk_fixed_move(GTK_FIXED(frame_), control.widget(), left, top);
+}
+
+void Form::SetMaxHeight(int height) {
+  GdkGeometry geometry{};
+  geometry.max_width = G_MAXSHORT;
+  geometry.max_height = height;
+  gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &geometry, GDK_HINT_MAX_SIZE);
+}
+
+void Form::SetSystemMenuOnly() {
+  gtk_window_set_type_hint(GTK_WINDOW(window_), GDK_WINDOW_TYPE_HINT_DIALOG);
+}
+
+void Form::SetTabOrder(const std::vector<Control*>& controls) {
+  GList* chain = nullptr;
+  for (Control* control : controls) chain = g_list_append(chain, control->widget());
+  gtk_container_set_focus_chain(GTK_CONTAINER(frame_), chain);
+  g_list_free(chain);
+}
+
+void Form::SetCaption(const std::string& caption) {
+  gtk_window_set_title(GTK_WINDOW(window_), core::DisplayUtf8(caption).c_str());
+}
+
+std::string Form::Caption() const {
+  const char* title = gtk_window_get_title(GTK_WINDOW(window_));
+  return title != nullptr ? title : "";
+}
+
+void Form::SetColor(Color color) {
+  color_ = color;
+  const GdkColor c = ToGdkColor(color);
+  gtk_widget_modify_bg(window_, GTK_STATE_NORMAL, &c);
+  gtk_widget_modify_bg(window_, GTK_STATE_INSENSITIVE, &c);
+}
+
+void Form::SetIcon(GdkPixbuf* icon) { gtk_window_set_icon(GTK_WINDOW(window_), icon); }
+
+void Form::Show() {
+  if (Visible()) {
+    gtk_window_present(GTK_WINDOW(window_));
+    return;
+  }
+  if (maximized_on_show_) gtk_window_maximize(GTK_WINDOW(window_));
+  gtk_widget_show_all(frame_);
+  gtk_widget_show(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+  RunHandler(OnShow);
+}
+
+void Form::Hide() { gtk_widget_hide(window_); }
+
+bool Form::Visible() const { return gtk_widget_get_visible(window_) != FALSE; }
+
+void Form::Close() {
+  if (Application::Instance().main_form() == this) {
+    RunHandler(OnClose);
+    Application::Instance().Terminate();
+    return;
+  }
+  RunHandler(OnClose);
+  Hide();
+}
+
+void Form::SetEnabled(bool enabled) { gtk_widget_set_sensitive(frame_, enabled); }
+
+bool Form::Enabled() const { return gtk_widget_get_sensitive(frame_) != FALSE; }
+
+int Form::ClientWidth() const {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(frame_, &allocation);
+  return last_width_ >= 0 ? allocation.width : 0;
+}
+
+int Form::ClientHeight() const {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(frame_, &allocation);
+  return last_height_ >= 0 ? allocation.height : 0;
+}
+
+void Form::Resize(int width, int height) {
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+}
+
+void Form::OnFrameSizeRequest(GtkWidget*, GtkRequisition* requisition, gpointer) {
+  // The components may reach beyond the window; the window stays free to
+  // shrink below them.
+  requisition->width = 1;
+  requisition->height = 1;
+}
+
+void Form::OnSizeAllocate(GtkWidget*, GtkAllocation* allocation, gpointer self) {
+  auto* form = static_cast<Form*>(self);
+  if (allocation->width == form->last_width_ && allocation->height == form->last_height_) return;
+  form->last_width_ = allocation->width;
+  form->last_height_ = allocation->height;
+  RunHandler(form->OnResize);
+}
+
+gboolean Form::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<Form*>(self)->Close();
+  return TRUE;  // the window is hidden or the program ends; never destroyed here
+}
+
+}  // namespace toolkit

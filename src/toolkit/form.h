@@ -1,0 +1,93 @@
+// A top-level window with its components at fixed places, and the create,
+// show, resize and close events. The window stays freely resizable: the
+// fixed frame never pins a minimum size, whatever the components reach.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/color.h"
+
+namespace toolkit {
+
+class Control;
+
+struct FormDesign {
+  std::string name;          // "Form1"
+  int client_width = 640;
+  int client_height = 480;
+  int left = 0;
+  int top = 0;
+  bool maximized = false;    // opened maximised
+  bool centred = false;      // placed at the screen centre
+  bool stays_on_top = false;
+};
+
+class Form {
+ public:
+  explicit Form(const FormDesign& design);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+  virtual ~Form();
+
+  GtkWidget* window() const { return window_; }
+  const std::string& name() const { return name_; }
+
+  void SetCaption(const std::string& caption);
+  std::string Caption() const;
+  void SetColor(Color color);
+  Color color() const { return color_; }
+  void SetIcon(GdkPixbuf* icon);
+
+  // Shows the window (maximised if so designed) and runs the show event;
+  // a window already shown is only brought to the front.
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // The main form's close ends the application; another form's close runs
+  // its close event and hides it.
+  void Close();
+
+  // A disabled form stays visible and takes no input.
+  void SetEnabled(bool enabled);
+  bool Enabled() const;
+
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Sets the window's size (what a user's drag would do).
+  void Resize(int width, int height);
+
+  std::function<void()> OnShow;
+  std::function<void()> OnResize;
+  std::function<void()> OnClose;
+
+  // The window can never be made taller than this.
+  void SetMaxHeight(int height);
+  // Only the close box on the title bar: no maximise or minimise.
+  void SetSystemMenuOnly();
+
+  // The order in which Tab walks the components.
+  void SetTabOrder(const std::vector<Control*>& controls);
+
+  // Used by the components.
+  void AddControl(Control& control);
+  void MoveControl(Control& control, int left, int top);
+
+ private:
+  static void OnSizeAllocate(GtkWidget* widget, GtkAllocation* allocation, gpointer self);
+  static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnFrameSizeRequest(GtkWidget* widget, GtkRequisition* requisition, gpointer self);
+
+  std::string name_;
+  GtkWidget* window_;
+  GtkWidget* frame_;  // the fixed container holding the components
+  Color color_{};
+  bool maximized_on_show_;
+  int last_width_ = -1;
+  int last_height_ = -1;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,196 @@
+#include "toolkit/rich_memo.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace toolkit {
+namespace {
+
+// GTK2 swaps left and right for a paragraph whose writing direction differs
+// from the widget's, so an Arabic line asked to sit right in a left-to-right
+// pane must be given the opposite justification to land flush right.
+GtkJustification ScreenJustification(Alignment alignment, PangoDirection paragraph,
+                                     GtkTextDirection widget) {
+  if (alignment == Alignment::kCentre) return GTK_JUSTIFY_CENTER;
+  const bool paragraph_rtl = paragraph == PANGO_DIRECTION_RTL;
+  const bool widget_rtl = widget == GTK_TEXT_DIR_RTL;
+  const bool swapped = paragraph != PANGO_DIRECTION_NEUTRAL && paragraph_rtl != widget_rtl;
+  const bool right = (alignment == Alignment::kRight) != swapped;
+  return right ? GTK_JUSTIFY_RIGHT : GTK_JUSTIFY_LEFT;
+}
+
+// The writing direction of a paragraph, from its first strong letter:
+// Hebrew and Arabic script make it right-to-left, other letters left-to-right.
+PangoDirection ParagraphDirection(const char* text) {
+  for (const char* p = text; *p != '\0'; p = g_utf8_next_char(p)) {
+    const gunichar c = g_utf8_get_char(p);
+    const bool rtl = (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) ||
+                     (c >= 0xFE70 && c <= 0xFEFF);
+    if (rtl) return PANGO_DIRECTION_RTL;
+    if (g_unichar_isalpha(c)) return PANGO_DIRECTION_LTR;
+  }
+  return PANGO_DIRECTION_NEUTRAL;
+}
+
+GtkTextIter IterAtChar(GtkTextBuffer* buffer, long position) {
+  GtkTextIter iter;
+  gtk_text_buffer_get_iter_at_offset(buffer, &iter, static_cast<gint>(position));
+  return iter;
+}
+
+}  // namespace
+
+RichMemo::RichMemo(Form& owner, std::string name, const Bounds& bounds)
+    : Control(owner, std::move(name), gtk_scrolled_window_new(nullptr, nullptr), nullptr) {
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), GTK_POLICY_NEVER,
+                                 GTK_POLICY_ALWAYS);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(widget()), GTK_SHADOW_IN);
+  view_ = GTK_TEXT_VIEW(gtk_text_view_new());
+  buffer_ = gtk_text_view_get_buffer(view_);
+  gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
+  SetFontTarget(GTK_WIDGET(view_));
+  gtk_text_buffer_create_tag(buffer_, "justify-left", "justification", GTK_JUSTIFY_LEFT, nullptr);
+  gtk_text_buffer_create_tag(buffer_, "justify-right", "justification", GTK_JUSTIFY_RIGHT,
+                             nullptr);
+  gtk_text_buffer_create_tag(buffer_, "justify-centre", "justification", GTK_JUSTIFY_CENTER,
+                             nullptr);
+  SetWordWrap(true);
+  SetBounds(bounds);
+}
+
+void RichMemo::Clear() {
+  gtk_text_buffer_set_text(buffer_, "", 0);
+  line_count_ = 0;
+}
+
+void RichMemo::AppendLine(std::string_view text) {
+  const std::string shown = core::DisplayUtf8(text);
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(buffer_, &end);
+  if (line_count_ > 0) {
+    gtk_text_buffer_insert(buffer_, &end, "\n", 1);
+    gtk_text_buffer_get_end_iter(buffer_, &end);
+  }
+  gtk_text_buffer_insert(buffer_, &end, shown.data(), static_cast<gint>(shown.size()));
+  ++line_count_;
+  JustifyLine(line_count_ - 1);
+}
+
+std::string RichMemo::Line(int index) const {
+  if (index < 0 || index >= line_count_) return "";
+  GtkTextIter start;
+  gtk_text_buffer_get_iter_at_line(buffer_, &start, index);
+  GtkTextIter end = start;
+  if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
+  gchar* text = gtk_text_buffer_get_text(buffer_, &start, &end, TRUE);
+  std::string line = text;
+  g_free(text);
+  return line;
+}
+
+std::string RichMemo::Text() const {
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer_, &start, &end);
+  gchar* text = gtk_text_buffer_get_text(buffer_, &start, &end, TRUE);
+  std::string result = text;
+  g_free(text);
+  return result;
+}
+
+long RichMemo::CharCount() const { return gtk_text_buffer_get_char_count(buffer_); }
+
+TextAttributes RichMemo::GetTextAttributes(long position) const {
+  TextAttributes attributes;
+  attributes.family = FontFamily();
+  attributes.size = FontSize();
+  const GdkColor& text_color = gtk_widget_get_style(GTK_WIDGET(view_))->text[GTK_STATE_NORMAL];
+  attributes.color = {static_cast<std::uint8_t>(text_color.red >> 8),
+                      static_cast<std::uint8_t>(text_color.green >> 8),
+                      static_cast<std::uint8_t>(text_color.blue >> 8)};
+  if (position < 0 || position >= CharCount()) return attributes;
+
+  GtkTextIter iter = IterAtChar(buffer_, position);
+  GSList* tags = gtk_text_iter_get_tags(&iter);  // lowest priority first
+  for (GSList* item = tags; item != nullptr; item = item->next) {
+    GtkTextTag* tag = GTK_TEXT_TAG(item->data);
+    gboolean family_set = FALSE, size_set = FALSE, color_set = FALSE, weight_set = FALSE;
+    gchar* family = nullptr;
+    gdouble size_points = 0;
+    GdkColor* color = nullptr;
+    gint weight = PANGO_WEIGHT_NORMAL;
+    g_object_get(tag, "family-set", &family_set, "size-set", &size_set, "foreground-set",
+                 &color_set, "weight-set", &weight_set, "family", &family, "size-points",
+                 &size_points, "foreground-gdk", &color, "weight", &weight, nullptr);
+    if (family_set && family != nullptr) attributes.family = family;
+    if (size_set) attributes.size = static_cast<int>(size_points + 0.5);
+    if (color_set && color != nullptr) {
+      attributes.color = {static_cast<std::uint8_t>(color->red >> 8),
+                          static_cast<std::uint8_t>(color->green >> 8),
+                          static_cast<std::uint8_t>(color->blue >> 8)};
+    }
+    if (weight_set) attributes.bold = weight >= PANGO_WEIGHT_BOLD;
+    g_free(family);
+    if (color != nullptr) gdk_color_free(color);
+  }
+  g_slist_free(tags);
+  return attributes;
+}
+
+void RichMemo::SetTextAttributes(long start, long length, const TextAttributes& attributes) {
+  const long count = CharCount();
+  if (length <= 0 || start < 0 || start >= count) return;
+  const long end_position = std::min(start + length, count);
+  const GdkColor color = ToGdkColor(attributes.color);
+  GtkTextTag* tag = gtk_text_buffer_create_tag(
+      buffer_, nullptr, "family", attributes.family.c_str(), "size-points",
+      static_cast<gdouble>(attributes.size), "foreground-gdk", &color, "weight",
+      attributes.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
+  GtkTextIter from = IterAtChar(buffer_, start);
+  GtkTextIter to = IterAtChar(buffer_, end_position);
+  gtk_text_buffer_apply_tag(buffer_, tag, &from, &to);
+  ++tag_serial_;
+}
+
+void RichMemo::SetAlignment(Alignment alignment) {
+  alignment_ = alignment;
+  gtk_text_view_set_justification(view_, ScreenJustification(alignment, PANGO_DIRECTION_NEUTRAL,
+                                                             gtk_widget_get_direction(
+                                                                 GTK_WIDGET(view_))));
+  JustifyAll();
+}
+
+void RichMemo::JustifyLine(int line) {
+  GtkTextIter start;
+  gtk_text_buffer_get_iter_at_line(buffer_, &start, line);
+  GtkTextIter end = start;
+  if (!gtk_text_iter_ends_line(&end)) gtk_text_iter_forward_to_line_end(&end);
+  gchar* text = gtk_text_buffer_get_text(buffer_, &start, &end, TRUE);
+  const PangoDirection direction = ParagraphDirection(text);
+  g_free(text);
+  const GtkJustification justification =
+      ScreenJustification(alignment_, direction, gtk_widget_get_direction(GTK_WIDGET(view_)));
+  const char* name = justification == GTK_JUSTIFY_RIGHT    ? "justify-right"
+                     : justification == GTK_JUSTIFY_CENTER ? "justify-centre"
+                                                           : "justify-left";
+  for (const char* other : {"justify-right", "justify-centre", "justify-left"}) {
+    gtk_text_buffer_remove_tag_by_name(buffer_, other, &start, &end);
+  }
+  gtk_text_buffer_apply_tag_by_name(buffer_, name, &start, &end);
+}
+
+void RichMemo::JustifyAll() {
+  for (int line = 0; line < line_count_; ++line) JustifyLine(line);
+}
+
+void RichMemo::SetReadOnly(bool read_only) {
+  gtk_text_view_set_editable(view_, !read_only);
+  gtk_text_view_set_cursor_visible(view_, !read_only);
+}
+
+void RichMemo::SetWordWrap(bool wrap) {
+  gtk_text_view_set_wrap_mode(view_, wrap ? GTK_WRAP_WORD : GTK_WRAP_NONE);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,69 @@
+// A read-only multi-line text pane with character attributes: clear, append
+// a line, read a line, read the attributes at a character position, and
+// apply attributes to a range of characters. Positions count characters of
+// the shown text, from 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "toolkit/control.h"
+
+namespace toolkit {
+
+enum class Alignment { kLeft, kRight, kCentre };
+
+struct TextAttributes {
+  std::string family;
+  int size = 0;  // points
+  Color color{};
+  bool bold = false;
+};
+
+class RichMemo : public Control {
+ public:
+  RichMemo(Form& owner, std::string name, const Bounds& bounds);
+
+  // Empties the pane: no lines at all.
+  void Clear();
+  // Adds a line at the end. Bytes that are not valid UTF-8 show as U+FFFD.
+  void AppendLine(std::string_view text);
+  // Number of lines; the pane starts with one empty line.
+  int LineCount() const { return line_count_; }
+  // Line i as shown; empty text when there is no such line.
+  std::string Line(int index) const;
+  std::string Text() const;
+  long CharCount() const;
+
+  // The attributes of the character at `position`: the pane's font, with
+  // whatever an applied range sets on that character. Beyond the end of
+  // the text the pane's own attributes are reported.
+  TextAttributes GetTextAttributes(long position) const;
+  // Gives `length` characters from `start` the attributes' family, size,
+  // colour and weight.
+  void SetTextAttributes(long start, long length, const TextAttributes& attributes);
+
+  // Where paragraphs sit on screen, whatever their writing direction.
+  void SetAlignment(Alignment alignment);
+  Alignment alignment() const { return alignment_; }
+  void SetReadOnly(bool read_only);
+  void SetWordWrap(bool wrap);
+
+  GtkTextView* view() const { return view_; }
+  GtkTextBuffer* buffer() const { return buffer_; }
+
+ protected:
+  GtkWidget* focus_widget() const override { return GTK_WIDGET(view_); }
+
+ private:
+  void JustifyLine(int line);
+  void JustifyAll();
+
+  GtkTextView* view_;
+  GtkTextBuffer* buffer_;
+  int line_count_ = 1;
+  Alignment alignment_ = Alignment::kLeft;
+  int tag_serial_ = 0;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,352 @@
+#include "toolkit/string_grid.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/text.h"
+#include "toolkit/dispatch.h"
+
+namespace toolkit {
+namespace {
+
+float XAlign(CellAlignment alignment) {
+  switch (alignment) {
+    case CellAlignment::kCentre:
+      return 0.5f;
+    case CellAlignment::kRight:
+      return 1.0f;
+    case CellAlignment::kLeft:
+      break;
+  }
+  return 0.0f;
+}
+
+// Sort key of one cell: numbers before other text, then by value.
+struct SortKey {
+  bool is_number = false;
+  long long number = 0;
+  std::string text;
+};
+
+SortKey KeyOf(const std::string& text, bool numeric) {
+  SortKey key;
+  key.text = text;
+  if (numeric) {
+    if (auto n = core::ParseWholeNumber(text)) {
+      key.is_number = true;
+      key.number = *n;
+    }
+  }
+  return key;
+}
+
+bool KeyLess(const SortKey& a, const SortKey& b) {
+  if (a.is_number != b.is_number) return a.is_number;
+  if (a.is_number && a.number != b.number) return a.number < b.number;
+  if (a.is_number) return false;
+  return g_utf8_collate(a.text.c_str(), b.text.c_str()) < 0;
+}
+
+}  // namespace
+
+StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> columns,
+                       const Bounds& bounds)
+    : Control(owner, std::move(name), gtk_scrolled_window_new(nullptr, nullptr), nullptr),
+      columns_(std::move(columns)) {
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), GTK_POLICY_AUTOMATIC,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(widget()), GTK_SHADOW_IN);
+
+  std::vector<GType> types(columns_.size(), G_TYPE_STRING);
+  store_ = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
+  view_ = GTK_TREE_VIEW(gtk_tree_view_new_with_model(GTK_TREE_MODEL(store_)));
+  g_object_unref(store_);  // the view holds it
+  gtk_tree_view_set_enable_search(view_, FALSE);
+  gtk_tree_view_set_grid_lines(view_, GTK_TREE_VIEW_GRID_LINES_BOTH);
+  gtk_tree_view_set_headers_clickable(view_, FALSE);
+
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
+    g_object_set(renderer, "xalign", XAlign(columns_[i].alignment), "ypad", 0, nullptr);
+    GtkTreeViewColumn* column = gtk_tree_view_column_new_with_attributes(
+        columns_[i].title.c_str(), renderer, "text", static_cast<gint>(i), nullptr);
+    gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_alignment(column, 0.5f);
+    gtk_tree_view_column_set_resizable(column, TRUE);
+    gtk_tree_view_column_set_cell_data_func(column, renderer, CellData, this, nullptr);
+    g_signal_connect(column, "clicked", G_CALLBACK(OnTitleClicked), this);
+    gtk_tree_view_append_column(view_, column);
+    view_columns_.push_back(column);
+    renderers_.push_back(renderer);
+    SetColumnWidth(static_cast<int>(i), i == 0 ? 0 : columns_[i].width);
+  }
+
+  gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
+  SetFontTarget(GTK_WIDGET(view_));
+  g_signal_connect(view_, "cursor-changed", G_CALLBACK(OnCursorChanged), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(OnButtonRelease), this);
+  g_signal_connect(view_, "key-press-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
+                     static_cast<StringGrid*>(self)->keying_ = true;
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(view_, "key-release-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
+                     static_cast<StringGrid*>(self)->keying_ = false;
+                     return FALSE;
+                   }),
+                   this);
+  g_signal_connect(view_, "focus-out-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEventFocus*, gpointer self) -> gboolean {
+                     auto* grid = static_cast<StringGrid*>(self);
+                     grid->keying_ = false;
+                     grid->pressing_ = false;
+                     return FALSE;
+                   }),
+                   this);
+  SetBounds(bounds);
+  UseFixedRowHeights();
+  ApplyRowHeight();
+}
+
+int StringGrid::RowCount() const {
+  return gtk_tree_model_iter_n_children(GTK_TREE_MODEL(store_), nullptr) + 1;
+}
+
+void StringGrid::SetRowCount(int rows) {
+  const int wanted = std::max(rows, 1) - 1;
+  int have = RowCount() - 1;
+  GtkTreeIter iter;
+  ++quiet_;
+  while (have < wanted) {
+    gtk_list_store_append(store_, &iter);
+    ++have;
+  }
+  while (have > wanted && IterOfRow(have, &iter)) {
+    gtk_list_store_remove(store_, &iter);
+    --have;
+  }
+  --quiet_;
+}
+
+void StringGrid::ClearCells() {
+  // A fresh fill is in no column's order.
+  sort_column_ = -1;
+  for (GtkTreeViewColumn* column : view_columns_) {
+    gtk_tree_view_column_set_sort_indicator(column, FALSE);
+  }
+  GtkTreeIter iter;
+  if (!gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store_), &iter)) return;
+  do {
+    for (int c = 0; c < ColumnCount(); ++c) gtk_list_store_set(store_, &iter, c, "", -1);
+  } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &iter));
+}
+
+bool StringGrid::IterOfRow(int row, GtkTreeIter* iter) const {
+  if (row < 1) return false;
+  return gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), iter, nullptr, row - 1) != FALSE;
+}
+
+void StringGrid::AppendRow(const std::vector<std::string>& cells) {
+  const int count = std::min(static_cast<int>(cells.size()), ColumnCount());
+  std::vector<std::string> shown(static_cast<std::size_t>(count));
+  std::vector<gint> indexes(static_cast<std::size_t>(count));
+  std::vector<GValue> values(static_cast<std::size_t>(count));
+  for (int c = 0; c < count; ++c) {
+    shown[c] = core::DisplayUtf8(cells[c]);
+    indexes[c] = c;
+    values[c] = G_VALUE_INIT;
+    g_value_init(&values[c], G_TYPE_STRING);
+    g_value_set_static_string(&values[c], shown[c].c_str());
+  }
+  GtkTreeIter iter;
+  ++quiet_;
+  gtk_list_store_insert_with_valuesv(store_, &iter, -1, indexes.data(), values.data(), count);
+  --quiet_;
+  for (GValue& value : values) g_value_unset(&value);
+}
+
+std::string StringGrid::Cell(int column, int row) const {
+  GtkTreeIter iter;
+  if (column < 0 || column >= ColumnCount() || !IterOfRow(row, &iter)) return "";
+  gchar* text = nullptr;
+  gtk_tree_model_get(GTK_TREE_MODEL(store_), &iter, column, &text, -1);
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+void StringGrid::SetCell(int column, int row, const std::string& text) {
+  GtkTreeIter iter;
+  if (column < 0 || column >= ColumnCount() || !IterOfRow(row, &iter)) return;
+  gtk_list_store_set(store_, &iter, column, core::DisplayUtf8(text).c_str(), -1);
+}
+
+std::string StringGrid::ColumnTitle(int column) const {
+  if (column < 0 || column >= ColumnCount()) return "";
+  const char* title = gtk_tree_view_column_get_title(view_columns_[column]);
+  return title != nullptr ? title : "";
+}
+
+int StringGrid::Row() const {
+  GtkTreePath* path = nullptr;
+  gtk_tree_view_get_cursor(view_, &path, nullptr);
+  if (path == nullptr) return 0;
+  const int row = gtk_tree_path_get_indices(path)[0] + 1;
+  gtk_tree_path_free(path);
+  return row;
+}
+
+void StringGrid::SetRow(int row) {
+  if (row < 1 || row >= RowCount()) return;
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row - 1, -1);
+  ++quiet_;
+  gtk_tree_view_set_cursor(view_, path, nullptr, FALSE);
+  --quiet_;
+  gtk_tree_path_free(path);
+}
+
+void StringGrid::SetColumnWidth(int column, int width) {
+  if (column < 0 || column >= ColumnCount()) return;
+  columns_[column].width = width;
+  GtkTreeViewColumn* view_column = view_columns_[column];
+  if (width <= 0) {
+    gtk_tree_view_column_set_visible(view_column, FALSE);
+    return;
+  }
+  gtk_tree_view_column_set_fixed_width(view_column, width);
+  gtk_tree_view_column_set_visible(view_column, TRUE);
+}
+
+int StringGrid::ColumnWidth(int column) const {
+  if (column < 0 || column >= ColumnCount()) return 0;
+  return columns_[column].width;
+}
+
+void StringGrid::SetDefaultRowHeight(int height) {
+  row_height_ = height;
+  ApplyRowHeight();
+}
+
+void StringGrid::ApplyRowHeight() {
+  gint separator = 0;
+  gtk_widget_style_get(GTK_WIDGET(view_), "vertical-separator", &separator, nullptr);
+  const int cell_height = std::max(row_height_ - separator, 1);
+  for (GtkCellRenderer* renderer : renderers_) {
+    gtk_cell_renderer_set_fixed_size(renderer, -1, cell_height);
+  }
+  // The view measures fixed-height rows once; make it measure again.
+  if (fixed_heights_) {
+    gtk_tree_view_set_fixed_height_mode(view_, FALSE);
+    gtk_tree_view_set_fixed_height_mode(view_, TRUE);
+  } else {
+    gtk_tree_view_columns_autosize(view_);
+  }
+}
+
+void StringGrid::ApplyFont() {
+  Control::ApplyFont();
+  ApplyRowHeight();
+}
+
+void StringGrid::UseFixedRowHeights() {
+  fixed_heights_ = true;
+  gtk_tree_view_set_fixed_height_mode(view_, TRUE);
+}
+
+void StringGrid::SetAlternateColor(Color color) {
+  has_alternate_ = true;
+  alternate_ = ToGdkColor(color);
+  gtk_widget_queue_draw(GTK_WIDGET(view_));
+}
+
+void StringGrid::SetSortable(bool sortable) {
+  sortable_ = sortable;
+  gtk_tree_view_set_headers_clickable(view_, sortable);
+}
+
+void StringGrid::SortByColumn(int column, bool ascending) {
+  if (column < 0 || column >= ColumnCount()) return;
+  const int rows = RowCount() - 1;
+  if (rows > 1) {
+    std::vector<SortKey> keys;
+    keys.reserve(static_cast<std::size_t>(rows));
+    for (int r = 1; r <= rows; ++r) keys.push_back(KeyOf(Cell(column, r), columns_[column].numeric));
+    std::vector<gint> order(static_cast<std::size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](gint a, gint b) {
+      return ascending ? KeyLess(keys[a], keys[b]) : KeyLess(keys[b], keys[a]);
+    });
+    ++quiet_;
+    gtk_list_store_reorder(store_, order.data());
+    --quiet_;
+  }
+  sort_column_ = column;
+  sort_ascending_ = ascending;
+  for (std::size_t i = 0; i < view_columns_.size(); ++i) {
+    const bool sorted = static_cast<int>(i) == column;
+    gtk_tree_view_column_set_sort_indicator(view_columns_[i], sorted);
+    if (sorted) {
+      gtk_tree_view_column_set_sort_order(view_columns_[i],
+                                          ascending ? GTK_SORT_ASCENDING : GTK_SORT_DESCENDING);
+    }
+  }
+}
+
+void StringGrid::FireClick() { RunHandler(OnClick); }
+
+void StringGrid::OnCursorChanged(GtkTreeView*, gpointer self) {
+  auto* grid = static_cast<StringGrid*>(self);
+  // Only the keyboard moves the selection and chooses with it; a mouse
+  // click chooses when the button is released, and moves made in code or
+  // by the view itself (taking the focus) choose nothing.
+  if (grid->quiet_ > 0 || grid->pressing_ || !grid->keying_) return;
+  grid->keying_ = false;  // each key press (or auto-repeat) chooses once
+  grid->FireClick();
+}
+
+gboolean StringGrid::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* grid = static_cast<StringGrid*>(self);
+  if (event->window == gtk_tree_view_get_bin_window(grid->view_) && event->button == 1 &&
+      event->type == GDK_BUTTON_PRESS) {
+    grid->pressing_ = true;
+  }
+  return FALSE;
+}
+
+gboolean StringGrid::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* grid = static_cast<StringGrid*>(self);
+  if (!grid->pressing_ || event->button != 1) return FALSE;
+  grid->pressing_ = false;
+  if (event->window != gtk_tree_view_get_bin_window(grid->view_)) return FALSE;
+  grid->FireClick();
+  return FALSE;
+}
+
+void StringGrid::OnTitleClicked(GtkTreeViewColumn* column, gpointer self) {
+  auto* grid = static_cast<StringGrid*>(self);
+  if (!grid->sortable_) return;
+  const auto found = std::find(grid->view_columns_.begin(), grid->view_columns_.end(), column);
+  if (found == grid->view_columns_.end()) return;
+  const int index = static_cast<int>(found - grid->view_columns_.begin());
+  const bool ascending = index == grid->sort_column_ ? !grid->sort_ascending_ : true;
+  grid->SortByColumn(index, ascending);
+}
+
+void StringGrid::CellData(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
+                          GtkTreeIter* iter, gpointer self) {
+  auto* grid = static_cast<StringGrid*>(self);
+  if (!grid->has_alternate_) return;
+  GtkTreePath* path = gtk_tree_model_get_path(model, iter);
+  const bool odd = (gtk_tree_path_get_indices(path)[0] % 2) == 1;
+  gtk_tree_path_free(path);
+  if (odd) {
+    g_object_set(renderer, "cell-background-gdk", &grid->alternate_, nullptr);
+  } else {
+    g_object_set(renderer, "cell-background-set", FALSE, nullptr);
+  }
+}
+
+}  // namespace toolkit
