@@ -1,0 +1,75 @@
+// Test harness for the real windows: a temporary working directory with
+// small data files, a program built in it with recorded messages and
+// errors, and helpers to let GTK process what the tests did.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/shared_state.h"
+#include "windows/program.h"
+
+namespace gui_test {
+
+// Lets GTK handle every pending event (drawing, resizes, signals).
+void Pump();
+// Waits up to `seconds` until `done` holds, pumping events meanwhile.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 5.0);
+
+// A fresh temporary folder made the working directory; the old one comes
+// back and the folder is removed when it goes.
+class TempWorkDir {
+ public:
+  TempWorkDir();
+  ~TempWorkDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// The fixture texts: line n of the verse files belongs to surah s verse v.
+std::string FixtureTranslation(int surah, int verse);
+std::string FixtureArabic(int surah, int verse);
+std::string FixtureHeading(int surah);
+// Writes the three fixture data files into the working directory.
+void WriteFixtureData(const TempWorkDir& dir);
+// Reference digests matching whatever data files the directory now holds.
+core::ReferenceDigests DigestsOf(const TempWorkDir& dir);
+
+// Records the texts of message boxes and error dialogs while it lives.
+class DialogRecorder {
+ public:
+  DialogRecorder();
+  ~DialogRecorder();
+  std::vector<std::string> messages;
+  std::vector<std::string> errors;
+};
+
+// A program on the fixture data (or whatever `dir` holds), its reader
+// window shown (checks and loading done) unless told otherwise.
+struct TestProgram {
+  explicit TestProgram(const TempWorkDir& dir, bool show = true,
+                       bool fixture_digests = true);
+  ~TestProgram();
+  std::unique_ptr<Program> program;
+  core::SharedState& state() { return program->state(); }
+};
+
+// Synthesised input, delivered through GTK like the real thing.
+void SendKey(GtkWidget* widget, guint keyval);
+// A left click (press and release) at a point of the widget's own window.
+void ClickAt(GtkWidget* widget, GdkWindow* window, int x, int y);
+// A left click in the middle of data row `row` (1..) of a grid's view.
+void ClickGridRow(GtkTreeView* view, int row);
+// The mouse entering or leaving a widget.
+void Cross(GtkWidget* widget, bool enter);
+
+}  // namespace gui_test

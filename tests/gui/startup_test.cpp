@@ -1,0 +1,184 @@
+// Start-up of the real program in a temporary working directory: caption,
+// surah list, the data-file checks with their messages, load errors, and
+// that a failed check really ends the program.
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+
+#include "core/catalogue.h"
+#include "harness.h"
+#include "toolkit/application.h"
+#include "windows/bantuan.h"
+#include "windows/unit1.h"
+#include "windows/unit2.h"
+
+using gui_test::DialogRecorder;
+using gui_test::TempWorkDir;
+using gui_test::TestProgram;
+
+namespace {
+
+const std::string kModified = "\" sudah dimodifikasi silahkan unduh kembali Aplikasi ini di "
+                              "www.dadovuv.co.id";
+const std::string kInUse =
+    "\" sedang digunakan oleh aplikasi lainnya, silahkan tutup aplikasi tersebut, jika masih "
+    "belum bisa matikan komputer anda kemudian hidupkan lagi.";
+
+std::string Modified(const std::string& name) { return "File \"" + name + kModified; }
+std::string InUse(const std::string& name) { return "File \"" + name + kInUse; }
+
+}  // namespace
+
+TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
+  TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  DialogRecorder dialogs;
+  TestProgram app(dir);
+  TForm1& form = app.program->Form1();
+
+  EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Daftar Surat Al Quran");
+  EXPECT_EQ(form.Label29.Caption(), "www.dadovuv.co.id");
+  EXPECT_EQ(form.StringGrid1.ColumnTitle(1), "No");
+  EXPECT_EQ(form.StringGrid1.ColumnTitle(2), "Surat");
+  ASSERT_EQ(form.StringGrid1.RowCount(), 115);
+  EXPECT_EQ(form.StringGrid1.Cell(1, 1), "1");
+  EXPECT_EQ(form.StringGrid1.Cell(2, 1), "Al Faatihah(" + gui_test::FixtureHeading(1) + ")");
+  EXPECT_EQ(form.StringGrid1.Cell(1, 114), "114");
+  EXPECT_EQ(form.StringGrid1.Cell(2, 114), "An Naas(" + gui_test::FixtureHeading(114) + ")");
+  EXPECT_EQ(form.StringGrid1.Cell(0, 57), "");  // the fixed column stays empty
+
+  // Nothing chosen yet.
+  EXPECT_EQ(form.StringGrid2.RowCount(), 1);
+  EXPECT_EQ(form.StringGrid2.ColumnTitle(1), "Ayat");
+  EXPECT_EQ(form.Memo1.Text(), "");
+  EXPECT_EQ(form.Memo2.Text(), "");
+  EXPECT_EQ(app.state().current_surah, 0);
+  EXPECT_EQ(app.state().current_verse, 0);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_FALSE(toolkit::Application::Instance().terminated());
+
+  // The verse walk: the first verse of surah 2 follows the last of surah 1.
+  EXPECT_EQ(app.state().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
+  EXPECT_EQ(app.state().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
+
+  // The other windows exist, hidden; the help window has its design caption.
+  EXPECT_FALSE(app.program->Form2().Visible());
+  EXPECT_FALSE(app.program->Bantuan().Visible());
+  EXPECT_EQ(app.program->Bantuan().Caption(), "Bantuan");
+  EXPECT_FALSE(app.state().help_requested);
+}
+
+TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
+  TempWorkDir dir;
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    gchar* content = nullptr;
+    gsize length = 0;
+    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(),
+                                    &content, &length, nullptr));
+    dir.Write(name, std::string(content, length));
+    g_free(content);
+  }
+  DialogRecorder dialogs;
+  TestProgram app(dir, /*show=*/true, /*fixture_digests=*/false);
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_FALSE(toolkit::Application::Instance().terminated());
+  EXPECT_EQ(app.program->Form1().StringGrid1.Cell(2, 2).rfind("Al Baqarah(", 0), 0u);
+}
+
+struct CheckCase {
+  const char* what;
+  std::function<void(const TempWorkDir&)> damage;
+  std::vector<std::string> messages;
+  bool load_error;
+};
+
+TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
+  const auto flip_byte = [](const char* name) {
+    return [name](const TempWorkDir& dir) {
+      std::string content = dir.Read(name);
+      content[3] = static_cast<char>(content[3] ^ 0x01);
+      dir.Write(name, content);
+    };
+  };
+  const std::vector<CheckCase> cases = {
+      {"one byte of the headings", flip_byte("quran-surah.txt"), {Modified("quran-surah.txt")},
+       false},
+      {"translation and Arabic text",
+       [&](const TempWorkDir& dir) {
+         flip_byte("quran-text.txt")(dir);
+         flip_byte("indonesian.txt")(dir);
+       },
+       {Modified("indonesian.txt"), Modified("quran-text.txt")},
+       false},
+      {"line ends made CR LF",
+       [](const TempWorkDir& dir) {
+         std::string content = dir.Read("quran-text.txt");
+         std::string converted;
+         for (char c : content) {
+           if (c == '\n') converted += '\r';
+           converted += c;
+         }
+         dir.Write("quran-text.txt", converted);
+       },
+       {Modified("quran-text.txt")},
+       false},
+      {"translation missing",
+       [](const TempWorkDir& dir) { g_remove(dir.File("indonesian.txt").c_str()); },
+       {InUse("indonesian.txt"), Modified("indonesian.txt")},
+       true},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempWorkDir dir;
+    gui_test::WriteFixtureData(dir);
+    const core::ReferenceDigests delivered = gui_test::DigestsOf(dir);
+    c.damage(dir);
+    DialogRecorder dialogs;
+    TestProgram app(dir, /*show=*/false, /*fixture_digests=*/false);
+    app.state().digests_override = delivered;
+
+    // Run returns at once: the end was asked for while the window was shown.
+    app.program->Run();
+    EXPECT_TRUE(toolkit::Application::Instance().terminated());
+    EXPECT_EQ(dialogs.messages, c.messages);
+    if (c.load_error) {
+      ASSERT_EQ(dialogs.errors.size(), 1u);
+      EXPECT_EQ(dialogs.errors[0], "indonesian.txt: No such file or directory");
+      // Loading stopped there: the list keeps its empty cells.
+      EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 1), "");
+    } else {
+      EXPECT_TRUE(dialogs.errors.empty());
+      // The data are still loaded before the program ends.
+      EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 114), "114");
+    }
+  }
+}
+
+TEST(Startup, RunKeepsGoingUntilTheReaderWindowCloses) {
+  TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  DialogRecorder dialogs;
+  TestProgram app(dir, /*show=*/false);
+  g_idle_add(
+      [](gpointer form) -> gboolean {
+        static_cast<TForm1*>(form)->Close();
+        return G_SOURCE_REMOVE;
+      },
+      &app.program->Form1());
+  app.program->Run();
+  EXPECT_TRUE(toolkit::Application::Instance().terminated());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 1), "1");
+}
+
+TEST(Startup, WindowsStayFreelyResizable) {
+  TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  DialogRecorder dialogs;
+  TestProgram app(dir);
+  TForm1& form = app.program->Form1();
+  form.Resize(300, 200);
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return form.ClientWidth() == 300; }));
+  EXPECT_EQ(form.ClientHeight(), 200);
+}
