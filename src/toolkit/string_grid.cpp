@@ -139,9 +139,21 @@ void StringGrid::ClearCells() {
   }
   GtkTreeIter iter;
   if (!gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store_), &iter)) return;
+  // One change per row, not per cell: the view answers every change, and a
+  // search clears thousands of rows (this more than halves the clearing).
+  const int count = ColumnCount();
+  std::vector<gint> indexes(static_cast<std::size_t>(count));
+  std::vector<GValue> values(static_cast<std::size_t>(count));
+  for (int c = 0; c < count; ++c) {
+    indexes[c] = c;
+    values[c] = G_VALUE_INIT;
+    g_value_init(&values[c], G_TYPE_STRING);
+    g_value_set_static_string(&values[c], "");
+  }
   do {
-    for (int c = 0; c < ColumnCount(); ++c) gtk_list_store_set(store_, &iter, c, "", -1);
+    gtk_list_store_set_valuesv(store_, &iter, indexes.data(), values.data(), count);
   } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &iter));
+  for (GValue& value : values) g_value_unset(&value);
 }
 
 bool StringGrid::IterOfRow(int row, GtkTreeIter* iter) const {
