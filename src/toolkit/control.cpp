@@ -33,7 +33,21 @@ Control::Control(Form& owner, std::string name, GtkWidget* outer, GtkWidget* fon
   owner_.AddControl(*this);
 }
 
+namespace {
+// Signals of a widget and of everything inside it stop reaching `data`.
+void DisconnectTree(GtkWidget* widget, gpointer data) {
+  g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, data);
+  if (GTK_IS_CONTAINER(widget)) {
+    gtk_container_forall(GTK_CONTAINER(widget),
+                         [](GtkWidget* child, gpointer d) { DisconnectTree(child, d); }, data);
+  }
+}
+}  // namespace
+
 Control::~Control() {
+  // The window is destroyed after its components; by then no signal of
+  // theirs may reach this object.
+  DisconnectTree(outer_, this);
   pango_font_description_free(font_);
   g_object_unref(outer_);
 }

@@ -111,6 +111,15 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
   ApplyRowHeight();
 }
 
+StringGrid::~StringGrid() {
+  for (GtkTreeViewColumn* column : view_columns_) g_signal_handlers_disconnect_by_data(column, this);
+  // The view keeps the cell functions; they must not reach this object.
+  for (std::size_t i = 0; i < view_columns_.size(); ++i) {
+    gtk_tree_view_column_set_cell_data_func(view_columns_[i], renderers_[i], nullptr, nullptr,
+                                            nullptr);
+  }
+}
+
 int StringGrid::RowCount() const {
   return gtk_tree_model_iter_n_children(GTK_TREE_MODEL(store_), nullptr) + 1;
 }

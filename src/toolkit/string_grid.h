@@ -26,6 +26,7 @@ class StringGrid : public Control {
  public:
   // `columns` holds every column, the fixed column 0 included.
   StringGrid(Form& owner, std::string name, std::vector<GridColumn> columns, const Bounds& bounds);
+  ~StringGrid() override;
 
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
   int RowCount() const;
