@@ -13,6 +13,8 @@ Form::Form(const FormDesign& design)
       frame_(gtk_fixed_new()),
       maximized_on_show_(design.maximized) {
   g_object_ref_sink(window_);
+  // Both stay valid even if the X window is destroyed from outside.
+  g_object_ref_sink(frame_);
   gtk_widget_set_name(window_, name_.c_str());
   gtk_window_set_default_size(GTK_WINDOW(window_), design.client_width, design.client_height);
   gtk_window_move(GTK_WINDOW(window_), design.left, design.top);
@@ -24,6 +26,7 @@ Form::Form(const FormDesign& design)
   g_signal_connect_after(frame_, "size-request", G_CALLBACK(OnFrameSizeRequest), this);
   g_signal_connect(frame_, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDeleteEvent), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(OnDestroy), this);
   Application::Instance().RegisterForm(this);
 }
 
@@ -32,6 +35,7 @@ Form::~Form() {
   g_signal_handlers_disconnect_by_data(frame_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
+  g_object_unref(frame_);
   g_object_unref(window_);
 }
 
@@ -138,6 +142,12 @@ void Form::OnSizeAllocate(GtkWidget*, GtkAllocation* allocation, gpointer self) 
   form->last_width_ = allocation->width;
   form->last_height_ = allocation->height;
   RunHandler(form->OnResize);
+}
+
+void Form::OnDestroy(GtkWidget*, gpointer self) {
+  // Only an outside force destroys a window before the program ends; the
+  // main window gone means the program is done.
+  if (Application::Instance().main_form() == self) Application::Instance().Terminate();
 }
 
 gboolean Form::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) {

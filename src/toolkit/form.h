@@ -78,6 +78,7 @@ class Form {
 
  private:
   static void OnSizeAllocate(GtkWidget* widget, GtkAllocation* allocation, gpointer self);
+  static void OnDestroy(GtkWidget* widget, gpointer self);
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnFrameSizeRequest(GtkWidget* widget, GtkRequisition* requisition, gpointer self);
 
