@@ -13,8 +13,7 @@ namespace {
 // the line is marked twice for one query and only real occurrences are
 // marked. Offsets are counted the way the pane counts: in displayed
 // characters of the original line.
-void AppendMarks(std::string_view lowered, std::string_view query,
-                 std::vector<MarkRange>& marks) {
+void AppendMarks(std::string_view lowered, std::string_view query, std::vector<MarkRange>& marks) {
   if (query.empty()) return;
   std::size_t from = 0;
   while (true) {
