@@ -88,11 +88,14 @@ void Form::Show() {
     gtk_window_present(GTK_WINDOW(window_));
     return;
   }
+  // The show event runs before the window appears, so it comes up already
+  // filled; an end of the program asked for meanwhile keeps it off screen.
+  RunHandler(OnShow);
+  if (Application::Instance().terminated() && Application::Instance().main_form() == this) return;
   if (maximized_on_show_) gtk_window_maximize(GTK_WINDOW(window_));
   gtk_widget_show_all(frame_);
   gtk_widget_show(window_);
   gtk_window_present(GTK_WINDOW(window_));
-  RunHandler(OnShow);
 }
 
 void Form::Hide() { gtk_widget_hide(window_); }

@@ -42,7 +42,7 @@ class Form {
   Color color() const { return color_; }
   void SetIcon(GdkPixbuf* icon);
 
-  // Shows the window (maximised if so designed) and runs the show event;
+  // Runs the show event, then shows the window (maximised if so designed);
   // a window already shown is only brought to the front.
   void Show();
   void Hide();
