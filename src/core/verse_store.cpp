@@ -31,6 +31,16 @@ void VerseTable::Set(int surah, int slot, std::string text) {
   slots_[SlotIndex(surah, slot)] = std::move(text);
 }
 
+std::string TranslationLine(const VerseStore& store, int surah, int verse) {
+  std::string line = "(";
+  line += std::to_string(surah);
+  line += '/';
+  line += std::to_string(verse);
+  line += ") ";
+  line += store.translation.At(surah, verse);
+  return line;
+}
+
 void SetLatinNames(VerseStore& store) {
   for (int s = 1; s <= kSurahCount; ++s) store.translation.Set(s, 0, std::string(LatinName(s)));
 }

@@ -30,6 +30,10 @@ struct VerseStore {
   VerseTable translation;  // slot 0: Latin name
 };
 
+// The translation pane's line for verse v of surah s: "(s/v) " and the
+// translation (for v = 0, the surah's Latin name).
+std::string TranslationLine(const VerseStore& store, int surah, int verse);
+
 // Puts the Latin names of the catalogue into slot 0 of the translation table.
 void SetLatinNames(VerseStore& store);
 

@@ -201,8 +201,7 @@ void TForm1::ShowVerse() {
   const int v = state.current_verse;
   Memo1.Clear();
   Memo2.Clear();
-  Memo1.AppendLine("(" + core::Decimal(s) + "/" + core::Decimal(v) + ") " +
-                   state.store.translation.At(s, v));
+  Memo1.AppendLine(core::TranslationLine(state.store, s, v));
   Memo2.AppendLine(state.store.arabic.At(s, v));
 }
 

@@ -156,8 +156,7 @@ void TForm2::StringGrid1Click() {
   state.current_verse = verse;
 
   const std::string& arabic = state.store.arabic.At(surah, verse);
-  const std::string line = "(" + core::Decimal(surah) + "/" + core::Decimal(verse) + ") " +
-                           state.store.translation.At(surah, verse);
+  const std::string line = core::TranslationLine(state.store, surah, verse);
   Memo2.Clear();
   Memo2.AppendLine(arabic);
   Memo1.Clear();
@@ -208,8 +207,7 @@ void TForm2::ShowSearchVerse() {
   const int v = state.current_verse;
   Memo1.Clear();
   Memo2.Clear();
-  Memo1.AppendLine("(" + core::Decimal(s) + "/" + core::Decimal(v) + ") " +
-                   state.store.translation.At(s, v));
+  Memo1.AppendLine(core::TranslationLine(state.store, s, v));
   Memo2.AppendLine(state.store.arabic.At(s, v));
 }
 
