@@ -15,6 +15,14 @@ constexpr long kSizeProbePosition = 2;
 constexpr int kSmallestTranslationSize = 6;
 }  // namespace
 
+void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
+                      toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
+  translation.Clear();
+  arabic.Clear();
+  translation.AppendLine(core::TranslationLine(store, surah, verse));
+  arabic.AppendLine(store.arabic.At(surah, verse));
+}
+
 void EnlargePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.SetFontSize(translation.GetTextAttributes(kSizeProbePosition).size + 1);
   arabic.SetFontSize(arabic.GetTextAttributes(kSizeProbePosition).size + 1);

@@ -8,8 +8,14 @@
 #include <string_view>
 
 #include "core/layout.h"
+#include "core/verse_store.h"
 #include "toolkit/control.h"
 #include "toolkit/rich_memo.h"
+
+// Shows verse v of surah s: the numbered translation line and the Arabic
+// text alone, each pane cleared first.
+void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
+                      toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 
 // One point larger, both panes, translation first.
 void EnlargePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);

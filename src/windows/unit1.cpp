@@ -7,6 +7,7 @@
 #include "core/data_check.h"
 #include "core/layout.h"
 #include "core/product.h"
+#include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/process.h"
@@ -197,32 +198,18 @@ void TForm1::StringGrid2Click() {
 
 void TForm1::ShowVerse() {
   const core::SharedState& state = program_.state();
-  const int s = state.current_surah;
-  const int v = state.current_verse;
-  Memo1.Clear();
-  Memo2.Clear();
-  Memo1.AppendLine(core::TranslationLine(state.store, s, v));
-  Memo2.AppendLine(state.store.arabic.At(s, v));
+  ShowVerseInPanes(state.store, state.current_surah, state.current_verse, Memo1, Memo2);
 }
 
-bool TForm1::VerseShown() const { return !Memo1.Line(0).empty(); }
-
 void TForm1::Button2Click() {
-  if (!VerseShown()) return;
-  core::SharedState& state = program_.state();
-  if (state.current_verse < core::VerseCount(state.current_surah)) {
-    ++state.current_verse;
-    ShowVerse();
-  }
+  // Stepping starts only once this window has shown a verse.
+  if (Memo1.Line(0).empty()) return;
+  if (core::StepToNextVerse(program_.state())) ShowVerse();
 }
 
 void TForm1::Button3Click() {
-  if (!VerseShown()) return;
-  core::SharedState& state = program_.state();
-  if (state.current_verse > 1) {
-    --state.current_verse;
-    ShowVerse();
-  }
+  if (Memo1.Line(0).empty()) return;
+  if (core::StepToPreviousVerse(program_.state())) ShowVerse();
 }
 
 void TForm1::Button6Click() {

@@ -64,7 +64,6 @@ class TForm1 : public toolkit::Form {
   void Label29MouseLeave();
 
  private:
-  bool VerseShown() const;
   void FillSurahList();
 
   Program& program_;

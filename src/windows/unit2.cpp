@@ -2,6 +2,7 @@
 
 #include "core/marking.h"
 #include "core/product.h"
+#include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
 #include "windows/pictures.h"
@@ -184,31 +185,19 @@ void TForm2::StringGrid1Click() {
 }
 
 void TForm2::Button2Click() {
-  core::SharedState& state = program_.state();
+  // Stepping starts only once this window has shown a verse.
   if (Memo1.Line(0).empty()) return;
-  if (state.current_verse < core::VerseCount(state.current_surah)) {
-    ++state.current_verse;
-    ShowSearchVerse();
-  }
+  if (core::StepToNextVerse(program_.state())) ShowSearchVerse();
 }
 
 void TForm2::Button3Click() {
-  core::SharedState& state = program_.state();
   if (Memo1.Line(0).empty()) return;
-  if (state.current_verse > 1) {
-    --state.current_verse;
-    ShowSearchVerse();
-  }
+  if (core::StepToPreviousVerse(program_.state())) ShowSearchVerse();
 }
 
 void TForm2::ShowSearchVerse() {
   const core::SharedState& state = program_.state();
-  const int s = state.current_surah;
-  const int v = state.current_verse;
-  Memo1.Clear();
-  Memo2.Clear();
-  Memo1.AppendLine(core::TranslationLine(state.store, s, v));
-  Memo2.AppendLine(state.store.arabic.At(s, v));
+  ShowVerseInPanes(state.store, state.current_surah, state.current_verse, Memo1, Memo2);
 }
 
 void TForm2::Button4Click() { EnlargePanes(Memo1, Memo2); }
