@@ -182,3 +182,28 @@ TEST(Startup, WindowsStayFreelyResizable) {
   ASSERT_TRUE(gui_test::PumpUntil([&] { return form.ClientWidth() == 300; }));
   EXPECT_EQ(form.ClientHeight(), 200);
 }
+
+TEST(Startup, InvalidBytesInTheDataShowAsReplacementCharacters) {
+  TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  // A broken heading for surah 1 and a broken first verse, as bytes only a
+  // damaged file would hold; GTK must never see them raw.
+  std::string headings = dir.Read("quran-surah.txt");
+  headings.replace(0, headings.find('\n'), "\xd8\xb3\xff\xd8");
+  dir.Write("quran-surah.txt", headings);
+  std::string translation = dir.Read("indonesian.txt");
+  translation.replace(0, translation.find('\n'), "caf\xe9 \xc0\xaf ok");
+  dir.Write("indonesian.txt", translation);
+
+  DialogRecorder dialogs;
+  TestProgram app(dir);
+  TForm1& form = app.program->Form1();
+  EXPECT_EQ(form.StringGrid1.Cell(2, 1), "Al Faatihah(\xd8\xb3\xEF\xBF\xBD\xEF\xBF\xBD)");
+  // The store keeps the bytes as read.
+  EXPECT_EQ(app.state().store.translation.At(1, 1), "caf\xe9 \xc0\xaf ok");
+  form.Edit1.SetText("1");
+  form.Edit2.SetText("1");
+  form.Button6.Click();
+  EXPECT_EQ(form.Memo1.Line(0), "(1/1) caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD ok");
+  EXPECT_TRUE(dialogs.messages.empty());
+}
