@@ -43,8 +43,10 @@ bool LineReader::ReadLine(std::string& line) {
     got_any = true;
     // Take the run of ordinary bytes up to the next line end in one go.
     const char* start = buffer_.data() + pos_;
-    std::size_t run = 0;
-    while (pos_ + run < end_ && start[run] != '\n' && start[run] != '\r') ++run;
+    const std::size_t available = end_ - pos_;
+    const void* lf = std::memchr(start, '\n', available);
+    std::size_t run = lf != nullptr ? static_cast<const char*>(lf) - start : available;
+    if (const void* cr = std::memchr(start, '\r', run)) run = static_cast<const char*>(cr) - start;
     line.append(start, run);
     pos_ += run;
     if (pos_ == end_) continue;

@@ -50,7 +50,7 @@ void LoadSurahHeadings(const std::string& path, VerseStore& store) {
   std::string line;
   for (int s = 1; s <= kSurahCount; ++s) {
     reader.ReadLine(line);
-    store.arabic.Set(s, 0, line);
+    store.arabic.Set(s, 0, std::move(line));
   }
   reader.Close();
 }
@@ -64,7 +64,7 @@ void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& c
   int lines_read = 0;
   while (surah <= kSurahCount && lines_read < kTotalVerses) {
     reader.ReadLine(line);
-    table.Set(surah, verse, line);
+    table.Set(surah, verse, std::move(line));
     ++verse;
     ++taken;
     ++lines_read;
