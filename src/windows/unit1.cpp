@@ -53,8 +53,10 @@ TForm1::TForm1(Program& program)
       Memo1(*this, "Memo1", {224, 264, 416, 180}),
       Button3(*this, "Button3", "<Sebelumnya", {420, 226, 110, 32}),
       Button2(*this, "Button2", "Berikutnya>", {530, 226, 110, 32}),
-      Edit1(*this, "Edit1", "", {312, 448, 47, 31}),
-      Edit2(*this, "Edit2", "", {384, 448, 47, 31}),
+      // Edit boxes take the height their font needs, as radio buttons and
+      // labels take their whole size: the layout never sets it.
+      Edit1(*this, "Edit1", "", {312, 448, 47, -1}),
+      Edit2(*this, "Edit2", "", {384, 448, 47, -1}),
       Button6(*this, "Button6", "Tampilkan", {512, 448, 128, 32}),
       Button7(*this, "Button7", PlayPicture(), {360, 0, 50, 32}),
       Button8(*this, "Button8", "Rekam", {288, 0, 72, 32}),

@@ -30,15 +30,16 @@ GdkPixbuf* PlayPicture() {
 
 TForm2::TForm2(Program& program)
     : Form(kDesign),
-      Edit1(*this, "Edit1", "shabiin", {0, 9, 226, 27}),
+      // Edit boxes and radio buttons size themselves to their font.
+      Edit1(*this, "Edit1", "shabiin", {0, 9, 226, -1}),
       StringGrid1(*this, "StringGrid1",
                   {{"", 0},
                    {"Surat", 200},
                    {"Surat", 0, CellAlignment::kLeft, /*numeric=*/true},
                    {"Ayat", 64, CellAlignment::kLeft, /*numeric=*/true}},
                   {0, 40, 224, 436}),
-      RadioButton1(*this, "RadioButton1", "Berurutan", nullptr, {480, 24, 102, 27}),
-      RadioButton2(*this, "RadioButton2", "Tidak Berurutan", &RadioButton1, {480, 0, 153, 27}),
+      RadioButton1(*this, "RadioButton1", "Berurutan", nullptr, {480, 24, -1, -1}),
+      RadioButton2(*this, "RadioButton2", "Tidak Berurutan", &RadioButton1, {480, 0, -1, -1}),
       Memo1(*this, "Memo1", {224, 296, 416, 170}),
       Button1(*this, "Button1", "Cari Latin", {232, 8, 96, 32}),
       Button2(*this, "Button2", "Berikutnya>", {532, 260, 110, 32}),
