@@ -1,0 +1,103 @@
+// With a real window manager the reader and search windows open maximised
+// and their first layout already follows the screen size.
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "core/layout.h"
+#include "harness.h"
+#include "toolkit/application.h"
+#include "windows/unit1.h"
+#include "windows/unit2.h"
+
+namespace {
+
+// The window manager runs for the whole test program.
+class WindowManager : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    gchar* openbox = g_find_program_in_path("openbox");
+    ASSERT_NE(openbox, nullptr) << "openbox is needed for this test";
+    gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
+    GError* error = nullptr;
+    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                              nullptr, &pid_, &error))
+        << (error != nullptr ? error->message : "");
+    g_free(openbox);
+    // The manager announces itself on the root window once it runs.
+    GdkAtom check = gdk_atom_intern("_NET_SUPPORTING_WM_CHECK", FALSE);
+    const bool running = gui_test::PumpUntil(
+        [&] {
+          GdkAtom type;
+          gint format, length;
+          guchar* data = nullptr;
+          const gboolean found = gdk_property_get(gdk_get_default_root_window(), check,
+                                                  GDK_NONE, 0, 1, FALSE, &type, &format,
+                                                  &length, &data);
+          g_free(data);
+          return found != FALSE;
+        },
+        10.0);
+    ASSERT_TRUE(running) << "openbox did not start";
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  GPid pid_ = 0;
+};
+
+bool Maximised(GtkWidget* window) {
+  GdkWindow* gdk_window = gtk_widget_get_window(window);
+  return gdk_window != nullptr &&
+         (gdk_window_get_state(gdk_window) & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+}
+
+}  // namespace
+
+TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
+  gui_test::TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  gui_test::DialogRecorder dialogs;
+  gui_test::TestProgram app(dir);
+  TForm1& reader = app.program->Form1();
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(reader.window()); }));
+  gui_test::PumpUntil([&] { return reader.ClientWidth() > 640; });
+  const int width = reader.ClientWidth();
+  const int height = reader.ClientHeight();
+  EXPECT_GT(width, 640);
+  const core::WindowLayout layout = core::ReaderWindowLayout(width, height);
+  EXPECT_EQ(reader.StringGrid1.Width(), *layout.Get("StringGrid1").width);
+  EXPECT_EQ(reader.Memo2.Left(), *layout.Get("Memo2").left);
+  EXPECT_EQ(reader.Memo2.FontSize(), *layout.Get("Memo2").font_size);
+
+  reader.Button1.Click();
+  TForm2& search = app.program->Form2();
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(search.window()); }));
+  gui_test::PumpUntil([&] { return search.ClientWidth() > 640; });
+  const core::WindowLayout search_layout =
+      core::SearchWindowLayout(search.ClientWidth(), search.ClientHeight());
+  EXPECT_EQ(search.StringGrid1.Width(), *search_layout.Get("StringGrid1").width);
+  EXPECT_FALSE(reader.Enabled());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (!toolkit::Application::Instance().Initialize(&argc, &argv)) {
+    std::fprintf(stderr, "maximise_tests: no X display; run them under xvfb-run\n");
+    return 1;
+  }
+  g_log_set_always_fatal(
+      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+  ::testing::AddGlobalTestEnvironment(new WindowManager);
+  return RUN_ALL_TESTS();
+}
