@@ -36,6 +36,11 @@ TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
   TForm1& form = app.program->Form1();
 
   EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Daftar Surat Al Quran");
+  // Themes and tests address the widgets by their component names.
+  EXPECT_STREQ(gtk_widget_get_name(form.window()), "Form1");
+  EXPECT_STREQ(gtk_widget_get_name(form.StringGrid1.widget()), "StringGrid1");
+  EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(form.Memo2.view())), "Memo2");
+  EXPECT_EQ(form.Memo2.FontFamily(), "Scheherazade");
   EXPECT_EQ(form.Label29.Caption(), "www.dadovuv.co.id");
   EXPECT_EQ(form.StringGrid1.ColumnTitle(1), "No");
   EXPECT_EQ(form.StringGrid1.ColumnTitle(2), "Surat");
