@@ -20,7 +20,6 @@ class CharTable {
   // Cells 1-26: A-Z, 27-52: a-z, 53: space, 54-76: 23 punctuation marks,
   // 77-86: the digits.
   void Fill();
-  bool filled() const { return cells_[1] != '\0'; }
   char Cell(int number) const;
   std::string Assemble(std::span<const std::uint8_t> cells) const;
   // Appends the cells' characters one at a time.

@@ -102,16 +102,13 @@ void Control::SetFontSize(int points) {
 }
 
 int Control::FontSize() const {
-  if ((pango_font_description_get_set_fields(font_) & PANGO_FONT_MASK_SIZE) == 0) {
-    const PangoFontDescription* theme = gtk_widget_get_style(font_target_)->font_desc;
-    const int size = pango_font_description_get_size(theme);
-    if (pango_font_description_get_size_is_absolute(theme)) {
-      return static_cast<int>(std::lround(size / PANGO_SCALE / ScreenPixelsPerPoint()));
-    }
-    return size / PANGO_SCALE;
-  }
-  const int size = pango_font_description_get_size(font_);
-  if (pango_font_description_get_size_is_absolute(font_)) {
+  // Our own size when one was set, the theme's otherwise.
+  const PangoFontDescription* in_force =
+      (pango_font_description_get_set_fields(font_) & PANGO_FONT_MASK_SIZE) != 0
+          ? font_
+          : gtk_widget_get_style(font_target_)->font_desc;
+  const int size = pango_font_description_get_size(in_force);
+  if (pango_font_description_get_size_is_absolute(in_force)) {
     return static_cast<int>(std::lround(size / PANGO_SCALE / ScreenPixelsPerPoint()));
   }
   return size / PANGO_SCALE;
@@ -131,11 +128,6 @@ std::string Control::FontFamily() const {
   const char* family = pango_font_description_get_family(font_);
   if (family == nullptr) family = pango_font_description_get_family(gtk_widget_get_style(font_target_)->font_desc);
   return family != nullptr ? family : "";
-}
-
-void Control::SetFontBold(bool bold) {
-  pango_font_description_set_weight(font_, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  ApplyFont();
 }
 
 void Control::ApplyFont() { gtk_widget_modify_font(font_target_, font_); }

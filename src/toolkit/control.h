@@ -49,7 +49,6 @@ class Control {
   void SetFontHeight(int pixels);
   void SetFontFamily(const std::string& family);
   std::string FontFamily() const;
-  void SetFontBold(bool bold);
 
   void SetEnabled(bool enabled);
   bool Enabled() const;

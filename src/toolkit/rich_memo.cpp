@@ -142,15 +142,23 @@ void RichMemo::SetTextAttributes(long start, long length, const TextAttributes& 
   const long count = CharCount();
   if (length <= 0 || start < 0 || start >= count) return;
   const long end_position = std::min(start + length, count);
-  const GdkColor color = ToGdkColor(attributes.color);
-  GtkTextTag* tag = gtk_text_buffer_create_tag(
-      buffer_, nullptr, "family", attributes.family.c_str(), "size-points",
-      static_cast<gdouble>(attributes.size), "foreground-gdk", &color, "weight",
-      attributes.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
+  // One tag per set of attributes: choosing verse after verse must not
+  // pile up tags in the buffer's table.
+  gchar* name = g_strdup_printf("mark:%s:%d:%02x%02x%02x:%d", attributes.family.c_str(),
+                                attributes.size, attributes.color.red, attributes.color.green,
+                                attributes.color.blue, attributes.bold ? 1 : 0);
+  GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer_), name);
+  if (tag == nullptr) {
+    const GdkColor color = ToGdkColor(attributes.color);
+    tag = gtk_text_buffer_create_tag(
+        buffer_, name, "family", attributes.family.c_str(), "size-points",
+        static_cast<gdouble>(attributes.size), "foreground-gdk", &color, "weight",
+        attributes.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
+  }
+  g_free(name);
   GtkTextIter from = IterAtChar(buffer_, start);
   GtkTextIter to = IterAtChar(buffer_, end_position);
   gtk_text_buffer_apply_tag(buffer_, tag, &from, &to);
-  ++tag_serial_;
 }
 
 void RichMemo::SetAlignment(Alignment alignment) {

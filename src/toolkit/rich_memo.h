@@ -45,7 +45,6 @@ class RichMemo : public Control {
 
   // Where paragraphs sit on screen, whatever their writing direction.
   void SetAlignment(Alignment alignment);
-  Alignment alignment() const { return alignment_; }
   void SetReadOnly(bool read_only);
   void SetWordWrap(bool wrap);
 
@@ -63,7 +62,6 @@ class RichMemo : public Control {
   GtkTextBuffer* buffer_;
   int line_count_ = 1;
   Alignment alignment_ = Alignment::kLeft;
-  int tag_serial_ = 0;
 };
 
 }  // namespace toolkit

@@ -51,8 +51,6 @@ void TBantuan::FormResize() {
 
 void TBantuan::FillHelpText() {
   const core::SharedState& state = program_.state();
-  // Before the reader window has filled the table there is nothing to say.
-  if (!state.chars.filled()) return;
   Memo1.Clear();
   for (const std::string& line :
        core::HelpLines(state.help_requested, core::AssembleHelpClosingTexts(state.chars))) {

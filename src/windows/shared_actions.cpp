@@ -39,7 +39,10 @@ void ApplyLayout(const core::ComponentLayout& layout, const ComponentsByName& co
   const auto found = components.find(layout.name);
   if (found == components.end()) return;
   toolkit::Control& control = *found->second;
-  if (auto* grid = dynamic_cast<toolkit::StringGrid*>(&control)) {
+  // Grids take their font and row height first and their columns last, as
+  // the columns follow the new width.
+  auto* grid = dynamic_cast<toolkit::StringGrid*>(&control);
+  if (grid != nullptr) {
     if (layout.font_size) grid->SetFontSize(*layout.font_size);
     if (layout.row_height) grid->SetDefaultRowHeight(*layout.row_height);
   }
@@ -47,7 +50,7 @@ void ApplyLayout(const core::ComponentLayout& layout, const ComponentsByName& co
   if (layout.left) control.SetLeft(*layout.left);
   if (layout.top) control.SetTop(*layout.top);
   if (layout.height) control.SetHeight(*layout.height);
-  if (auto* grid = dynamic_cast<toolkit::StringGrid*>(&control)) {
+  if (grid != nullptr) {
     for (const core::ColumnWidth& column : layout.columns) {
       grid->SetColumnWidth(column.grid_column, column.width);
     }

@@ -157,12 +157,11 @@ void TForm2::StringGrid1Click() {
   state.current_surah = surah;
   state.current_verse = verse;
 
+  ShowSearchVerse();
+
+  // Marks are placed on the stored bytes, not the text as shown.
   const std::string& arabic = state.store.arabic.At(surah, verse);
   const std::string line = core::TranslationLine(state.store, surah, verse);
-  Memo2.Clear();
-  Memo2.AppendLine(arabic);
-  Memo1.Clear();
-  Memo1.AppendLine(line);
 
   // A Latin query is marked in the translation, an Arabic one where it was
   // searched: in the Arabic text.
