@@ -25,8 +25,8 @@
 #include "gui_bench.h"
 #include "toolkit/application.h"
 #include "windows/program.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/reader_window.h"
+#include "windows/search_window.h"
 
 namespace {
 
@@ -48,12 +48,12 @@ class SearchWindowSession {
     toolkit::Application::Instance().Reset();
     program_ = std::make_unique<Program>();
     {
-      bench::ExposeWatch watch(program_->Form1().window());
-      program_->Form1().Show();
+      bench::ExposeWatch watch(program_->reader_window().window());
+      program_->reader_window().Show();
       if (!watch.Wait()) return;
     }
-    bench::ExposeWatch watch(program_->Form2().window());
-    program_->Form1().Button1.Click();
+    bench::ExposeWatch watch(program_->search_window().window());
+    program_->reader_window().search_button.Click();
     ready_ = watch.Wait() && dialogs_.quiet();
   }
   ~SearchWindowSession() {
@@ -63,14 +63,14 @@ class SearchWindowSession {
   }
   bool ready() const { return ready_; }
   bool quiet() const { return dialogs_.quiet(); }
-  TForm2& form() { return program_->Form2(); }
+  SearchWindow& form() { return program_->search_window(); }
   Program& program() { return *program_; }
 
   // Runs a Latin search and lets the window redraw.
   void Search(const std::string& query, bool ordered) {
-    form().Edit1.SetText(query);
-    (ordered ? form().RadioButton1 : form().RadioButton2).SetChecked(true);
-    form().Button1.Click();
+    form().query.SetText(query);
+    (ordered ? form().ordered_option : form().unordered_option).SetChecked(true);
+    form().latin_search_button.Click();
     bench::DrainEvents();
   }
 
@@ -184,22 +184,22 @@ void BM_Search_CariLatinEveryEntry(benchmark::State& state) {
     state.SkipWithError("the search window did not open on the shipped data");
     return;
   }
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   session.Search("", /*ordered=*/false);
   double total = 0;
   for (auto _ : state) {
     const auto start = bench::Clock::now();
-    form.Button1.Click();
+    form.latin_search_button.Click();
     bench::DrainEvents();
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);
     total += seconds;
   }
-  if (form.StringGrid1.RowCount() != kEveryEntry + 1 || !session.quiet()) {
+  if (form.results.RowCount() != kEveryEntry + 1 || !session.quiet()) {
     state.SkipWithError("the empty query did not list every entry");
     return;
   }
-  state.counters["rows"] = form.StringGrid1.RowCount() - 1;
+  state.counters["rows"] = form.results.RowCount() - 1;
   ReportRatio(state, "bare tree view fill", total);
 }
 BENCHMARK(BM_Search_CariLatinEveryEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -218,9 +218,9 @@ void ChooseSearchRows(benchmark::State& state, bool marked) {
     state.SkipWithError("the search window did not open on the shipped data");
     return;
   }
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   session.Search("shabiin", /*ordered=*/true);
-  const int rows = form.StringGrid1.RowCount() - 1;
+  const int rows = form.results.RowCount() - 1;
   if (rows < 1) {
     state.SkipWithError("the search for shabiin found nothing");
     return;
@@ -230,24 +230,24 @@ void ChooseSearchRows(benchmark::State& state, bool marked) {
   double total = 0;
   for (auto _ : state) {
     row = row % rows + 1;
-    form.StringGrid1.SetRow(row);
+    form.results.SetRow(row);
     if (!marked) {
-      shared.current_surah = core::ParseWholeNumber(form.StringGrid1.Cell(2, row)).value_or(0);
-      shared.current_verse = core::ParseWholeNumber(form.StringGrid1.Cell(3, row)).value_or(0);
+      shared.current_surah = core::ParseWholeNumber(form.results.Cell(2, row)).value_or(0);
+      shared.current_verse = core::ParseWholeNumber(form.results.Cell(3, row)).value_or(0);
     }
     bench::DrainEvents();
     const auto start = bench::Clock::now();
     if (marked) {
-      form.StringGrid1Click();
+      form.OnResultChosen();
     } else {
-      form.ShowSearchVerse();
+      form.ShowCurrentVerse();
     }
     bench::DrainEvents();
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);
     total += seconds;
   }
-  if (!session.quiet() || form.Memo1.Line(0).empty()) {
+  if (!session.quiet() || form.translation_pane.Line(0).empty()) {
     state.SkipWithError("choosing a row did not show its verse");
     return;
   }

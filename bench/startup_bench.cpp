@@ -23,7 +23,7 @@
 #include "toolkit/application.h"
 #include "toolkit/string_grid.h"
 #include "windows/program.h"
-#include "windows/unit1.h"
+#include "windows/reader_window.h"
 
 namespace {
 
@@ -84,13 +84,13 @@ void BM_Startup_ReaderWindowShown(benchmark::State& state) {
     toolkit::Application::Instance().Reset();
     const auto start = bench::Clock::now();
     auto program = std::make_unique<Program>();
-    bench::ExposeWatch watch(program->Form1().window());
-    program->Form1().Show();
+    bench::ExposeWatch watch(program->reader_window().window());
+    program->reader_window().Show();
     const bool drawn = watch.Wait();
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);
     total += seconds;
-    const bool filled = program->Form1().StringGrid1.Cell(2, 114).size() > 0;
+    const bool filled = program->reader_window().surah_list.Cell(2, 114).size() > 0;
     program.reset();
     bench::DrainEvents();
     toolkit::Application::Instance().Reset();

@@ -40,7 +40,15 @@ Form::~Form() {
 }
 
 void Form::AddControl(Control& control) {
+  controls_.push_back(&control);
   gtk_fixed_put(GTK_FIXED(frame_), control.widget(), 0, 0);
+}
+
+Control* Form::FindControl(std::string_view name) const {
+  for (Control* control : controls_) {
+    if (control->name() == name) return control;
+  }
+  return nullptr;
 }
 
 void Form::MoveControl(Control& control, int left, int top) {

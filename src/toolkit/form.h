@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/color.h"
@@ -72,6 +73,9 @@ class Form {
   // The order in which Tab walks the components.
   void SetTabOrder(const std::vector<Control*>& controls);
 
+  // The component with this widget name, or null.
+  Control* FindControl(std::string_view name) const;
+
   // Used by the components.
   void AddControl(Control& control);
   void MoveControl(Control& control, int left, int top);
@@ -85,6 +89,7 @@ class Form {
   std::string name_;
   GtkWidget* window_;
   GtkWidget* frame_;  // the fixed container holding the components
+  std::vector<Control*> controls_;
   Color color_{};
   bool maximized_on_show_;
   int last_width_ = -1;

@@ -85,3 +85,8 @@ GdkPixbuf* NewPlayPicture() {
     cairo_stroke(cr);
   });
 }
+
+GdkPixbuf* SharedPlayPicture() {
+  static GdkPixbuf* picture = NewPlayPicture();
+  return picture;
+}

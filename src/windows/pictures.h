@@ -7,3 +7,5 @@
 GdkPixbuf* NewIconA();  // the reader and recording windows
 GdkPixbuf* NewIconB();  // the search and help windows
 GdkPixbuf* NewPlayPicture();
+// One speaker picture for every play button, kept for the whole run.
+GdkPixbuf* SharedPlayPicture();

@@ -1,22 +1,22 @@
 #include "windows/program.h"
 
 #include "toolkit/application.h"
-#include "windows/bantuan.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
-#include "windows/unit3.h"
+#include "windows/help_window.h"
+#include "windows/reader_window.h"
+#include "windows/recording_window.h"
+#include "windows/search_window.h"
 
 Program::Program()
-    : form1_(std::make_unique<TForm1>(*this)),
-      form2_(std::make_unique<TForm2>(*this)),
-      form3_(std::make_unique<TForm3>(*this)),
-      bantuan_(std::make_unique<TBantuan>(*this)) {}
+    : reader_window_(std::make_unique<ReaderWindow>(*this)),
+      search_window_(std::make_unique<SearchWindow>(*this)),
+      recording_window_(std::make_unique<RecordingWindow>(*this)),
+      help_window_(std::make_unique<HelpWindow>(*this)) {}
 
 Program::~Program() {
-  bantuan_.reset();
-  form3_.reset();
-  form2_.reset();
-  form1_.reset();
+  help_window_.reset();
+  recording_window_.reset();
+  search_window_.reset();
+  reader_window_.reset();
 }
 
 void Program::Run() { toolkit::Application::Instance().Run(); }

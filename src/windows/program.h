@@ -7,10 +7,10 @@
 
 #include "core/shared_state.h"
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TBantuan;
+class ReaderWindow;
+class SearchWindow;
+class RecordingWindow;
+class HelpWindow;
 
 class Program {
  public:
@@ -20,18 +20,18 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   core::SharedState& state() { return state_; }
-  TForm1& Form1() { return *form1_; }
-  TForm2& Form2() { return *form2_; }
-  TForm3& Form3() { return *form3_; }
-  TBantuan& Bantuan() { return *bantuan_; }
+  ReaderWindow& reader_window() { return *reader_window_; }
+  SearchWindow& search_window() { return *search_window_; }
+  RecordingWindow& recording_window() { return *recording_window_; }
+  HelpWindow& help_window() { return *help_window_; }
 
   // Shows the reader window and runs until it closes.
   void Run();
 
  private:
   core::SharedState state_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
-  std::unique_ptr<TForm3> form3_;
-  std::unique_ptr<TBantuan> bantuan_;
+  std::unique_ptr<ReaderWindow> reader_window_;
+  std::unique_ptr<SearchWindow> search_window_;
+  std::unique_ptr<RecordingWindow> recording_window_;
+  std::unique_ptr<HelpWindow> help_window_;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/browser.h"
+#include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/process.h"
 #include "toolkit/string_grid.h"
@@ -15,12 +16,30 @@ constexpr long kSizeProbePosition = 2;
 constexpr int kSmallestTranslationSize = 6;
 }  // namespace
 
+void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
+  arabic.SetFontFamily(std::string(kArabicFamily));
+  arabic.SetFontHeight(27);
+  arabic.SetAlignment(toolkit::Alignment::kRight);
+  translation.SetFontHeight(16);
+  for (toolkit::RichMemo* pane : {&translation, &arabic}) pane->SetReadOnly(true);
+}
+
 void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.Clear();
   arabic.Clear();
   translation.AppendLine(core::TranslationLine(store, surah, verse));
   arabic.AppendLine(store.arabic.At(surah, verse));
+}
+
+void StepAndShow(core::SharedState& state, StepDirection direction, toolkit::RichMemo& translation,
+                 toolkit::RichMemo& arabic) {
+  if (translation.Line(0).empty()) return;
+  const bool moved = direction == StepDirection::kNext ? core::StepToNextVerse(state)
+                                                       : core::StepToPreviousVerse(state);
+  if (moved) {
+    ShowVerseInPanes(state.store, state.current_surah, state.current_verse, translation, arabic);
+  }
 }
 
 void EnlargePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
@@ -35,10 +54,10 @@ void ShrinkPanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   arabic.SetFontSize(arabic.GetTextAttributes(kSizeProbePosition).size - 1);
 }
 
-void ApplyLayout(const core::ComponentLayout& layout, const ComponentsByName& components) {
-  const auto found = components.find(layout.name);
-  if (found == components.end()) return;
-  toolkit::Control& control = *found->second;
+void ApplyLayout(const core::ComponentLayout& layout, toolkit::Form& form) {
+  toolkit::Control* found = form.FindControl(layout.name);
+  if (found == nullptr) return;
+  toolkit::Control& control = *found;
   // Grids take their font and row height first and their columns last, as
   // the columns follow the new width.
   auto* grid = dynamic_cast<toolkit::StringGrid*>(&control);
@@ -59,10 +78,17 @@ void ApplyLayout(const core::ComponentLayout& layout, const ComponentsByName& co
   }
 }
 
-void ApplyLayout(const core::WindowLayout& layout, const ComponentsByName& components) {
-  for (const core::ComponentLayout& component : layout.components) {
-    ApplyLayout(component, components);
-  }
+void ApplyLayout(const core::WindowLayout& layout, toolkit::Form& form) {
+  for (const core::ComponentLayout& component : layout.components) ApplyLayout(component, form);
+}
+
+void SetUpWebLink(toolkit::Label& link, int font_height, std::function<std::string()> address) {
+  link.SetFontHeight(font_height);
+  link.SetBackground(toolkit::kYellow);
+  link.SetUnderline(true);
+  link.OnClick = [address = std::move(address)] { OpenWebAddress(address()); };
+  link.OnMouseEnter = [&link] { link.SetFontColor(toolkit::kBlue); };
+  link.OnMouseLeave = [&link] { link.SetFontColor(toolkit::kBlack); };
 }
 
 void OpenWebAddress(const std::string& address) {
@@ -72,10 +98,9 @@ void OpenWebAddress(const std::string& address) {
   toolkit::StartDetached(core::BrowserArguments(lookup.path, params));
 }
 
-int StrToInt(const std::string& text) {
-  // Cells hold plain decimal numbers; anything else is a broken row.
-  const bool plain = !text.empty() && text.find(' ') == std::string::npos;
-  const auto value = plain ? core::ParseWholeNumber(text) : std::nullopt;
-  if (!value) throw std::runtime_error("\"" + text + "\" is an invalid integer");
+int ReadGridNumber(const std::string& cell) {
+  const bool plain = !cell.empty() && cell.find(' ') == std::string::npos;
+  const auto value = plain ? core::ParseWholeNumber(cell) : std::nullopt;
+  if (!value) throw std::runtime_error("\"" + cell + "\" is an invalid integer");
   return *value;
 }

@@ -5,8 +5,8 @@
 #include <gtk/gtk.h>
 
 #include "harness.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/reader_window.h"
+#include "windows/search_window.h"
 
 namespace {
 
@@ -66,20 +66,20 @@ TEST(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
   gui_test::WriteFixtureData(dir);
   gui_test::DialogRecorder dialogs;
   gui_test::TestProgram app(dir);
-  TForm1& reader = app.program->Form1();
-  reader.Edit1.SetText("1");
-  reader.Edit2.SetText("1");
-  reader.Button6.Click();
-  ExpectFlushRight(reader.Memo2);
-  ExpectFlushLeft(reader.Memo1);
+  ReaderWindow& reader = app.program->reader_window();
+  reader.go_to_surah.SetText("1");
+  reader.go_to_verse.SetText("1");
+  reader.show_button.Click();
+  ExpectFlushRight(reader.arabic_pane);
+  ExpectFlushLeft(reader.translation_pane);
 
-  reader.Button1.Click();
-  TForm2& search = app.program->Form2();
-  search.Edit1.SetText("terjemah 1 ayat 1");
-  search.Button1.Click();
-  search.StringGrid1.SetRow(1);
-  search.StringGrid1Click();
-  ExpectFlushRight(search.Memo2);
-  ExpectFlushLeft(search.Memo1);
+  reader.search_button.Click();
+  SearchWindow& search = app.program->search_window();
+  search.query.SetText("terjemah 1 ayat 1");
+  search.latin_search_button.Click();
+  search.results.SetRow(1);
+  search.OnResultChosen();
+  ExpectFlushRight(search.arabic_pane);
+  ExpectFlushLeft(search.translation_pane);
   EXPECT_TRUE(dialogs.errors.empty());
 }

@@ -13,7 +13,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gui_tests: no X display; run them under xvfb-run\n");
     return 1;
   }
-  g_log_set_always_fatal(
-      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+  g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
   return RUN_ALL_TESTS();
 }

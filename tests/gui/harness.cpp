@@ -11,7 +11,7 @@
 #include "core/text.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
-#include "windows/unit1.h"
+#include "windows/reader_window.h"
 
 namespace gui_test {
 
@@ -92,7 +92,9 @@ std::string FixtureArabic(int surah, int verse) {
   return "\xd8\xa8\xd8\xb3\xd9\x85 " + core::Decimal(surah) + ":" + core::Decimal(verse);
 }
 
-std::string FixtureHeading(int surah) { return "\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 " + core::Decimal(surah); }
+std::string FixtureHeading(int surah) {
+  return "\xd8\xb3\xd9\x88\xd8\xb1\xd8\xa9 " + core::Decimal(surah);
+}
 
 void WriteFixtureData(const TempWorkDir& dir) {
   std::string headings;
@@ -141,7 +143,7 @@ TestProgram::TestProgram(const TempWorkDir& dir, bool show, bool fixture_digests
   program = std::make_unique<Program>();
   if (fixture_digests) program->state().digests_override = DigestsOf(dir);
   if (show) {
-    program->Form1().Show();
+    program->reader_window().Show();
     Pump();
   }
 }
@@ -202,7 +204,7 @@ void ClickGridRow(GtkTreeView* view, int row) {
   GdkRectangle area;
   // The first visible column holds the point.
   GtkTreeViewColumn* column = nullptr;
-  for (GList* columns = gtk_tree_view_get_columns(view), *item = columns; item != nullptr;
+  for (GList *columns = gtk_tree_view_get_columns(view), *item = columns; item != nullptr;
        item = item->next) {
     if (column == nullptr && gtk_tree_view_column_get_visible(GTK_TREE_VIEW_COLUMN(item->data))) {
       column = GTK_TREE_VIEW_COLUMN(item->data);

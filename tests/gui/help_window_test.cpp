@@ -1,6 +1,8 @@
 // The help window as the reader's "Bantuan" button opens it: caption,
 // colour, the usage notes written only once help was asked for, a text that
 // is rebuilt (never piled up) on show and resize, and its layout.
+#include "windows/help_window.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +10,7 @@
 
 #include "core/layout.h"
 #include "harness.h"
-#include "windows/bantuan.h"
-#include "windows/unit1.h"
+#include "windows/reader_window.h"
 
 namespace {
 
@@ -19,10 +20,10 @@ struct FixtureDir : gui_test::TempWorkDir {
 
 class HelpWindowTest : public ::testing::Test {
  protected:
-  TForm1& reader() { return app_.program->Form1(); }
-  TBantuan& help() { return app_.program->Bantuan(); }
+  ReaderWindow& reader() { return app_.program->reader_window(); }
+  HelpWindow& help() { return app_.program->help_window(); }
   void ClickBantuan() {
-    reader().Button9.Click();
+    reader().help_button.Click();
     gui_test::Pump();
   }
   void ResizeHelp(int width, int height) {
@@ -31,7 +32,7 @@ class HelpWindowTest : public ::testing::Test {
         [&] { return help().ClientWidth() == width && help().ClientHeight() == height; }));
   }
   void ExpectFullHelpText() {
-    const toolkit::RichMemo& memo = help().Memo1;
+    const toolkit::RichMemo& memo = help().help_text;
     ASSERT_EQ(memo.LineCount(), 34);
     // The memo's own text agrees with its line count.
     const std::string text = memo.Text();
@@ -65,7 +66,7 @@ TEST_F(HelpWindowTest, FirstClickOpensTheUsageNotes) {
   EXPECT_TRUE(app_.state().help_requested);
   EXPECT_EQ(help().Caption(), "Al Quran Kelvanta v1.02");
   EXPECT_EQ(help().color(), toolkit::kMoneyGreen);
-  EXPECT_EQ(help().Label29.Caption(), "www.dadovuv.co.id");
+  EXPECT_EQ(help().link.Caption(), "www.dadovuv.co.id");
   ExpectFullHelpText();
   // The reader stays usable beside it.
   EXPECT_TRUE(reader().Enabled());
@@ -76,21 +77,21 @@ TEST_F(HelpWindowTest, FirstClickOpensTheUsageNotes) {
 
 TEST_F(HelpWindowTest, ResizeRebuildsTheTextInsteadOfAddingToIt) {
   ClickBantuan();
-  const std::string before = help().Memo1.Text();
+  const std::string before = help().help_text.Text();
   ResizeHelp(800, 600);
   ExpectFullHelpText();
-  EXPECT_EQ(help().Memo1.Text(), before);
+  EXPECT_EQ(help().help_text.Text(), before);
   ResizeHelp(700, 500);
   ExpectFullHelpText();
 }
 
 TEST_F(HelpWindowTest, SecondClickOnlyBringsTheOpenWindowForward) {
   ClickBantuan();
-  help().Memo1.AppendLine("penanda");
+  help().help_text.AppendLine("penanda");
   ClickBantuan();
   EXPECT_TRUE(help().Visible());
-  ASSERT_EQ(help().Memo1.LineCount(), 35);
-  EXPECT_EQ(help().Memo1.Line(34), "penanda");
+  ASSERT_EQ(help().help_text.LineCount(), 35);
+  EXPECT_EQ(help().help_text.Line(34), "penanda");
   EXPECT_TRUE(app_.state().help_requested);
 
   // Closed and opened again, the show handler writes the text anew.
@@ -110,22 +111,22 @@ TEST_F(HelpWindowTest, SecondClickOnlyBringsTheOpenWindowForward) {
 TEST_F(HelpWindowTest, LayoutFollowsTheWindowSize) {
   ClickBantuan();
   ResizeHelp(1366, 700);
-  EXPECT_EQ(help().Memo1.Width(), 1366);
-  EXPECT_EQ(help().Memo1.Left(), 0);
+  EXPECT_EQ(help().help_text.Width(), 1366);
+  EXPECT_EQ(help().help_text.Left(), 0);
 
   const core::WindowLayout layout = core::HelpWindowLayout(1366, 700);
   const core::ComponentLayout& memo = layout.Get("Memo1");
-  EXPECT_EQ(help().Memo1.Top(), *memo.top);
-  EXPECT_EQ(help().Memo1.Height(), *memo.height);
-  EXPECT_EQ(help().Memo1.FontSize(), *memo.font_size);
+  EXPECT_EQ(help().help_text.Top(), *memo.top);
+  EXPECT_EQ(help().help_text.Height(), *memo.height);
+  EXPECT_EQ(help().help_text.FontSize(), *memo.font_size);
   const core::ComponentLayout& link = layout.Get("Label29");
-  EXPECT_EQ(help().Label29.Left(), *link.left);
-  EXPECT_EQ(help().Label29.Top(), *link.top);
-  EXPECT_EQ(help().Label29.FontSize(), *link.font_size);
+  EXPECT_EQ(help().link.Left(), *link.left);
+  EXPECT_EQ(help().link.Top(), *link.top);
+  EXPECT_EQ(help().link.FontSize(), *link.font_size);
   // kx = 2.134375..., ky = 1.458333...: the figures a user would measure.
-  EXPECT_EQ(help().Memo1.Top(), 58);
-  EXPECT_EQ(help().Memo1.Height(), 641);
-  EXPECT_EQ(help().Label29.Left(), 461);
+  EXPECT_EQ(help().help_text.Top(), 58);
+  EXPECT_EQ(help().help_text.Height(), 641);
+  EXPECT_EQ(help().link.Left(), 461);
   ExpectFullHelpText();
 }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "windows/bantuan.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/help_window.h"
+#include "windows/reader_window.h"
+#include "windows/search_window.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ class StartedProgramsTest : public ::testing::Test {
     app_ = std::make_unique<gui_test::TestProgram>(dir_);
     app_->state().player_path = kStandIn;
   }
-  TForm1& reader() { return app_->program->Form1(); }
+  ReaderWindow& reader() { return app_->program->reader_window(); }
 
   // The stand-in's arguments, one per line, once it has run.
   std::string RecordedArgs() {
@@ -85,12 +85,12 @@ class StartedProgramsTest : public ::testing::Test {
   bool StandInRan() { return g_file_test(dir_.File("args.txt").c_str(), G_FILE_TEST_EXISTS); }
 
   void GoTo(const std::string& surah, const std::string& verse) {
-    reader().Edit1.SetText(surah);
-    reader().Edit2.SetText(verse);
-    reader().Button6.Click();
+    reader().go_to_surah.SetText(surah);
+    reader().go_to_verse.SetText(verse);
+    reader().show_button.Click();
   }
   void Play() {
-    reader().Button7.Click();
+    reader().play_button.Click();
     gui_test::Pump();
   }
 
@@ -107,11 +107,11 @@ TEST_F(PlayTest, AsksForASurahThenForAVerse) {
   Play();
   EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Pilih Surat terlebih dahulu."});
 
-  gui_test::ClickGridRow(reader().StringGrid1.view(), 2);
+  gui_test::ClickGridRow(reader().surah_list.view(), 2);
   Play();
   // A verse shown, then another surah chosen: no verse is chosen again.
-  gui_test::ClickGridRow(reader().StringGrid2.view(), 3);
-  gui_test::ClickGridRow(reader().StringGrid1.view(), 1);
+  gui_test::ClickGridRow(reader().verse_list.view(), 3);
+  gui_test::ClickGridRow(reader().surah_list.view(), 1);
   Play();
   EXPECT_EQ(dialogs_.messages,
             (std::vector<std::string>{"Pilih Surat terlebih dahulu.", "Pilih ayat terlebih dahulu.",
@@ -209,12 +209,13 @@ struct LinkWindow {
 
 const std::vector<LinkWindow>& LinkWindows() {
   static const std::vector<LinkWindow> windows = {
-      {"reader", [](Program& p) -> toolkit::Label& { return p.Form1().Label29; }, [](Program&) {}},
-      {"help", [](Program& p) -> toolkit::Label& { return p.Bantuan().Label29; },
-       [](Program& p) { p.Form1().Button9.Click(); }},
+      {"reader", [](Program& p) -> toolkit::Label& { return p.reader_window().link; },
+       [](Program&) {}},
+      {"help", [](Program& p) -> toolkit::Label& { return p.help_window().link; },
+       [](Program& p) { p.reader_window().help_button.Click(); }},
       // Last: it disables the reader window.
-      {"search", [](Program& p) -> toolkit::Label& { return p.Form2().Label29; },
-       [](Program& p) { p.Form1().Button1.Click(); }},
+      {"search", [](Program& p) -> toolkit::Label& { return p.search_window().link; },
+       [](Program& p) { p.reader_window().search_button.Click(); }},
   };
   return windows;
 }

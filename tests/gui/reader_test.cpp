@@ -13,10 +13,10 @@
 #include "core/catalogue.h"
 #include "core/layout.h"
 #include "harness.h"
-#include "windows/bantuan.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
-#include "windows/unit3.h"
+#include "windows/help_window.h"
+#include "windows/reader_window.h"
+#include "windows/recording_window.h"
+#include "windows/search_window.h"
 
 using gui_test::ClickGridRow;
 using gui_test::FixtureArabic;
@@ -34,7 +34,7 @@ struct FixtureDir : gui_test::TempWorkDir {
 
 class ReaderTest : public ::testing::Test {
  protected:
-  TForm1& form() { return app_.program->Form1(); }
+  ReaderWindow& form() { return app_.program->reader_window(); }
   core::SharedState& state() { return app_.state(); }
 
   // What the translation pane shows for a verse.
@@ -43,23 +43,23 @@ class ReaderTest : public ::testing::Test {
            FixtureTranslation(surah, verse);
   }
   void ExpectShowing(int surah, int verse) {
-    EXPECT_EQ(form().Memo1.LineCount(), 1);
-    EXPECT_EQ(form().Memo1.Text(), Shown(surah, verse));
-    EXPECT_EQ(form().Memo2.LineCount(), 1);
-    EXPECT_EQ(form().Memo2.Text(), FixtureArabic(surah, verse));
+    EXPECT_EQ(form().translation_pane.LineCount(), 1);
+    EXPECT_EQ(form().translation_pane.Text(), Shown(surah, verse));
+    EXPECT_EQ(form().arabic_pane.LineCount(), 1);
+    EXPECT_EQ(form().arabic_pane.Text(), FixtureArabic(surah, verse));
   }
   void ExpectSelection(int surah, int verse) {
     EXPECT_EQ(state().current_surah, surah);
     EXPECT_EQ(state().current_verse, verse);
   }
   void GoTo(const std::string& surah, const std::string& verse) {
-    form().Edit1.SetText(surah);
-    form().Edit2.SetText(verse);
-    form().Button6.Click();
+    form().go_to_surah.SetText(surah);
+    form().go_to_verse.SetText(verse);
+    form().show_button.Click();
     gui_test::Pump();
   }
-  void ClickSurah(int row) { ClickGridRow(form().StringGrid1.view(), row); }
-  void ClickVerse(int row) { ClickGridRow(form().StringGrid2.view(), row); }
+  void ClickSurah(int row) { ClickGridRow(form().surah_list.view(), row); }
+  void ClickVerse(int row) { ClickGridRow(form().verse_list.view(), row); }
 
   FixtureDir dir_;
   gui_test::DialogRecorder dialogs_;
@@ -73,16 +73,16 @@ TEST_F(ReaderTest, ChoosingASurahListsItsVersesAndLeavesThePanes) {
 
   ClickSurah(2);
   ExpectSelection(2, 0);
-  ASSERT_EQ(form().StringGrid2.RowCount(), 287);
-  EXPECT_EQ(form().StringGrid2.Cell(1, 1), "1");
-  EXPECT_EQ(form().StringGrid2.Cell(1, 286), "286");
+  ASSERT_EQ(form().verse_list.RowCount(), 287);
+  EXPECT_EQ(form().verse_list.Cell(1, 1), "1");
+  EXPECT_EQ(form().verse_list.Cell(1, 286), "286");
   ExpectShowing(1, 3);  // the old verse stays in view
 
   // A shorter surah shrinks the list again.
   ClickSurah(114);
   ExpectSelection(114, 0);
-  EXPECT_EQ(form().StringGrid2.RowCount(), 7);
-  EXPECT_EQ(form().StringGrid2.Cell(1, 6), "6");
+  EXPECT_EQ(form().verse_list.RowCount(), 7);
+  EXPECT_EQ(form().verse_list.Cell(1, 6), "6");
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
@@ -91,11 +91,11 @@ TEST_F(ReaderTest, ChoosingAVerseShowsItAndAgainOnASecondClick) {
   ClickVerse(255);
   ExpectSelection(2, 255);
   ExpectShowing(2, 255);
-  EXPECT_EQ(form().Memo1.Line(0).rfind("(2/255) terjemah", 0), 0u);
+  EXPECT_EQ(form().translation_pane.Line(0).rfind("(2/255) terjemah", 0), 0u);
 
   // The row already selected still counts as a choice.
-  form().Memo1.Clear();
-  form().Memo2.Clear();
+  form().translation_pane.Clear();
+  form().arabic_pane.Clear();
   state().current_verse = 1;
   ClickVerse(255);
   ExpectSelection(2, 255);
@@ -106,14 +106,14 @@ TEST_F(ReaderTest, ChoosingAVerseShowsItAndAgainOnASecondClick) {
 TEST_F(ReaderTest, KeyboardMovesChooseLikeClicks) {
   ClickSurah(2);
   ClickVerse(5);
-  GtkWidget* verses = GTK_WIDGET(form().StringGrid2.view());
+  GtkWidget* verses = GTK_WIDGET(form().verse_list.view());
 
   SendKey(verses, GDK_Down);
   ExpectSelection(2, 6);
   ExpectShowing(2, 6);
 
   SendKey(verses, GDK_Page_Down);
-  const int paged = form().StringGrid2.Row();
+  const int paged = form().verse_list.Row();
   EXPECT_GT(paged, 7);
   ExpectSelection(2, paged);
   ExpectShowing(2, paged);
@@ -123,60 +123,60 @@ TEST_F(ReaderTest, KeyboardMovesChooseLikeClicks) {
   ExpectShowing(2, 286);
 
   // At the last row there is nowhere to go: nothing is chosen again.
-  form().Memo1.Clear();
+  form().translation_pane.Clear();
   SendKey(verses, GDK_Down);
   ExpectSelection(2, 286);
-  EXPECT_EQ(form().Memo1.Text(), "");
+  EXPECT_EQ(form().translation_pane.Text(), "");
 
   SendKey(verses, GDK_Home);
   ExpectSelection(2, 1);
   ExpectShowing(2, 1);
 
   // Stepping down the surah list rebuilds the verse list at each step.
-  SendKey(GTK_WIDGET(form().StringGrid1.view()), GDK_Down);
+  SendKey(GTK_WIDGET(form().surah_list.view()), GDK_Down);
   ExpectSelection(3, 0);
-  EXPECT_EQ(form().StringGrid2.RowCount(), core::VerseCount(3) + 1);
+  EXPECT_EQ(form().verse_list.RowCount(), core::VerseCount(3) + 1);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 TEST_F(ReaderTest, VerseListDoesNothingBeforeASurahIsChosen) {
-  GtkTreeView* verses = form().StringGrid2.view();
+  GtkTreeView* verses = form().verse_list.view();
   gui_test::ClickAt(GTK_WIDGET(verses), gtk_tree_view_get_bin_window(verses), 10, 10);
   SendKey(GTK_WIDGET(verses), GDK_Down);
-  form().StringGrid2Click();
+  form().OnVerseChosen();
   ExpectSelection(0, 0);
-  EXPECT_EQ(form().StringGrid2.RowCount(), 1);
-  EXPECT_EQ(form().Memo1.Text(), "");
-  EXPECT_EQ(form().Memo2.Text(), "");
+  EXPECT_EQ(form().verse_list.RowCount(), 1);
+  EXPECT_EQ(form().translation_pane.Text(), "");
+  EXPECT_EQ(form().arabic_pane.Text(), "");
   EXPECT_TRUE(dialogs_.messages.empty());
   EXPECT_TRUE(dialogs_.errors.empty());
 }
 
 TEST_F(ReaderTest, SortedListsChooseWhatTheClickedRowShows) {
   // A click on the "No" title sorts the surahs; the second one descending.
-  GtkTreeViewColumn* number_title = gtk_tree_view_get_column(form().StringGrid1.view(), 1);
+  GtkTreeViewColumn* number_title = gtk_tree_view_get_column(form().surah_list.view(), 1);
   gtk_tree_view_column_clicked(number_title);
   gtk_tree_view_column_clicked(number_title);
   gui_test::Pump();
-  ASSERT_EQ(form().StringGrid1.Cell(1, 1), "114");
-  EXPECT_EQ(form().StringGrid1.Cell(1, 14), "101");  // by number, not by text
+  ASSERT_EQ(form().surah_list.Cell(1, 1), "114");
+  EXPECT_EQ(form().surah_list.Cell(1, 14), "101");  // by number, not by text
   ClickSurah(1);
   ExpectSelection(114, 0);
-  EXPECT_EQ(form().StringGrid2.RowCount(), 7);
+  EXPECT_EQ(form().verse_list.RowCount(), 7);
 
   ClickSurah(113);  // now surah 2
   ExpectSelection(2, 0);
-  GtkTreeViewColumn* verse_title = gtk_tree_view_get_column(form().StringGrid2.view(), 1);
+  GtkTreeViewColumn* verse_title = gtk_tree_view_get_column(form().verse_list.view(), 1);
   gtk_tree_view_column_clicked(verse_title);
   gtk_tree_view_column_clicked(verse_title);
   gui_test::Pump();
-  ASSERT_EQ(form().StringGrid2.Cell(1, 1), "286");
+  ASSERT_EQ(form().verse_list.Cell(1, 1), "286");
   ClickVerse(31);
   ExpectSelection(2, 256);
   ExpectShowing(2, 256);
 
   // Sorting in code works the same.
-  form().StringGrid2.SortByColumn(1, /*ascending=*/true);
+  form().verse_list.SortByColumn(1, /*ascending=*/true);
   ClickVerse(10);
   ExpectSelection(2, 10);
   ExpectShowing(2, 10);
@@ -198,27 +198,27 @@ TEST_F(ReaderTest, VerseRowBeyondAShorterCurrentSurahChangesNothing) {
 }
 
 TEST_F(ReaderTest, NextAndPreviousWaitForAShownVerse) {
-  form().Button2.Click();
-  form().Button3.Click();
+  form().next_button.Click();
+  form().previous_button.Click();
   ExpectSelection(0, 0);
 
   ClickSurah(1);
-  form().Button2.Click();
-  form().Button3.Click();
+  form().next_button.Click();
+  form().previous_button.Click();
   ExpectSelection(1, 0);
-  EXPECT_EQ(form().Memo1.Text(), "");
+  EXPECT_EQ(form().translation_pane.Text(), "");
 
   ClickVerse(4);
   ClickSurah(2);
-  form().Button3.Click();  // no verse of surah 2 chosen yet
+  form().previous_button.Click();  // no verse of surah 2 chosen yet
   ExpectSelection(2, 0);
   ExpectShowing(1, 4);
-  form().Button2.Click();
+  form().next_button.Click();
   ExpectSelection(2, 1);
   ExpectShowing(2, 1);
-  form().Button2.Click();
+  form().next_button.Click();
   ExpectShowing(2, 2);
-  form().Button3.Click();
+  form().previous_button.Click();
   ExpectShowing(2, 1);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -238,7 +238,7 @@ TEST_F(ReaderTest, NextAndPreviousStopAtTheSurahsOwnEnds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.surah) + "/" + c.verse + (c.next ? " next" : " previous"));
     GoTo(c.surah, c.verse);
-    (c.next ? form().Button2 : form().Button3).Click();
+    (c.next ? form().next_button : form().previous_button).Click();
     ExpectSelection(c.shown_surah, c.shown_verse);
     ExpectShowing(c.shown_surah, c.shown_verse);
   }
@@ -280,7 +280,7 @@ TEST_F(ReaderTest, GoToAcceptsWholeNumbersOnly) {
     SCOPED_TRACE("surah \"" + std::string(c.surah) + "\" verse \"" + c.verse + "\"");
     // A known verse to come back to, and the focus somewhere else.
     GoTo("3", "9");
-    form().Button2.SetFocus();
+    form().next_button.SetFocus();
     dialogs_.messages.clear();
 
     GoTo(c.surah, c.verse);
@@ -291,27 +291,27 @@ TEST_F(ReaderTest, GoToAcceptsWholeNumbersOnly) {
     } else {
       EXPECT_EQ(dialogs_.messages, std::vector<std::string>{c.message});
       const bool surah_at_fault = std::string(c.message) == kSurahMessage;
-      EXPECT_TRUE((surah_at_fault ? form().Edit1 : form().Edit2).Focused());
+      EXPECT_TRUE((surah_at_fault ? form().go_to_surah : form().go_to_verse).Focused());
       ExpectSelection(3, 9);
       ExpectShowing(3, 9);
     }
     // The fields keep what was typed either way.
-    EXPECT_EQ(form().Edit1.Text(), c.surah);
-    EXPECT_EQ(form().Edit2.Text(), c.verse);
+    EXPECT_EQ(form().go_to_surah.Text(), c.surah);
+    EXPECT_EQ(form().go_to_verse.Text(), c.verse);
   }
   // Go-to never rebuilds or moves the lists.
-  EXPECT_EQ(form().StringGrid2.RowCount(), core::VerseCount(3) + 1);
-  EXPECT_EQ(form().StringGrid1.Row(), 3);
-  EXPECT_EQ(form().StringGrid2.Row(), 9);
+  EXPECT_EQ(form().verse_list.RowCount(), core::VerseCount(3) + 1);
+  EXPECT_EQ(form().surah_list.Row(), 3);
+  EXPECT_EQ(form().verse_list.Row(), 9);
 }
 
 TEST_F(ReaderTest, GoToWorksBeforeAnySurahIsChosen) {
   GoTo("2", "255");
   ExpectSelection(2, 255);
   ExpectShowing(2, 255);
-  EXPECT_EQ(form().StringGrid2.RowCount(), 1);
+  EXPECT_EQ(form().verse_list.RowCount(), 1);
   // Stepping continues from there.
-  form().Button2.Click();
+  form().next_button.Click();
   ExpectShowing(2, 256);
   EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -331,25 +331,25 @@ PaneSizes SizesOf(const toolkit::RichMemo& translation, const toolkit::RichMemo&
 }
 
 TEST_F(ReaderTest, ZoomMovesBothPanesAndStopsAtSixPoints) {
-  TForm2& search = app_.program->Form2();
-  const PaneSizes search_before = SizesOf(search.Memo1, search.Memo2);
-  const auto sizes = [&] { return SizesOf(form().Memo1, form().Memo2); };
+  SearchWindow& search = app_.program->search_window();
+  const PaneSizes search_before = SizesOf(search.translation_pane, search.arabic_pane);
+  const auto sizes = [&] { return SizesOf(form().translation_pane, form().arabic_pane); };
   ASSERT_EQ(sizes(), (PaneSizes{12, 24}));
 
-  form().Button4.Click();  // works on empty panes
+  form().larger_text_button.Click();  // works on empty panes
   EXPECT_EQ(sizes(), (PaneSizes{13, 25}));
   GoTo("2", "255");  // a new verse keeps the zoom
   EXPECT_EQ(sizes(), (PaneSizes{13, 25}));
 
-  for (int i = 0; i < 7; ++i) form().Button5.Click();
+  for (int i = 0; i < 7; ++i) form().smaller_text_button.Click();
   EXPECT_EQ(sizes(), (PaneSizes{6, 18}));
-  form().Button5.Click();
+  form().smaller_text_button.Click();
   EXPECT_EQ(sizes(), (PaneSizes{6, 18}));
-  form().Button4.Click();
+  form().larger_text_button.Click();
   EXPECT_EQ(sizes(), (PaneSizes{7, 19}));
   // Nothing but the fonts changed.
   ExpectShowing(2, 255);
-  EXPECT_EQ(SizesOf(search.Memo1, search.Memo2), search_before);
+  EXPECT_EQ(SizesOf(search.translation_pane, search.arabic_pane), search_before);
 
   // Any resize puts the layout's sizes back.
   form().Resize(800, 600);
@@ -366,23 +366,23 @@ TEST_F(ReaderTest, RekamOnlyTellsThatRecordingIsUnavailable) {
       "lokasi file mplayer di linux.\rLetakkan file \"mplayer\" pada lokasi \"/usr/bin/\"";
   ASSERT_EQ(expected.size(), 161u);
 
-  form().Button8.Click();  // nothing chosen yet
+  form().record_button.Click();  // nothing chosen yet
   GoTo("2", "255");
-  form().Button8.Click();  // a verse chosen
+  form().record_button.Click();  // a verse chosen
   gui_test::Pump();
   EXPECT_EQ(dialogs_.messages, (std::vector<std::string>{expected, expected}));
   EXPECT_TRUE(dialogs_.errors.empty());
   ExpectSelection(2, 255);
   ExpectShowing(2, 255);
   EXPECT_TRUE(form().Enabled());
-  EXPECT_FALSE(app_.program->Form2().Visible());
-  EXPECT_FALSE(app_.program->Form3().Visible());
-  EXPECT_FALSE(app_.program->Bantuan().Visible());
+  EXPECT_FALSE(app_.program->search_window().Visible());
+  EXPECT_FALSE(app_.program->recording_window().Visible());
+  EXPECT_FALSE(app_.program->help_window().Visible());
   EXPECT_FALSE(g_file_test("suara", G_FILE_TEST_EXISTS));
 }
 
 TEST_F(ReaderTest, ResizeLaysTheComponentsOutInProportion) {
-  TForm1& f = form();
+  ReaderWindow& f = form();
   form().Resize(1024, 800);
   ASSERT_TRUE(
       gui_test::PumpUntil([&] { return f.ClientWidth() == 1024 && f.ClientHeight() == 800; }));
@@ -390,9 +390,10 @@ TEST_F(ReaderTest, ResizeLaysTheComponentsOutInProportion) {
   // Every figure the layout gives, on the component it names.
   std::map<std::string_view, toolkit::Control*> controls;
   for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
-           &f.StringGrid1, &f.StringGrid2, &f.Memo1, &f.Memo2, &f.Button1, &f.Button2, &f.Button3,
-           &f.Button4, &f.Button5, &f.Button6, &f.Button7, &f.Button8, &f.Button9, &f.Label1,
-           &f.Label2, &f.Label3, &f.Label29, &f.Edit1, &f.Edit2}) {
+           &f.surah_list, &f.verse_list, &f.translation_pane, &f.arabic_pane, &f.search_button,
+           &f.next_button, &f.previous_button, &f.larger_text_button, &f.smaller_text_button,
+           &f.show_button, &f.play_button, &f.record_button, &f.help_button, &f.slash_label,
+           &f.verse_label, &f.surah_label, &f.link, &f.go_to_surah, &f.go_to_verse}) {
     controls[control->name()] = control;
   }
   const core::WindowLayout layout = core::ReaderWindowLayout(1024, 800);
@@ -414,18 +415,18 @@ TEST_F(ReaderTest, ResizeLaysTheComponentsOutInProportion) {
     }
   }
   // The figures a user would measure at this size.
-  EXPECT_EQ(f.StringGrid1.Width(), 243);
-  EXPECT_EQ(f.StringGrid1.Height(), 799);
-  EXPECT_EQ(f.StringGrid1.ColumnWidth(1), 36);
-  EXPECT_EQ(f.StringGrid1.ColumnWidth(2), 182);
-  EXPECT_EQ(f.StringGrid2.Left(), 243);
-  EXPECT_EQ(f.StringGrid2.Width(), 115);
-  EXPECT_EQ(f.StringGrid2.ColumnWidth(1), 80);
-  EXPECT_EQ(f.StringGrid1.FontSize(), 19);
-  EXPECT_EQ(f.StringGrid1.DefaultRowHeight(), 33);
-  EXPECT_EQ(f.Memo2.FontSize(), 39);
-  EXPECT_EQ(f.Memo1.Left(), 358);
-  EXPECT_EQ(f.Memo1.Width(), 665);
+  EXPECT_EQ(f.surah_list.Width(), 243);
+  EXPECT_EQ(f.surah_list.Height(), 799);
+  EXPECT_EQ(f.surah_list.ColumnWidth(1), 36);
+  EXPECT_EQ(f.surah_list.ColumnWidth(2), 182);
+  EXPECT_EQ(f.verse_list.Left(), 243);
+  EXPECT_EQ(f.verse_list.Width(), 115);
+  EXPECT_EQ(f.verse_list.ColumnWidth(1), 80);
+  EXPECT_EQ(f.surah_list.FontSize(), 19);
+  EXPECT_EQ(f.surah_list.DefaultRowHeight(), 33);
+  EXPECT_EQ(f.arabic_pane.FontSize(), 39);
+  EXPECT_EQ(f.translation_pane.Left(), 358);
+  EXPECT_EQ(f.translation_pane.Width(), 665);
 }
 
 }  // namespace

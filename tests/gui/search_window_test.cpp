@@ -2,6 +2,8 @@
 // and closing it from the reader, the Latin and Arabic searches, choosing
 // hits with the query marked, stepping, sorting, the error of an empty
 // grid, playing from it, zoom and layout.
+#include "windows/search_window.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -14,8 +16,7 @@
 
 #include "core/catalogue.h"
 #include "harness.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/reader_window.h"
 
 using gui_test::DialogRecorder;
 using gui_test::TempWorkDir;
@@ -55,11 +56,11 @@ bool WriteData(const TempWorkDir& dir, const SpecialLines& lines) {
 // its search window opened from the reader.
 struct Session {
   explicit Session(const SpecialLines& lines = {}) : written(WriteData(dir, lines)), app(dir) {
-    reader().Button1.Click();
+    reader().search_button.Click();
     gui_test::Pump();
   }
-  TForm1& reader() { return app.program->Form1(); }
-  TForm2& form() { return app.program->Form2(); }
+  ReaderWindow& reader() { return app.program->reader_window(); }
+  SearchWindow& form() { return app.program->search_window(); }
   core::SharedState& state() { return app.state(); }
 
   TempWorkDir dir;
@@ -68,14 +69,15 @@ struct Session {
   TestProgram app;
 };
 
-void SetMode(TForm2& form, Mode mode) {
-  (mode == Mode::kOrdered ? form.RadioButton1 : form.RadioButton2).SetChecked(true);
+void SetMode(SearchWindow& form, Mode mode) {
+  (mode == Mode::kOrdered ? form.ordered_option : form.unordered_option).SetChecked(true);
 }
 
-void Search(TForm2& form, const std::string& query, Mode mode, Script script = Script::kLatin) {
-  form.Edit1.SetText(query);
+void Search(SearchWindow& form, const std::string& query, Mode mode,
+            Script script = Script::kLatin) {
+  form.query.SetText(query);
   SetMode(form, mode);
-  (script == Script::kLatin ? form.Button1 : form.Button6).Click();
+  (script == Script::kLatin ? form.latin_search_button : form.arabic_search_button).Click();
   gui_test::Pump();
 }
 
@@ -90,10 +92,10 @@ int RowOf(const toolkit::StringGrid& grid, int s, int v) {
 }
 
 // Clicks the row of s/v with the mouse.
-void Choose(TForm2& form, int s, int v) {
-  const int row = RowOf(form.StringGrid1, s, v);
+void Choose(SearchWindow& form, int s, int v) {
+  const int row = RowOf(form.results, s, v);
   ASSERT_GT(row, 0) << s << "/" << v << " is not listed";
-  gui_test::ClickGridRow(form.StringGrid1.view(), row);
+  gui_test::ClickGridRow(form.results.view(), row);
 }
 
 // One character per character of the pane: '^' bold and red, '!' only one
@@ -123,25 +125,25 @@ int SurahsWithAtLeast(int verses) {
 
 TEST(SearchWindow, OpensOverADisabledReaderAndKeepsItsContentWhenReopened) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   EXPECT_TRUE(form.Visible());
   EXPECT_FALSE(session.reader().Enabled());
   EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Pencarian");
-  EXPECT_EQ(form.Label29.Caption(), "www.dadovuv.co.id");
-  EXPECT_EQ(form.StringGrid1.RowCount(), 1);
-  EXPECT_EQ(form.StringGrid1.ColumnTitle(1), "Surat");
-  EXPECT_EQ(form.StringGrid1.ColumnTitle(3), "Ayat");
-  EXPECT_EQ(form.Edit1.Text(), "shabiin");
-  EXPECT_TRUE(form.RadioButton1.Checked());
-  gui_test::Cross(form.Label29.widget(), /*enter=*/true);
-  EXPECT_EQ(form.Label29.FontColor(), toolkit::kBlue);
-  gui_test::Cross(form.Label29.widget(), /*enter=*/false);
-  EXPECT_EQ(form.Label29.FontColor(), toolkit::kBlack);
+  EXPECT_EQ(form.link.Caption(), "www.dadovuv.co.id");
+  EXPECT_EQ(form.results.RowCount(), 1);
+  EXPECT_EQ(form.results.ColumnTitle(1), "Surat");
+  EXPECT_EQ(form.results.ColumnTitle(3), "Ayat");
+  EXPECT_EQ(form.query.Text(), "shabiin");
+  EXPECT_TRUE(form.ordered_option.Checked());
+  gui_test::Cross(form.link.widget(), /*enter=*/true);
+  EXPECT_EQ(form.link.FontColor(), toolkit::kBlue);
+  gui_test::Cross(form.link.widget(), /*enter=*/false);
+  EXPECT_EQ(form.link.FontColor(), toolkit::kBlack);
 
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
-  const std::string marks = Marks(form.Memo1);
-  form.Edit1.SetText("kata lain");
+  const std::string marks = Marks(form.translation_pane);
+  form.query.SetText("kata lain");
   SetMode(form, Mode::kUnordered);
 
   form.Close();
@@ -149,42 +151,42 @@ TEST(SearchWindow, OpensOverADisabledReaderAndKeepsItsContentWhenReopened) {
   EXPECT_FALSE(form.Visible());
   EXPECT_TRUE(session.reader().Enabled());
 
-  session.reader().Button1.Click();
+  session.reader().search_button.Click();
   gui_test::Pump();
   EXPECT_TRUE(form.Visible());
   EXPECT_FALSE(session.reader().Enabled());
   EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Pencarian");
-  EXPECT_EQ(form.StringGrid1.RowCount(), SurahsWithAtLeast(62) + 1);
-  EXPECT_EQ(form.Memo1.Text(), "(2/62) terjemah 2 ayat 62");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(2, 62));
-  EXPECT_EQ(Marks(form.Memo1), marks);
-  EXPECT_EQ(form.Edit1.Text(), "kata lain");
-  EXPECT_TRUE(form.RadioButton2.Checked());
+  EXPECT_EQ(form.results.RowCount(), SurahsWithAtLeast(62) + 1);
+  EXPECT_EQ(form.translation_pane.Text(), "(2/62) terjemah 2 ayat 62");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
+  EXPECT_EQ(Marks(form.translation_pane), marks);
+  EXPECT_EQ(form.query.Text(), "kata lain");
+  EXPECT_TRUE(form.unordered_option.Checked());
   EXPECT_TRUE(session.dialogs.messages.empty());
   EXPECT_TRUE(session.dialogs.errors.empty());
 }
 
 TEST(SearchWindow, EnterRunsTheLatinSearchInTheSelectedMode) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   // Both words are in every verse, never next to each other in this order.
   Search(form, "ayat terjemah", Mode::kUnordered, Script::kArabic);
-  ASSERT_EQ(form.StringGrid1.RowCount(), 1);
+  ASSERT_EQ(form.results.RowCount(), 1);
   ASSERT_TRUE(session.state().search.arabic_search);
 
-  gui_test::SendKey(form.Edit1.widget(), GDK_Return);
-  EXPECT_EQ(form.StringGrid1.RowCount(), core::kTotalVerses + 1);
+  gui_test::SendKey(form.query.widget(), GDK_Return);
+  EXPECT_EQ(form.results.RowCount(), core::kTotalVerses + 1);
   EXPECT_FALSE(session.state().search.arabic_search);
-  EXPECT_EQ(form.Edit1.Text(), "ayat terjemah");
+  EXPECT_EQ(form.query.Text(), "ayat terjemah");
 
   SetMode(form, Mode::kOrdered);
-  gui_test::SendKey(form.Edit1.widget(), GDK_Return);
-  EXPECT_EQ(form.StringGrid1.RowCount(), 1);
+  gui_test::SendKey(form.query.widget(), GDK_Return);
+  EXPECT_EQ(form.results.RowCount(), 1);
 
   // Any other key searches nothing.
   Search(form, "ayat 62", Mode::kOrdered);
-  gui_test::SendKey(form.Edit1.widget(), GDK_a);
-  EXPECT_EQ(form.StringGrid1.RowCount(), SurahsWithAtLeast(62) + 1);
+  gui_test::SendKey(form.query.widget(), GDK_a);
+  EXPECT_EQ(form.results.RowCount(), SurahsWithAtLeast(62) + 1);
 }
 
 struct SearchCase {
@@ -199,7 +201,7 @@ struct SearchCase {
 
 TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   const std::string heading2 = gui_test::FixtureHeading(2);
   // clang-format off
   const std::vector<SearchCase> cases = {
@@ -227,7 +229,7 @@ TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
     SCOPED_TRACE(c.query + (c.mode == Mode::kOrdered ? " ordered" : " unordered") +
                  (c.script == Script::kLatin ? " Latin" : " Arabic"));
     Search(form, c.query, c.mode, c.script);
-    const toolkit::StringGrid& grid = form.StringGrid1;
+    const toolkit::StringGrid& grid = form.results;
     ASSERT_EQ(grid.RowCount(), c.rows);
     EXPECT_EQ(session.state().search.hit_count, c.rows - 1);
     for (std::size_t i = 0; i < c.first_labels.size(); ++i) {
@@ -243,26 +245,26 @@ TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
 
 TEST(SearchWindow, ChoosingARowShowsItsVerseAndMakesItCurrent) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
-  EXPECT_EQ(form.Memo1.Text(), "(2/62) terjemah 2 ayat 62");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(2, 62));
+  EXPECT_EQ(form.translation_pane.Text(), "(2/62) terjemah 2 ayat 62");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
   EXPECT_EQ(session.state().current_surah, 2);
   EXPECT_EQ(session.state().current_verse, 62);
-  EXPECT_EQ(Marks(form.Memo1), "                  ^^^^^^^");
-  EXPECT_EQ(Marks(form.Memo2), "");
+  EXPECT_EQ(Marks(form.translation_pane), "                  ^^^^^^^");
+  EXPECT_EQ(Marks(form.arabic_pane), "");
 
   // The keyboard chooses too.
-  gui_test::SendKey(GTK_WIDGET(form.StringGrid1.view()), GDK_Down);
-  EXPECT_EQ(form.Memo1.Text(), "(3/62) terjemah 3 ayat 62");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(3, 62));
+  gui_test::SendKey(GTK_WIDGET(form.results.view()), GDK_Down);
+  EXPECT_EQ(form.translation_pane.Text(), "(3/62) terjemah 3 ayat 62");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(3, 62));
   EXPECT_EQ(session.state().current_surah, 3);
   EXPECT_EQ(session.state().current_verse, 62);
 
   // A new search lists new rows and leaves the shown verse alone.
   Search(form, "baqarah", Mode::kOrdered);
-  EXPECT_EQ(form.Memo1.Text(), "(3/62) terjemah 3 ayat 62");
+  EXPECT_EQ(form.translation_pane.Text(), "(3/62) terjemah 3 ayat 62");
   EXPECT_EQ(session.state().current_verse, 62);
   EXPECT_TRUE(session.dialogs.errors.empty());
 }
@@ -280,16 +282,16 @@ TEST(SearchWindow, ChoosingARowMarksTheQueryOfTheMomentInTheTranslation) {
                    {{3, 5}, "\xc3\xa9migr\xc3\xa9 \xe2\x86\x92 SHABIIN, \xd0\xb4 shabiin"},
                    {{4, 7}, "aabb"},
                    {{5, 9}, "Orang kafir berkata: orang-orang kafirun"}});
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
 
   // Searched and marked with the same query.
   Search(form, "shabiin", Mode::kOrdered);
-  ASSERT_EQ(form.StringGrid1.RowCount(), 3);
-  EXPECT_EQ(form.StringGrid1.Cell(1, 2), "Ali 'Imran (3)/5");
+  ASSERT_EQ(form.results.RowCount(), 3);
+  EXPECT_EQ(form.results.Cell(1, 2), "Ali 'Imran (3)/5");
   Choose(form, 2, 62);
-  EXPECT_EQ(form.Memo1.Text(), "(2/62) Orang-orang Shabiin dan shabiin");
-  EXPECT_EQ(Marks(form.Memo1), "                   ^^^^^^^     ^^^^^^^");
-  EXPECT_EQ(Marks(form.Memo2), "");
+  EXPECT_EQ(form.translation_pane.Text(), "(2/62) Orang-orang Shabiin dan shabiin");
+  EXPECT_EQ(Marks(form.translation_pane), "                   ^^^^^^^     ^^^^^^^");
+  EXPECT_EQ(Marks(form.arabic_pane), "");
 
   // Every entry listed, so each case can choose its verse; what is marked
   // follows the query field and the mode at the moment of the choice.
@@ -314,94 +316,94 @@ TEST(SearchWindow, ChoosingARowMarksTheQueryOfTheMomentInTheTranslation) {
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(c.what);
-    form.Edit1.SetText(c.query);
+    form.query.SetText(c.query);
     SetMode(form, c.mode);
     Choose(form, c.surah, c.verse);
-    EXPECT_EQ(Marks(form.Memo1), c.marks);
+    EXPECT_EQ(Marks(form.translation_pane), c.marks);
   }
   EXPECT_TRUE(session.dialogs.errors.empty());
 }
 
 TEST(SearchWindow, MarksBoldRedInThePanesFont) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
-  const toolkit::TextAttributes plain = form.Memo1.GetTextAttributes(0);
-  const toolkit::TextAttributes marked = form.Memo1.GetTextAttributes(18);
+  const toolkit::TextAttributes plain = form.translation_pane.GetTextAttributes(0);
+  const toolkit::TextAttributes marked = form.translation_pane.GetTextAttributes(18);
   EXPECT_TRUE(marked.bold);
   EXPECT_EQ(marked.color, toolkit::kRed);
-  EXPECT_EQ(marked.size, form.Memo1.FontSize());
+  EXPECT_EQ(marked.size, form.translation_pane.FontSize());
   EXPECT_EQ(marked.family, plain.family);
   EXPECT_FALSE(plain.bold);
-  EXPECT_FALSE(form.Memo1.GetTextAttributes(17).bold);
+  EXPECT_FALSE(form.translation_pane.GetTextAttributes(17).bold);
 }
 
 TEST(SearchWindow, AfterAnArabicSearchTheArabicPaneIsMarked) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   // "بسم 2:62": the second word starts at character 4, byte 7.
   Search(form, kBism, Mode::kOrdered, Script::kArabic);
   Choose(form, 2, 62);
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(2, 62));
-  EXPECT_EQ(Marks(form.Memo2), "^^^");
-  EXPECT_EQ(Marks(form.Memo1), "");
-  EXPECT_EQ(form.Memo2.GetTextAttributes(0).family, "Scheherazade");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
+  EXPECT_EQ(Marks(form.arabic_pane), "^^^");
+  EXPECT_EQ(Marks(form.translation_pane), "");
+  EXPECT_EQ(form.arabic_pane.GetTextAttributes(0).family, "Scheherazade");
 
   Search(form, "2:62 " + kBism, Mode::kUnordered, Script::kArabic);
   Choose(form, 2, 62);
-  EXPECT_EQ(Marks(form.Memo2), "^^^ ^^^^");
-  EXPECT_EQ(Marks(form.Memo1), "");
+  EXPECT_EQ(Marks(form.arabic_pane), "^^^ ^^^^");
+  EXPECT_EQ(Marks(form.translation_pane), "");
 
   // A heading chosen from its name entry.
   Search(form, gui_test::FixtureHeading(7), Mode::kOrdered, Script::kArabic);
   Choose(form, 7, 0);
-  EXPECT_EQ(form.Memo1.Text(), "(7/0) Al A'raaf");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureHeading(7));
-  EXPECT_EQ(Marks(form.Memo2), "^^^^^^");
+  EXPECT_EQ(form.translation_pane.Text(), "(7/0) Al A'raaf");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureHeading(7));
+  EXPECT_EQ(Marks(form.arabic_pane), "^^^^^^");
   EXPECT_TRUE(session.dialogs.errors.empty());
 }
 
 TEST(SearchWindow, NextAndPreviousStepWithinTheSurahFromTheChosenVerse) {
   Session session;
-  TForm2& form = session.form();
-  const auto shown = [&form] { return form.Memo1.Text(); };
+  SearchWindow& form = session.form();
+  const auto shown = [&form] { return form.translation_pane.Text(); };
 
   // Nothing shown here yet: both do nothing, even with a verse chosen in
   // the reader.
   session.state().current_surah = 2;
   session.state().current_verse = 5;
-  form.Button2.Click();
-  form.Button3.Click();
+  form.next_button.Click();
+  form.previous_button.Click();
   EXPECT_EQ(shown(), "");
   EXPECT_EQ(session.state().current_verse, 5);
 
   Search(form, "baqarah", Mode::kOrdered);
   Choose(form, 2, 0);
   EXPECT_EQ(shown(), "(2/0) Al Baqarah");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureHeading(2));
-  EXPECT_EQ(Marks(form.Memo1), "         ^^^^^^^");
-  form.Button3.Click();  // nothing before verse 1
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureHeading(2));
+  EXPECT_EQ(Marks(form.translation_pane), "         ^^^^^^^");
+  form.previous_button.Click();  // nothing before verse 1
   EXPECT_EQ(shown(), "(2/0) Al Baqarah");
   EXPECT_EQ(session.state().current_verse, 0);
 
-  form.Button2.Click();
+  form.next_button.Click();
   EXPECT_EQ(shown(), "(2/1) terjemah 2 ayat 1");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(2, 1));
-  EXPECT_EQ(Marks(form.Memo1), "");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 1));
+  EXPECT_EQ(Marks(form.translation_pane), "");
   EXPECT_EQ(session.state().current_surah, 2);
   EXPECT_EQ(session.state().current_verse, 1);
-  form.Button3.Click();
+  form.previous_button.Click();
   EXPECT_EQ(shown(), "(2/1) terjemah 2 ayat 1");
   EXPECT_EQ(session.state().current_verse, 1);
 
   Search(form, "ayat 286", Mode::kOrdered);
   Choose(form, 2, 286);
-  form.Button2.Click();  // the last verse: no passing into surah 3
+  form.next_button.Click();  // the last verse: no passing into surah 3
   EXPECT_EQ(shown(), "(2/286) terjemah 2 ayat 286");
   EXPECT_EQ(session.state().current_surah, 2);
   EXPECT_EQ(session.state().current_verse, 286);
-  form.Button3.Click();
+  form.previous_button.Click();
   EXPECT_EQ(shown(), "(2/285) terjemah 2 ayat 285");
   EXPECT_EQ(session.state().current_verse, 285);
   EXPECT_TRUE(session.dialogs.messages.empty());
@@ -409,30 +411,30 @@ TEST(SearchWindow, NextAndPreviousStepWithinTheSurahFromTheChosenVerse) {
 
 TEST(SearchWindow, ASortedGridChoosesByTheRowsOwnNumbers) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   // Verses 1, 10 to 19 and 100 to 129 of surah 9.
   Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
-  ASSERT_EQ(form.StringGrid1.RowCount(), 1 + 1 + 10 + 30);
+  ASSERT_EQ(form.results.RowCount(), 1 + 1 + 10 + 30);
 
-  form.StringGrid1.SortByColumn(3, /*ascending=*/false);
-  gui_test::ClickGridRow(form.StringGrid1.view(), 1);
-  EXPECT_EQ(form.Memo1.Text(), "(9/129) terjemah 9 ayat 129");
+  form.results.SortByColumn(3, /*ascending=*/false);
+  gui_test::ClickGridRow(form.results.view(), 1);
+  EXPECT_EQ(form.translation_pane.Text(), "(9/129) terjemah 9 ayat 129");
   EXPECT_EQ(session.state().current_verse, 129);
 
   // A click on the "Ayat" title turns the order round: 1, 10, 11 ...
-  gtk_tree_view_column_clicked(gtk_tree_view_get_column(form.StringGrid1.view(), 3));
+  gtk_tree_view_column_clicked(gtk_tree_view_get_column(form.results.view(), 3));
   gui_test::Pump();
-  gui_test::ClickGridRow(form.StringGrid1.view(), 3);
-  EXPECT_EQ(form.Memo1.Text(), "(9/11) terjemah 9 ayat 11");
+  gui_test::ClickGridRow(form.results.view(), 3);
+  EXPECT_EQ(form.translation_pane.Text(), "(9/11) terjemah 9 ayat 11");
   EXPECT_EQ(session.state().current_surah, 9);
   EXPECT_EQ(session.state().current_verse, 11);
-  EXPECT_EQ(Marks(form.Memo1), "       ^^^^^^^^^^^^^^^^^");
+  EXPECT_EQ(Marks(form.translation_pane), "       ^^^^^^^^^^^^^^^^^");
 }
 
 TEST(SearchWindow, ChoosingInAGridWithoutHitsReportsTheBadNumberAndChangesNothing) {
   Session session;
-  TForm2& form = session.form();
-  GtkTreeView* view = form.StringGrid1.view();
+  SearchWindow& form = session.form();
+  GtkTreeView* view = form.results.view();
   const auto click_empty_grid = [view] {
     gui_test::ClickAt(GTK_WIDGET(view), gtk_tree_view_get_bin_window(view), 30, 10);
   };
@@ -442,21 +444,21 @@ TEST(SearchWindow, ChoosingInAGridWithoutHitsReportsTheBadNumberAndChangesNothin
   ASSERT_EQ(session.dialogs.errors, std::vector<std::string>{"\"\" is an invalid integer"});
   EXPECT_EQ(session.state().current_surah, 0);
   EXPECT_EQ(session.state().current_verse, 0);
-  EXPECT_EQ(form.Memo1.Text(), "");
+  EXPECT_EQ(form.translation_pane.Text(), "");
 
   // After a search without hits, with a verse shown before.
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
   Search(form, "tidak ada", Mode::kOrdered);
-  ASSERT_EQ(form.StringGrid1.RowCount(), 1);
+  ASSERT_EQ(form.results.RowCount(), 1);
   session.dialogs.errors.clear();
   click_empty_grid();
   EXPECT_EQ(session.dialogs.errors, std::vector<std::string>{"\"\" is an invalid integer"});
   EXPECT_EQ(session.state().current_surah, 2);
   EXPECT_EQ(session.state().current_verse, 62);
-  EXPECT_EQ(form.Memo1.Text(), "(2/62) terjemah 2 ayat 62");
-  EXPECT_EQ(form.Memo2.Text(), gui_test::FixtureArabic(2, 62));
-  EXPECT_EQ(Marks(form.Memo1), "                  ^^^^^^^");
+  EXPECT_EQ(form.translation_pane.Text(), "(2/62) terjemah 2 ayat 62");
+  EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
+  EXPECT_EQ(Marks(form.translation_pane), "                  ^^^^^^^");
   EXPECT_TRUE(form.Visible());
 }
 
@@ -465,8 +467,8 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   gui_test::WriteFixtureData(dir);
   DialogRecorder dialogs;
   TestProgram app(dir);
-  TForm1& reader = app.program->Form1();
-  TForm2& form = app.program->Form2();
+  ReaderWindow& reader = app.program->reader_window();
+  SearchWindow& form = app.program->search_window();
 
   // A stand-in player that writes down its arguments.
   const std::string args = dir.File("args.txt");
@@ -480,15 +482,15 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   dir.Write("suara/2,63.mp3", "");
 
   // The reader has shown a verse of its own.
-  gui_test::ClickGridRow(reader.StringGrid1.view(), 1);
-  gui_test::ClickGridRow(reader.StringGrid2.view(), 3);
-  ASSERT_EQ(reader.Memo1.Text(), "(1/3) terjemah 1 ayat 3");
+  gui_test::ClickGridRow(reader.surah_list.view(), 1);
+  gui_test::ClickGridRow(reader.verse_list.view(), 3);
+  ASSERT_EQ(reader.translation_pane.Text(), "(1/3) terjemah 1 ayat 3");
 
-  reader.Button1.Click();
+  reader.search_button.Click();
   gui_test::Pump();
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
-  form.Button7.Click();
+  form.play_button.Click();
   gchar* cwd = g_get_current_dir();
   const std::string working_directory = cwd;
   g_free(cwd);
@@ -500,11 +502,11 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   // the search's.
   form.Close();
   gui_test::Pump();
-  EXPECT_EQ(reader.Memo1.Text(), "(1/3) terjemah 1 ayat 3");
-  reader.Button2.Click();
-  EXPECT_EQ(reader.Memo1.Text(), "(2/63) terjemah 2 ayat 63");
-  EXPECT_EQ(reader.Memo2.Text(), gui_test::FixtureArabic(2, 63));
-  reader.Button7.Click();
+  EXPECT_EQ(reader.translation_pane.Text(), "(1/3) terjemah 1 ayat 3");
+  reader.next_button.Click();
+  EXPECT_EQ(reader.translation_pane.Text(), "(2/63) terjemah 2 ayat 63");
+  EXPECT_EQ(reader.arabic_pane.Text(), gui_test::FixtureArabic(2, 63));
+  reader.play_button.Click();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return g_file_test(args.c_str(), G_FILE_TEST_EXISTS); }));
   EXPECT_EQ(dir.Read("args.txt"), working_directory + "/suara/2,63.mp3\n");
   EXPECT_TRUE(dialogs.messages.empty());
@@ -513,33 +515,33 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
 
 TEST(SearchWindow, ZoomChangesOnlyItsOwnPanesAndNotTheMarks) {
   Session session;
-  TForm2& form = session.form();
-  TForm1& reader = session.reader();
-  const int reader_translation = reader.Memo1.FontSize();
-  const int reader_arabic = reader.Memo2.FontSize();
+  SearchWindow& form = session.form();
+  ReaderWindow& reader = session.reader();
+  const int reader_translation = reader.translation_pane.FontSize();
+  const int reader_arabic = reader.arabic_pane.FontSize();
   Search(form, "ayat 62", Mode::kOrdered);
   Choose(form, 2, 62);
-  const int translation = form.Memo1.FontSize();
-  const int arabic = form.Memo2.FontSize();
+  const int translation = form.translation_pane.FontSize();
+  const int arabic = form.arabic_pane.FontSize();
 
-  form.Button4.Click();
-  form.Button4.Click();
-  EXPECT_EQ(form.Memo1.GetTextAttributes(0).size, translation + 2);
-  EXPECT_EQ(form.Memo2.GetTextAttributes(0).size, arabic + 2);
-  EXPECT_EQ(form.Memo1.GetTextAttributes(18).size, translation);  // "ayat 62", marked
-  EXPECT_EQ(Marks(form.Memo1), "                  ^^^^^^^");
-  form.Button5.Click();
-  EXPECT_EQ(form.Memo1.GetTextAttributes(0).size, translation + 1);
-  EXPECT_EQ(form.Memo2.GetTextAttributes(0).size, arabic + 1);
-  EXPECT_EQ(form.Memo1.GetTextAttributes(24).size, translation);
+  form.larger_text_button.Click();
+  form.larger_text_button.Click();
+  EXPECT_EQ(form.translation_pane.GetTextAttributes(0).size, translation + 2);
+  EXPECT_EQ(form.arabic_pane.GetTextAttributes(0).size, arabic + 2);
+  EXPECT_EQ(form.translation_pane.GetTextAttributes(18).size, translation);  // "ayat 62", marked
+  EXPECT_EQ(Marks(form.translation_pane), "                  ^^^^^^^");
+  form.smaller_text_button.Click();
+  EXPECT_EQ(form.translation_pane.GetTextAttributes(0).size, translation + 1);
+  EXPECT_EQ(form.arabic_pane.GetTextAttributes(0).size, arabic + 1);
+  EXPECT_EQ(form.translation_pane.GetTextAttributes(24).size, translation);
 
-  EXPECT_EQ(reader.Memo1.FontSize(), reader_translation);
-  EXPECT_EQ(reader.Memo2.FontSize(), reader_arabic);
+  EXPECT_EQ(reader.translation_pane.FontSize(), reader_translation);
+  EXPECT_EQ(reader.arabic_pane.FontSize(), reader_arabic);
 }
 
 TEST(SearchWindow, ResizeScalesTheComponentsAndUndoesAZoom) {
   Session session;
-  TForm2& form = session.form();
+  SearchWindow& form = session.form();
   const auto resize = [&form](int width, int height) {
     form.Resize(width, height);
     return gui_test::PumpUntil(
@@ -548,33 +550,33 @@ TEST(SearchWindow, ResizeScalesTheComponentsAndUndoesAZoom) {
 
   // kx = 1.6 (stored 1.60000002384...), ky = 1.25.
   ASSERT_TRUE(resize(1024, 600));
-  EXPECT_EQ(form.StringGrid1.Width(), 358);
-  EXPECT_EQ(form.StringGrid1.Height(), 545);
-  EXPECT_EQ(form.StringGrid1.Top(), 50);
-  EXPECT_EQ(form.StringGrid1.ColumnWidth(1), 340);  // 358 x 19/20, rounded down
-  EXPECT_EQ(form.StringGrid1.ColumnWidth(2), 0);    // the surah number stays hidden
-  EXPECT_EQ(form.StringGrid1.FontSize(), 15);
-  EXPECT_EQ(form.StringGrid1.DefaultRowHeight(), 25);
-  EXPECT_EQ(form.RadioButton2.Top(), 0);
-  EXPECT_EQ(form.RadioButton2.Left(), 768);
-  EXPECT_EQ(form.RadioButton1.Top(), 30);
-  EXPECT_EQ(form.Button2.Width(), 160);  // 100 design units, not 110
-  EXPECT_EQ(form.Button2.Left(), 851);
-  EXPECT_EQ(form.Memo1.Left(), 358);
-  EXPECT_EQ(form.Memo1.Width(), 665);
-  EXPECT_EQ(form.Memo1.FontSize(), 15);
-  EXPECT_EQ(form.Memo2.FontSize(), 30);
-  EXPECT_EQ(form.Label29.Left(), 361);
+  EXPECT_EQ(form.results.Width(), 358);
+  EXPECT_EQ(form.results.Height(), 545);
+  EXPECT_EQ(form.results.Top(), 50);
+  EXPECT_EQ(form.results.ColumnWidth(1), 340);  // 358 x 19/20, rounded down
+  EXPECT_EQ(form.results.ColumnWidth(2), 0);    // the surah number stays hidden
+  EXPECT_EQ(form.results.FontSize(), 15);
+  EXPECT_EQ(form.results.DefaultRowHeight(), 25);
+  EXPECT_EQ(form.unordered_option.Top(), 0);
+  EXPECT_EQ(form.unordered_option.Left(), 768);
+  EXPECT_EQ(form.ordered_option.Top(), 30);
+  EXPECT_EQ(form.next_button.Width(), 160);  // 100 design units, not 110
+  EXPECT_EQ(form.next_button.Left(), 851);
+  EXPECT_EQ(form.translation_pane.Left(), 358);
+  EXPECT_EQ(form.translation_pane.Width(), 665);
+  EXPECT_EQ(form.translation_pane.FontSize(), 15);
+  EXPECT_EQ(form.arabic_pane.FontSize(), 30);
+  EXPECT_EQ(form.link.Left(), 361);
 
-  form.Button4.Click();
-  ASSERT_EQ(form.Memo1.FontSize(), 16);
+  form.larger_text_button.Click();
+  ASSERT_EQ(form.translation_pane.FontSize(), 16);
   // Height 899: ky = 1.872916..., the grid's large font; the zoom is gone.
   ASSERT_TRUE(resize(1366, 899));
-  EXPECT_EQ(form.StringGrid1.Width(), 478);
-  EXPECT_EQ(form.StringGrid1.ColumnWidth(1), 454);
-  EXPECT_EQ(form.StringGrid1.FontSize(), 22);
-  EXPECT_EQ(form.StringGrid1.DefaultRowHeight(), 37);
-  EXPECT_EQ(form.Button2.Width(), 213);
-  EXPECT_EQ(form.Memo1.FontSize(), 22);
-  EXPECT_EQ(form.Memo2.FontSize(), 44);
+  EXPECT_EQ(form.results.Width(), 478);
+  EXPECT_EQ(form.results.ColumnWidth(1), 454);
+  EXPECT_EQ(form.results.FontSize(), 22);
+  EXPECT_EQ(form.results.DefaultRowHeight(), 37);
+  EXPECT_EQ(form.next_button.Width(), 213);
+  EXPECT_EQ(form.translation_pane.FontSize(), 22);
+  EXPECT_EQ(form.arabic_pane.FontSize(), 44);
 }

@@ -7,9 +7,9 @@
 #include "core/catalogue.h"
 #include "harness.h"
 #include "toolkit/application.h"
-#include "windows/bantuan.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/help_window.h"
+#include "windows/reader_window.h"
+#include "windows/search_window.h"
 
 using gui_test::DialogRecorder;
 using gui_test::TempWorkDir;
@@ -17,8 +17,9 @@ using gui_test::TestProgram;
 
 namespace {
 
-const std::string kModified = "\" sudah dimodifikasi silahkan unduh kembali Aplikasi ini di "
-                              "www.dadovuv.co.id";
+const std::string kModified =
+    "\" sudah dimodifikasi silahkan unduh kembali Aplikasi ini di "
+    "www.dadovuv.co.id";
 const std::string kInUse =
     "\" sedang digunakan oleh aplikasi lainnya, silahkan tutup aplikasi tersebut, jika masih "
     "belum bisa matikan komputer anda kemudian hidupkan lagi.";
@@ -33,29 +34,29 @@ TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
   gui_test::WriteFixtureData(dir);
   DialogRecorder dialogs;
   TestProgram app(dir);
-  TForm1& form = app.program->Form1();
+  ReaderWindow& form = app.program->reader_window();
 
   EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Daftar Surat Al Quran");
   // Themes and tests address the widgets by their component names.
   EXPECT_STREQ(gtk_widget_get_name(form.window()), "Form1");
-  EXPECT_STREQ(gtk_widget_get_name(form.StringGrid1.widget()), "StringGrid1");
-  EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(form.Memo2.view())), "Memo2");
-  EXPECT_EQ(form.Memo2.FontFamily(), "Scheherazade");
-  EXPECT_EQ(form.Label29.Caption(), "www.dadovuv.co.id");
-  EXPECT_EQ(form.StringGrid1.ColumnTitle(1), "No");
-  EXPECT_EQ(form.StringGrid1.ColumnTitle(2), "Surat");
-  ASSERT_EQ(form.StringGrid1.RowCount(), 115);
-  EXPECT_EQ(form.StringGrid1.Cell(1, 1), "1");
-  EXPECT_EQ(form.StringGrid1.Cell(2, 1), "Al Faatihah(" + gui_test::FixtureHeading(1) + ")");
-  EXPECT_EQ(form.StringGrid1.Cell(1, 114), "114");
-  EXPECT_EQ(form.StringGrid1.Cell(2, 114), "An Naas(" + gui_test::FixtureHeading(114) + ")");
-  EXPECT_EQ(form.StringGrid1.Cell(0, 57), "");  // the fixed column stays empty
+  EXPECT_STREQ(gtk_widget_get_name(form.surah_list.widget()), "StringGrid1");
+  EXPECT_STREQ(gtk_widget_get_name(GTK_WIDGET(form.arabic_pane.view())), "Memo2");
+  EXPECT_EQ(form.arabic_pane.FontFamily(), "Scheherazade");
+  EXPECT_EQ(form.link.Caption(), "www.dadovuv.co.id");
+  EXPECT_EQ(form.surah_list.ColumnTitle(1), "No");
+  EXPECT_EQ(form.surah_list.ColumnTitle(2), "Surat");
+  ASSERT_EQ(form.surah_list.RowCount(), 115);
+  EXPECT_EQ(form.surah_list.Cell(1, 1), "1");
+  EXPECT_EQ(form.surah_list.Cell(2, 1), "Al Faatihah(" + gui_test::FixtureHeading(1) + ")");
+  EXPECT_EQ(form.surah_list.Cell(1, 114), "114");
+  EXPECT_EQ(form.surah_list.Cell(2, 114), "An Naas(" + gui_test::FixtureHeading(114) + ")");
+  EXPECT_EQ(form.surah_list.Cell(0, 57), "");  // the fixed column stays empty
 
   // Nothing chosen yet.
-  EXPECT_EQ(form.StringGrid2.RowCount(), 1);
-  EXPECT_EQ(form.StringGrid2.ColumnTitle(1), "Ayat");
-  EXPECT_EQ(form.Memo1.Text(), "");
-  EXPECT_EQ(form.Memo2.Text(), "");
+  EXPECT_EQ(form.verse_list.RowCount(), 1);
+  EXPECT_EQ(form.verse_list.ColumnTitle(1), "Ayat");
+  EXPECT_EQ(form.translation_pane.Text(), "");
+  EXPECT_EQ(form.arabic_pane.Text(), "");
   EXPECT_EQ(app.state().current_surah, 0);
   EXPECT_EQ(app.state().current_verse, 0);
   EXPECT_TRUE(dialogs.messages.empty());
@@ -67,9 +68,9 @@ TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
   EXPECT_EQ(app.state().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
 
   // The other windows exist, hidden; the help window has its design caption.
-  EXPECT_FALSE(app.program->Form2().Visible());
-  EXPECT_FALSE(app.program->Bantuan().Visible());
-  EXPECT_EQ(app.program->Bantuan().Caption(), "Bantuan");
+  EXPECT_FALSE(app.program->search_window().Visible());
+  EXPECT_FALSE(app.program->help_window().Visible());
+  EXPECT_EQ(app.program->help_window().Caption(), "Bantuan");
   EXPECT_FALSE(app.state().help_requested);
 }
 
@@ -78,8 +79,8 @@ TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
   for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
     gchar* content = nullptr;
     gsize length = 0;
-    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(),
-                                    &content, &length, nullptr));
+    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(), &content,
+                                    &length, nullptr));
     dir.Write(name, std::string(content, length));
     g_free(content);
   }
@@ -88,7 +89,7 @@ TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_FALSE(toolkit::Application::Instance().terminated());
-  EXPECT_EQ(app.program->Form1().StringGrid1.Cell(2, 2).rfind("Al Baqarah(", 0), 0u);
+  EXPECT_EQ(app.program->reader_window().surah_list.Cell(2, 2).rfind("Al Baqarah(", 0), 0u);
 }
 
 struct CheckCase {
@@ -107,7 +108,9 @@ TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
     };
   };
   const std::vector<CheckCase> cases = {
-      {"one byte of the headings", flip_byte("quran-surah.txt"), {Modified("quran-surah.txt")},
+      {"one byte of the headings",
+       flip_byte("quran-surah.txt"),
+       {Modified("quran-surah.txt")},
        false},
       {"translation and Arabic text",
        [&](const TempWorkDir& dir) {
@@ -151,11 +154,11 @@ TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
       ASSERT_EQ(dialogs.errors.size(), 1u);
       EXPECT_EQ(dialogs.errors[0], "indonesian.txt: No such file or directory");
       // Loading stopped there: the list keeps its empty cells.
-      EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 1), "");
+      EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 1), "");
     } else {
       EXPECT_TRUE(dialogs.errors.empty());
       // The data are still loaded before the program ends.
-      EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 114), "114");
+      EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 114), "114");
     }
   }
 }
@@ -167,14 +170,14 @@ TEST(Startup, RunKeepsGoingUntilTheReaderWindowCloses) {
   TestProgram app(dir, /*show=*/false);
   g_idle_add(
       [](gpointer form) -> gboolean {
-        static_cast<TForm1*>(form)->Close();
+        static_cast<ReaderWindow*>(form)->Close();
         return G_SOURCE_REMOVE;
       },
-      &app.program->Form1());
+      &app.program->reader_window());
   app.program->Run();
   EXPECT_TRUE(toolkit::Application::Instance().terminated());
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(app.program->Form1().StringGrid1.Cell(1, 1), "1");
+  EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 1), "1");
 }
 
 TEST(Startup, WindowsStayFreelyResizable) {
@@ -182,7 +185,7 @@ TEST(Startup, WindowsStayFreelyResizable) {
   gui_test::WriteFixtureData(dir);
   DialogRecorder dialogs;
   TestProgram app(dir);
-  TForm1& form = app.program->Form1();
+  ReaderWindow& form = app.program->reader_window();
   form.Resize(300, 200);
   ASSERT_TRUE(gui_test::PumpUntil([&] { return form.ClientWidth() == 300; }));
   EXPECT_EQ(form.ClientHeight(), 200);
@@ -202,13 +205,13 @@ TEST(Startup, InvalidBytesInTheDataShowAsReplacementCharacters) {
 
   DialogRecorder dialogs;
   TestProgram app(dir);
-  TForm1& form = app.program->Form1();
-  EXPECT_EQ(form.StringGrid1.Cell(2, 1), "Al Faatihah(\xd8\xb3\xEF\xBF\xBD\xEF\xBF\xBD)");
+  ReaderWindow& form = app.program->reader_window();
+  EXPECT_EQ(form.surah_list.Cell(2, 1), "Al Faatihah(\xd8\xb3\xEF\xBF\xBD\xEF\xBF\xBD)");
   // The store keeps the bytes as read.
   EXPECT_EQ(app.state().store.translation.At(1, 1), "caf\xe9 \xc0\xaf ok");
-  form.Edit1.SetText("1");
-  form.Edit2.SetText("1");
-  form.Button6.Click();
-  EXPECT_EQ(form.Memo1.Line(0), "(1/1) caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD ok");
+  form.go_to_surah.SetText("1");
+  form.go_to_verse.SetText("1");
+  form.show_button.Click();
+  EXPECT_EQ(form.translation_pane.Line(0), "(1/1) caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD ok");
   EXPECT_TRUE(dialogs.messages.empty());
 }

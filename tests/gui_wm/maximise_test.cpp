@@ -11,8 +11,8 @@
 #include "core/layout.h"
 #include "harness.h"
 #include "toolkit/application.h"
-#include "windows/unit1.h"
-#include "windows/unit2.h"
+#include "windows/reader_window.h"
+#include "windows/search_window.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ class WindowManager : public ::testing::Environment {
     ASSERT_NE(openbox, nullptr) << "openbox is needed for this test";
     gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
     GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                              nullptr, &pid_, &error))
+    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                              &pid_, &error))
         << (error != nullptr ? error->message : "");
     g_free(openbox);
     // The manager announces itself on the root window once it runs.
@@ -35,9 +35,8 @@ class WindowManager : public ::testing::Environment {
           GdkAtom type;
           gint format, length;
           guchar* data = nullptr;
-          const gboolean found = gdk_property_get(gdk_get_default_root_window(), check,
-                                                  GDK_NONE, 0, 1, FALSE, &type, &format,
-                                                  &length, &data);
+          const gboolean found = gdk_property_get(gdk_get_default_root_window(), check, GDK_NONE, 0,
+                                                  1, FALSE, &type, &format, &length, &data);
           g_free(data);
           return found != FALSE;
         },
@@ -68,24 +67,24 @@ TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
   gui_test::WriteFixtureData(dir);
   gui_test::DialogRecorder dialogs;
   gui_test::TestProgram app(dir);
-  TForm1& reader = app.program->Form1();
+  ReaderWindow& reader = app.program->reader_window();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(reader.window()); }));
   gui_test::PumpUntil([&] { return reader.ClientWidth() > 640; });
   const int width = reader.ClientWidth();
   const int height = reader.ClientHeight();
   EXPECT_GT(width, 640);
   const core::WindowLayout layout = core::ReaderWindowLayout(width, height);
-  EXPECT_EQ(reader.StringGrid1.Width(), *layout.Get("StringGrid1").width);
-  EXPECT_EQ(reader.Memo2.Left(), *layout.Get("Memo2").left);
-  EXPECT_EQ(reader.Memo2.FontSize(), *layout.Get("Memo2").font_size);
+  EXPECT_EQ(reader.surah_list.Width(), *layout.Get("StringGrid1").width);
+  EXPECT_EQ(reader.arabic_pane.Left(), *layout.Get("Memo2").left);
+  EXPECT_EQ(reader.arabic_pane.FontSize(), *layout.Get("Memo2").font_size);
 
-  reader.Button1.Click();
-  TForm2& search = app.program->Form2();
+  reader.search_button.Click();
+  SearchWindow& search = app.program->search_window();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(search.window()); }));
   gui_test::PumpUntil([&] { return search.ClientWidth() > 640; });
   const core::WindowLayout search_layout =
       core::SearchWindowLayout(search.ClientWidth(), search.ClientHeight());
-  EXPECT_EQ(search.StringGrid1.Width(), *search_layout.Get("StringGrid1").width);
+  EXPECT_EQ(search.results.Width(), *search_layout.Get("StringGrid1").width);
   EXPECT_FALSE(reader.Enabled());
   EXPECT_TRUE(dialogs.messages.empty());
 }
@@ -96,8 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "maximise_tests: no X display; run them under xvfb-run\n");
     return 1;
   }
-  g_log_set_always_fatal(
-      static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
+  g_log_set_always_fatal(static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL));
   ::testing::AddGlobalTestEnvironment(new WindowManager);
   return RUN_ALL_TESTS();
 }
