@@ -81,6 +81,14 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
     SetColumnWidth(static_cast<int>(i), i == 0 ? 0 : columns_[i].width);
   }
 
+  // A view gives any room its columns leave to the last of them; this
+  // empty column takes it, so every column keeps exactly its own width.
+  GtkTreeViewColumn* filler = gtk_tree_view_column_new();
+  gtk_tree_view_column_set_sizing(filler, GTK_TREE_VIEW_COLUMN_FIXED);
+  gtk_tree_view_column_set_fixed_width(filler, 1);
+  gtk_tree_view_column_set_expand(filler, TRUE);
+  gtk_tree_view_append_column(view_, filler);
+
   gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
   SetFontTarget(GTK_WIDGET(view_));
   g_signal_connect(view_, "cursor-changed", G_CALLBACK(OnCursorChanged), this);
@@ -112,7 +120,8 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
 }
 
 StringGrid::~StringGrid() {
-  for (GtkTreeViewColumn* column : view_columns_) g_signal_handlers_disconnect_by_data(column, this);
+  for (GtkTreeViewColumn* column : view_columns_)
+    g_signal_handlers_disconnect_by_data(column, this);
   // The view keeps the cell functions; they must not reach this object.
   for (std::size_t i = 0; i < view_columns_.size(); ++i) {
     gtk_tree_view_column_set_cell_data_func(view_columns_[i], renderers_[i], nullptr, nullptr,
@@ -252,9 +261,12 @@ void StringGrid::SetDefaultRowHeight(int height) {
 }
 
 void StringGrid::ApplyRowHeight() {
-  gint separator = 0;
-  gtk_widget_style_get(GTK_WIDGET(view_), "vertical-separator", &separator, nullptr);
-  const int cell_height = std::max(row_height_ - separator, 1);
+  // The view draws a row as its cell, the focus line above and below it,
+  // the row separator and the grid line; together they make the pitch.
+  gint separator = 0, focus_line = 0, grid_line = 0;
+  gtk_widget_style_get(GTK_WIDGET(view_), "vertical-separator", &separator, "focus-line-width",
+                       &focus_line, "grid-line-width", &grid_line, nullptr);
+  const int cell_height = std::max(row_height_ - separator - 2 * focus_line - grid_line, 1);
   for (GtkCellRenderer* renderer : renderers_) {
     gtk_cell_renderer_set_fixed_size(renderer, -1, cell_height);
   }
@@ -294,7 +306,8 @@ void StringGrid::SortByColumn(int column, bool ascending) {
   if (rows > 1) {
     std::vector<SortKey> keys;
     keys.reserve(static_cast<std::size_t>(rows));
-    for (int r = 1; r <= rows; ++r) keys.push_back(KeyOf(Cell(column, r), columns_[column].numeric));
+    for (int r = 1; r <= rows; ++r)
+      keys.push_back(KeyOf(Cell(column, r), columns_[column].numeric));
     std::vector<gint> order(static_cast<std::size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](gint a, gint b) {
