@@ -38,8 +38,9 @@ namespace {
 void DisconnectTree(GtkWidget* widget, gpointer data) {
   g_signal_handlers_disconnect_matched(widget, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, data);
   if (GTK_IS_CONTAINER(widget)) {
-    gtk_container_forall(GTK_CONTAINER(widget),
-                         [](GtkWidget* child, gpointer d) { DisconnectTree(child, d); }, data);
+    gtk_container_forall(
+        GTK_CONTAINER(widget), [](GtkWidget* child, gpointer d) { DisconnectTree(child, d); },
+        data);
   }
 }
 }  // namespace
@@ -126,7 +127,8 @@ void Control::SetFontFamily(const std::string& family) {
 
 std::string Control::FontFamily() const {
   const char* family = pango_font_description_get_family(font_);
-  if (family == nullptr) family = pango_font_description_get_family(gtk_widget_get_style(font_target_)->font_desc);
+  if (family == nullptr)
+    family = pango_font_description_get_family(gtk_widget_get_style(font_target_)->font_desc);
   return family != nullptr ? family : "";
 }
 

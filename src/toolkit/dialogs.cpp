@@ -42,8 +42,8 @@ GtkWindow* ActiveWindow() {
 
 GtkWidget* NewDialog(GtkMessageType type, GtkButtonsType buttons, const std::string& text) {
   const std::string shown = core::DisplayUtf8(text);
-  GtkWidget* dialog = gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, type, buttons,
-                                             "%s", shown.c_str());
+  GtkWidget* dialog =
+      gtk_message_dialog_new(ActiveWindow(), GTK_DIALOG_MODAL, type, buttons, "%s", shown.c_str());
   const std::string& title = Application::Instance().title();
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -69,8 +69,7 @@ ErrorChoice ShowErrorDialog(const std::string& text) {
   if (error_sink()) return error_sink()(text);
   GtkWidget* dialog = NewDialog(GTK_MESSAGE_ERROR, GTK_BUTTONS_NONE, text);
   gtk_message_dialog_format_secondary_text(
-      GTK_MESSAGE_DIALOG(dialog),
-      "Tekan OK untuk melanjutkan, atau Akhiri untuk menutup program.");
+      GTK_MESSAGE_DIALOG(dialog), "Tekan OK untuk melanjutkan, atau Akhiri untuk menutup program.");
   gtk_dialog_add_button(GTK_DIALOG(dialog), "Akhiri", GTK_RESPONSE_REJECT);
   gtk_dialog_add_button(GTK_DIALOG(dialog), GTK_STOCK_OK, GTK_RESPONSE_OK);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);

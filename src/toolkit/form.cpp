@@ -1,11 +1,17 @@
 #include "toolkit/form.h"
 
+#include <gdk/gdkx.h>
+
 #include "core/text.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/dispatch.h"
 
 namespace toolkit {
+namespace {
+// How long a window waits for the window manager to maximise it.
+constexpr guint kMaximiseWaitMs = 500;
+}  // namespace
 
 Form::Form(const FormDesign& design)
     : name_(design.name),
@@ -31,6 +37,7 @@ Form::Form(const FormDesign& design)
 }
 
 Form::~Form() {
+  if (maximise_wait_ != 0) g_source_remove(maximise_wait_);
   Application::Instance().ForgetForm(this);
   g_signal_handlers_disconnect_by_data(frame_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
@@ -100,10 +107,28 @@ void Form::Show() {
   // filled; an end of the program asked for meanwhile keeps it off screen.
   RunHandler(OnShow);
   if (Application::Instance().terminated() && Application::Instance().main_form() == this) return;
-  if (maximized_on_show_) gtk_window_maximize(GTK_WINDOW(window_));
+  if (maximized_on_show_) ShowMaximised();
   gtk_widget_show_all(frame_);
   gtk_widget_show(window_);
   gtk_window_present(GTK_WINDOW(window_));
+}
+
+void Form::ShowMaximised() {
+  gtk_window_maximize(GTK_WINDOW(window_));
+  // A window shown again comes back at the size it was laid out at, which
+  // is the maximised size unless the screen changed meanwhile.
+  if (last_width_ > 0) gtk_window_resize(GTK_WINDOW(window_), last_width_, last_height_);
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  if (!gdk_x11_screen_supports_net_wm_hint(
+          screen, gdk_atom_intern_static_string("_NET_WM_STATE_MAXIMIZED_VERT"))) {
+    return;
+  }
+  // The window manager maps the window at the size asked for and maximises
+  // it after; the layout waits for the maximised size, for a moment at most.
+  gtk_window_get_size(GTK_WINDOW(window_), &shown_width_, &shown_height_);
+  maximise_pending_ = true;
+  if (maximise_wait_ != 0) g_source_remove(maximise_wait_);
+  maximise_wait_ = g_timeout_add(kMaximiseWaitMs, OnMaximiseWaitOver, this);
 }
 
 void Form::Hide() { gtk_widget_hide(window_); }
@@ -136,9 +161,7 @@ int Form::ClientHeight() const {
   return last_height_ >= 0 ? allocation.height : 0;
 }
 
-void Form::Resize(int width, int height) {
-  gtk_window_resize(GTK_WINDOW(window_), width, height);
-}
+void Form::Resize(int width, int height) { gtk_window_resize(GTK_WINDOW(window_), width, height); }
 
 void Form::OnFrameSizeRequest(GtkWidget*, GtkRequisition* requisition, gpointer) {
   // The components may reach beyond the window; the window stays free to
@@ -147,12 +170,32 @@ void Form::OnFrameSizeRequest(GtkWidget*, GtkRequisition* requisition, gpointer)
   requisition->height = 1;
 }
 
-void Form::OnSizeAllocate(GtkWidget*, GtkAllocation* allocation, gpointer self) {
+void Form::LayOutIfResized() {
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(frame_, &allocation);
+  if (allocation.width == last_width_ && allocation.height == last_height_) return;
+  // The size the window is mapped at, before the window manager maximises
+  // it, is passed over.
+  if (maximise_pending_ && allocation.width == shown_width_ && allocation.height == shown_height_) {
+    return;
+  }
+  maximise_pending_ = false;
+  last_width_ = allocation.width;
+  last_height_ = allocation.height;
+  RunHandler(OnResize);
+}
+
+void Form::OnSizeAllocate(GtkWidget*, GtkAllocation*, gpointer self) {
+  static_cast<Form*>(self)->LayOutIfResized();
+}
+
+gboolean Form::OnMaximiseWaitOver(gpointer self) {
   auto* form = static_cast<Form*>(self);
-  if (allocation->width == form->last_width_ && allocation->height == form->last_height_) return;
-  form->last_width_ = allocation->width;
-  form->last_height_ = allocation->height;
-  RunHandler(form->OnResize);
+  form->maximise_wait_ = 0;
+  // No window manager maximised the window: it stays at the size it has.
+  form->maximise_pending_ = false;
+  form->LayOutIfResized();
+  return FALSE;
 }
 
 void Form::OnDestroy(GtkWidget*, gpointer self) {

@@ -17,13 +17,13 @@ namespace toolkit {
 class Control;
 
 struct FormDesign {
-  std::string name;          // "Form1"
+  std::string name;  // "Form1"
   int client_width = 640;
   int client_height = 480;
   int left = 0;
   int top = 0;
-  bool maximized = false;    // opened maximised
-  bool centred = false;      // placed at the screen centre
+  bool maximized = false;  // opened maximised
+  bool centred = false;    // placed at the screen centre
   bool stays_on_top = false;
 };
 
@@ -81,7 +81,11 @@ class Form {
   void MoveControl(Control& control, int left, int top);
 
  private:
+  void ShowMaximised();
+  // Runs the resize event when the size differs from the last layout's.
+  void LayOutIfResized();
   static void OnSizeAllocate(GtkWidget* widget, GtkAllocation* allocation, gpointer self);
+  static gboolean OnMaximiseWaitOver(gpointer self);
   static void OnDestroy(GtkWidget* widget, gpointer self);
   static gboolean OnDeleteEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnFrameSizeRequest(GtkWidget* widget, GtkRequisition* requisition, gpointer self);
@@ -92,8 +96,13 @@ class Form {
   std::vector<Control*> controls_;
   Color color_{};
   bool maximized_on_show_;
-  int last_width_ = -1;
+  int last_width_ = -1;  // the size the window was last laid out at
   int last_height_ = -1;
+  // Shown maximised and waiting for the window manager to do it.
+  bool maximise_pending_ = false;
+  int shown_width_ = 0;
+  int shown_height_ = 0;
+  guint maximise_wait_ = 0;
 };
 
 }  // namespace toolkit

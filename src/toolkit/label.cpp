@@ -12,8 +12,8 @@ Label::Label(Form& owner, std::string name, const std::string& caption, int left
   gtk_container_add(GTK_CONTAINER(widget()), label_);
   gtk_widget_show(label_);
   SetFontTarget(label_);
-  gtk_widget_add_events(widget(), GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK |
-                                      GDK_LEAVE_NOTIFY_MASK);
+  gtk_widget_add_events(widget(),
+                        GDK_BUTTON_RELEASE_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
   g_signal_connect(widget(), "button-release-event", G_CALLBACK(OnButtonRelease), this);
   g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(OnEnter), this);
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(OnLeave), this);

@@ -51,15 +51,51 @@ RichMemo::RichMemo(Form& owner, std::string name, const Bounds& bounds)
   gtk_container_add(GTK_CONTAINER(widget()), GTK_WIDGET(view_));
   SetFontTarget(GTK_WIDGET(view_));
   gtk_text_buffer_create_tag(buffer_, "justify-left", "justification", GTK_JUSTIFY_LEFT, nullptr);
-  gtk_text_buffer_create_tag(buffer_, "justify-right", "justification", GTK_JUSTIFY_RIGHT,
-                             nullptr);
+  gtk_text_buffer_create_tag(buffer_, "justify-right", "justification", GTK_JUSTIFY_RIGHT, nullptr);
   gtk_text_buffer_create_tag(buffer_, "justify-centre", "justification", GTK_JUSTIFY_CENTER,
                              nullptr);
   SetWordWrap(true);
   SetBounds(bounds);
+  g_signal_connect_after(view_, "expose-event", G_CALLBACK(OnExposeAfter), this);
+}
+
+void RichMemo::SetKeepsShapes(bool keeps) { keeps_shapes_ = keeps; }
+
+gboolean RichMemo::OnExposeAfter(GtkWidget*, GdkEventExpose* event, gpointer self) {
+  auto* memo = static_cast<RichMemo*>(self);
+  GdkWindow* text_window = gtk_text_view_get_window(memo->view_, GTK_TEXT_WINDOW_TEXT);
+  if (event->window != text_window || memo->recoloured_.empty()) return FALSE;
+  cairo_t* cr = gdk_cairo_create(text_window);
+  gdk_cairo_region(cr, event->region);
+  cairo_clip(cr);
+  // Black text on the white ground, screened with a colour, becomes text
+  // in that colour with the same edges: 1 - (1 - ink) x (1 - colour).
+  cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
+  for (const Recoloured& range : memo->recoloured_) {
+    for (long position = range.start; position < range.end; ++position) {
+      GtkTextIter iter = IterAtChar(memo->buffer_, position);
+      GdkRectangle place;
+      gtk_text_view_get_iter_location(memo->view_, &iter, &place);
+      // Right-to-left characters come with their width negative.
+      if (place.width < 0) {
+        place.x += place.width;
+        place.width = -place.width;
+      }
+      gint x = 0, y = 0;
+      gtk_text_view_buffer_to_window_coords(memo->view_, GTK_TEXT_WINDOW_TEXT, place.x, place.y, &x,
+                                            &y);
+      cairo_rectangle(cr, x, y, place.width, place.height);
+    }
+    cairo_set_source_rgb(cr, range.color.red / 255.0, range.color.green / 255.0,
+                         range.color.blue / 255.0);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  return FALSE;
 }
 
 void RichMemo::Clear() {
+  recoloured_.clear();
   gtk_text_buffer_set_text(buffer_, "", 0);
   line_count_ = 0;
 }
@@ -135,6 +171,9 @@ TextAttributes RichMemo::GetTextAttributes(long position) const {
     if (color != nullptr) gdk_color_free(color);
   }
   g_slist_free(tags);
+  for (const Recoloured& range : recoloured_) {
+    if (position >= range.start && position < range.end) attributes.color = range.color;
+  }
   return attributes;
 }
 
@@ -142,6 +181,11 @@ void RichMemo::SetTextAttributes(long start, long length, const TextAttributes& 
   const long count = CharCount();
   if (length <= 0 || start < 0 || start >= count) return;
   const long end_position = std::min(start + length, count);
+  if (keeps_shapes_) {
+    recoloured_.push_back({start, end_position, attributes.color});
+    gtk_widget_queue_draw(GTK_WIDGET(view_));
+    return;
+  }
   // One tag per set of attributes: choosing verse after verse must not
   // pile up tags in the buffer's table.
   gchar* name = g_strdup_printf("mark:%s:%d:%02x%02x%02x:%d", attributes.family.c_str(),
@@ -163,9 +207,9 @@ void RichMemo::SetTextAttributes(long start, long length, const TextAttributes& 
 
 void RichMemo::SetAlignment(Alignment alignment) {
   alignment_ = alignment;
-  gtk_text_view_set_justification(view_, ScreenJustification(alignment, PANGO_DIRECTION_NEUTRAL,
-                                                             gtk_widget_get_direction(
-                                                                 GTK_WIDGET(view_))));
+  gtk_text_view_set_justification(view_,
+                                  ScreenJustification(alignment, PANGO_DIRECTION_NEUTRAL,
+                                                      gtk_widget_get_direction(GTK_WIDGET(view_))));
   JustifyAll();
 }
 

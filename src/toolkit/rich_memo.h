@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/control.h"
 
@@ -40,8 +41,13 @@ class RichMemo : public Control {
   // the text the pane's own attributes are reported.
   TextAttributes GetTextAttributes(long position) const;
   // Gives `length` characters from `start` the attributes' family, size,
-  // colour and weight.
+  // colour and weight; in a pane that keeps its shapes, the colour only.
   void SetTextAttributes(long start, long length, const TextAttributes& attributes);
+
+  // Marks only recolour the text, drawn over it in place: the text stays
+  // one run in the pane's font, so letters joined across a mark's edge
+  // stay joined (GTK2 shapes every run of attributes on its own).
+  void SetKeepsShapes(bool keeps);
 
   // Where paragraphs sit on screen, whatever their writing direction.
   void SetAlignment(Alignment alignment);
@@ -57,11 +63,20 @@ class RichMemo : public Control {
  private:
   void JustifyLine(int line);
   void JustifyAll();
+  static gboolean OnExposeAfter(GtkWidget* widget, GdkEventExpose* event, gpointer self);
+
+  struct Recoloured {
+    long start = 0;
+    long end = 0;
+    Color color{};
+  };
 
   GtkTextView* view_;
   GtkTextBuffer* buffer_;
   int line_count_ = 1;
   Alignment alignment_ = Alignment::kLeft;
+  bool keeps_shapes_ = false;
+  std::vector<Recoloured> recoloured_;
 };
 
 }  // namespace toolkit

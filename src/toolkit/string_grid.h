@@ -93,7 +93,7 @@ class StringGrid : public Control {
   bool sort_ascending_ = true;
   bool pressing_ = false;  // a mouse button is down on the rows
   bool keying_ = false;    // a key is down in the view
-  int quiet_ = 0;              // selection changes made in code
+  int quiet_ = 0;          // selection changes made in code
   bool fixed_heights_ = false;
 };
 

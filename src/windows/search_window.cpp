@@ -157,7 +157,8 @@ void SearchWindow::OnResultChosen() {
   toolkit::TextAttributes highlight =
       pane.GetTextAttributes(arabic_search ? 0 : kHighlightProbePosition);
   highlight.color = toolkit::kRed;
-  highlight.bold = true;
+  // The Arabic pane recolours its marks in place, keeping its shapes.
+  highlight.bold = !arabic_search;
 
   std::vector<core::MarkRange> marks;
   if (ordered_option.Checked()) {

@@ -10,9 +10,6 @@
 #include "toolkit/string_grid.h"
 
 namespace {
-// The zoom reads a pane's size from its third character, which carries no
-// marks of its own in normal use.
-constexpr long kSizeProbePosition = 2;
 constexpr int kSmallestTranslationSize = 6;
 }  // namespace
 
@@ -20,6 +17,8 @@ void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) 
   arabic.SetFontFamily(std::string(kArabicFamily));
   arabic.SetFontHeight(27);
   arabic.SetAlignment(toolkit::Alignment::kRight);
+  // Marks in Arabic recolour the letters and never reshape them.
+  arabic.SetKeepsShapes(true);
   translation.SetFontHeight(16);
   for (toolkit::RichMemo* pane : {&translation, &arabic}) pane->SetReadOnly(true);
 }
@@ -43,15 +42,15 @@ void StepAndShow(core::SharedState& state, StepDirection direction, toolkit::Ric
 }
 
 void EnlargePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
-  translation.SetFontSize(translation.GetTextAttributes(kSizeProbePosition).size + 1);
-  arabic.SetFontSize(arabic.GetTextAttributes(kSizeProbePosition).size + 1);
+  translation.SetFontSize(translation.FontSize() + 1);
+  arabic.SetFontSize(arabic.FontSize() + 1);
 }
 
 void ShrinkPanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
-  const int size = translation.GetTextAttributes(kSizeProbePosition).size - 1;
+  const int size = translation.FontSize() - 1;
   if (size < kSmallestTranslationSize) return;
   translation.SetFontSize(size);
-  arabic.SetFontSize(arabic.GetTextAttributes(kSizeProbePosition).size - 1);
+  arabic.SetFontSize(arabic.FontSize() - 1);
 }
 
 void ApplyLayout(const core::ComponentLayout& layout, toolkit::Form& form) {

@@ -33,7 +33,8 @@ enum class StepDirection { kNext, kPrevious };
 void StepAndShow(core::SharedState& state, StepDirection direction, toolkit::RichMemo& translation,
                  toolkit::RichMemo& arabic);
 
-// One point larger, both panes, translation first.
+// One point larger, both panes, translation first. The panes' own sizes
+// count, never a marked word's, so the two always move together.
 void EnlargePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 // One point smaller; the translation pane never goes below 6 points.
 void ShrinkPanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);

@@ -1,8 +1,13 @@
 // Where the text really lands on screen: the Arabic pane flush right, the
-// translation pane flush left. GTK2 swaps left and right for a paragraph
-// whose direction differs from the widget's, so only pixels tell.
+// translation pane flush left (GTK2 swaps left and right for a paragraph
+// whose direction differs from the widget's, so only pixels tell), and a
+// marked Arabic verse drawn in the very shapes of the unmarked one.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "harness.h"
 #include "windows/reader_window.h"
@@ -45,6 +50,37 @@ InkSpan Ink(toolkit::RichMemo& memo) {
   return span;
 }
 
+// The pane's text area as a mask of ink: 'r' where a pixel is reddish,
+// '#' where it is otherwise not the background.
+std::vector<std::string> InkMask(toolkit::RichMemo& memo) {
+  gui_test::Pump();
+  gdk_window_process_all_updates();
+  gui_test::Pump();
+  GdkWindow* window = gtk_text_view_get_window(memo.view(), GTK_TEXT_WINDOW_TEXT);
+  gint width = 0, height = 0;
+  gdk_drawable_get_size(window, &width, &height);
+  GdkPixbuf* pixbuf =
+      gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, width, height);
+  std::vector<std::string> mask;
+  if (pixbuf == nullptr) return mask;
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  const guchar* background = pixels;  // the top left corner holds no text
+  for (int y = 0; y < height; ++y) {
+    std::string row(static_cast<std::size_t>(width), '.');
+    for (int x = 0; x < width; ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      if (p[0] != background[0] || p[1] != background[1] || p[2] != background[2]) {
+        row[x] = p[0] > p[1] + 64 ? 'r' : '#';
+      }
+    }
+    mask.push_back(row);
+  }
+  g_object_unref(pixbuf);
+  return mask;
+}
+
 void ExpectFlushRight(toolkit::RichMemo& memo) {
   const InkSpan ink = Ink(memo);
   ASSERT_GE(ink.left, 0) << "nothing drawn";
@@ -81,5 +117,39 @@ TEST(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
   search.OnResultChosen();
   ExpectFlushRight(search.arabic_pane);
   ExpectFlushLeft(search.translation_pane);
+  EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
+  gui_test::TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  gui_test::DialogRecorder dialogs;
+  gui_test::TestProgram app(dir);
+  app.program->reader_window().search_button.Click();
+  SearchWindow& search = app.program->search_window();
+  // The middle letter of the verse's first word, joined on both sides.
+  search.query.SetText("\xd8\xb3");
+  search.ordered_option.SetChecked(true);
+  search.arabic_search_button.Click();
+  // A verse, not a surah's name entry.
+  int row = 1;
+  while (row < search.results.RowCount() && search.results.Cell(3, row) == "0") ++row;
+  search.results.SetRow(row);
+  search.OnResultChosen();
+  ASSERT_EQ(search.arabic_pane.GetTextAttributes(1).color, toolkit::kRed);
+  std::vector<std::string> marked = InkMask(search.arabic_pane);
+  // Some of the ink is red; as shapes, red and black ink are alike.
+  int red = 0;
+  for (std::string& row : marked) {
+    red += static_cast<int>(std::count(row.begin(), row.end(), 'r'));
+    std::replace(row.begin(), row.end(), 'r', '#');
+  }
+  EXPECT_GT(red, 20);
+
+  search.ShowCurrentVerse();
+  ASSERT_NE(search.arabic_pane.GetTextAttributes(1).color, toolkit::kRed);
+  const std::vector<std::string> plain = InkMask(search.arabic_pane);
+  ASSERT_FALSE(plain.empty());
+  EXPECT_EQ(marked, plain);
   EXPECT_TRUE(dialogs.errors.empty());
 }

@@ -98,14 +98,14 @@ void Choose(SearchWindow& form, int s, int v) {
   gui_test::ClickGridRow(form.results.view(), row);
 }
 
-// One character per character of the pane: '^' bold and red, '!' only one
-// of the two, ' ' plain; trailing plain characters left off.
+// One character per character of the pane: '^' bold and red, 'r' red
+// only, 'b' bold only, ' ' plain; trailing plain characters left off.
 std::string Marks(const toolkit::RichMemo& memo) {
   std::string mask;
   for (long i = 0; i < memo.CharCount(); ++i) {
     const toolkit::TextAttributes a = memo.GetTextAttributes(i);
     const bool red = a.color == toolkit::kRed;
-    mask += a.bold && red ? '^' : (a.bold || red) ? '!' : ' ';
+    mask += a.bold && red ? '^' : red ? 'r' : a.bold ? 'b' : ' ';
   }
   mask.erase(mask.find_last_not_of(' ') + 1);
   return mask;
@@ -346,13 +346,13 @@ TEST(SearchWindow, AfterAnArabicSearchTheArabicPaneIsMarked) {
   Search(form, kBism, Mode::kOrdered, Script::kArabic);
   Choose(form, 2, 62);
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
-  EXPECT_EQ(Marks(form.arabic_pane), "^^^");
+  EXPECT_EQ(Marks(form.arabic_pane), "rrr");  // red, not bold
   EXPECT_EQ(Marks(form.translation_pane), "");
   EXPECT_EQ(form.arabic_pane.GetTextAttributes(0).family, "Scheherazade");
 
   Search(form, "2:62 " + kBism, Mode::kUnordered, Script::kArabic);
   Choose(form, 2, 62);
-  EXPECT_EQ(Marks(form.arabic_pane), "^^^ ^^^^");
+  EXPECT_EQ(Marks(form.arabic_pane), "rrr rrrr");
   EXPECT_EQ(Marks(form.translation_pane), "");
 
   // A heading chosen from its name entry.
@@ -360,7 +360,7 @@ TEST(SearchWindow, AfterAnArabicSearchTheArabicPaneIsMarked) {
   Choose(form, 7, 0);
   EXPECT_EQ(form.translation_pane.Text(), "(7/0) Al A'raaf");
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureHeading(7));
-  EXPECT_EQ(Marks(form.arabic_pane), "^^^^^^");
+  EXPECT_EQ(Marks(form.arabic_pane), "rrrrrr");
   EXPECT_TRUE(session.dialogs.errors.empty());
 }
 
@@ -537,6 +537,19 @@ TEST(SearchWindow, ZoomChangesOnlyItsOwnPanesAndNotTheMarks) {
 
   EXPECT_EQ(reader.translation_pane.FontSize(), reader_translation);
   EXPECT_EQ(reader.arabic_pane.FontSize(), reader_arabic);
+
+  // With an Arabic mark over the pane's first word both panes still move
+  // together, one point a click; the mark only recolours, in the pane's size.
+  Search(form, kBism, Mode::kOrdered, Script::kArabic);
+  Choose(form, 2, 62);
+  ASSERT_EQ(form.arabic_pane.GetTextAttributes(2).color, toolkit::kRed);
+  for (int click = 1; click <= 3; ++click) form.larger_text_button.Click();
+  EXPECT_EQ(form.translation_pane.FontSize(), translation + 4);
+  EXPECT_EQ(form.arabic_pane.FontSize(), arabic + 4);
+  EXPECT_EQ(form.arabic_pane.GetTextAttributes(2).size, arabic + 4);
+  form.smaller_text_button.Click();
+  EXPECT_EQ(form.translation_pane.FontSize(), translation + 3);
+  EXPECT_EQ(form.arabic_pane.FontSize(), arabic + 3);
 }
 
 TEST(SearchWindow, ResizeScalesTheComponentsAndUndoesAZoom) {

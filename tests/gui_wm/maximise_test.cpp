@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "core/layout.h"
 #include "harness.h"
@@ -86,6 +88,62 @@ TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
       core::SearchWindowLayout(search.ClientWidth(), search.ClientHeight());
   EXPECT_EQ(search.results.Width(), *search_layout.Get("StringGrid1").width);
   EXPECT_FALSE(reader.Enabled());
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+namespace {
+
+// Every size a window is laid out at, in order.
+struct LayoutLog {
+  explicit LayoutLog(toolkit::Form& form) {
+    form.OnResize = [&form, this, lay_out = form.OnResize] {
+      sizes.emplace_back(form.ClientWidth(), form.ClientHeight());
+      lay_out();
+    };
+  }
+  std::vector<std::pair<int, int>> sizes;
+};
+
+}  // namespace
+
+TEST(Maximise, WindowsAreLaidOutOnceAtTheirMaximisedSizeAndKeepAZoomWhenShownAgain) {
+  gui_test::TempWorkDir dir;
+  gui_test::WriteFixtureData(dir);
+  gui_test::DialogRecorder dialogs;
+  gui_test::TestProgram app(dir, /*show=*/false);
+  ReaderWindow& reader = app.program->reader_window();
+  SearchWindow& search = app.program->search_window();
+  LayoutLog reader_log(reader);
+  LayoutLog search_log(search);
+
+  reader.Show();
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(reader.window()); }));
+  gui_test::PumpUntil([&] { return !reader_log.sizes.empty(); });
+  gui_test::PumpUntil([] { return false; }, 0.3);
+  const std::pair maximised(reader.ClientWidth(), reader.ClientHeight());
+  // Straight to the maximised size: never laid out at the design size.
+  EXPECT_EQ(reader_log.sizes, (std::vector{maximised}));
+
+  reader.search_button.Click();
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(search.window()); }));
+  gui_test::PumpUntil([&] { return !search_log.sizes.empty(); });
+  gui_test::PumpUntil([] { return false; }, 0.3);
+  EXPECT_EQ(search_log.sizes,
+            (std::vector{std::pair(search.ClientWidth(), search.ClientHeight())}));
+
+  // Zoom twice, close, open again at the same size: the zoom stays.
+  search.larger_text_button.Click();
+  search.larger_text_button.Click();
+  const int translation = search.translation_pane.FontSize();
+  const int arabic = search.arabic_pane.FontSize();
+  search.Close();
+  gui_test::PumpUntil([] { return false; }, 0.3);
+  reader.search_button.Click();
+  ASSERT_TRUE(gui_test::PumpUntil([&] { return search.Visible() && Maximised(search.window()); }));
+  gui_test::PumpUntil([] { return false; }, 0.5);
+  EXPECT_EQ(search_log.sizes.size(), 1u);
+  EXPECT_EQ(search.translation_pane.FontSize(), translation);
+  EXPECT_EQ(search.arabic_pane.FontSize(), arabic);
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
