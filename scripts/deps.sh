@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libgtk2.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth openbox imagemagick desktop-file-utils appstream
+  xvfb xauth openbox imagemagick desktop-file-utils appstream libxtst-dev
   fonts-sil-scheherazade
   mplayer xdg-utils
 )

@@ -142,4 +142,22 @@ void Control::SetFocus() { gtk_widget_grab_focus(focus_widget()); }
 
 bool Control::Focused() const { return gtk_widget_has_focus(focus_widget()) != FALSE; }
 
+GtkWidget* Control::accessible_widget() const {
+  GtkWidget* focusable = focus_widget();
+  return gtk_widget_get_can_focus(focusable) ? focusable : outer_;
+}
+
+AtkObject* Control::Accessible() const { return gtk_widget_get_accessible(accessible_widget()); }
+
+void Control::SetAccessibleName(const std::string& name) {
+  atk_object_set_name(Accessible(), name.c_str());
+}
+
+void Control::SetLabelledBy(const Control& label) {
+  AtkObject* labelled = Accessible();
+  AtkObject* caption = label.Accessible();
+  atk_object_add_relationship(labelled, ATK_RELATION_LABELLED_BY, caption);
+  atk_object_add_relationship(caption, ATK_RELATION_LABEL_FOR, labelled);
+}
+
 }  // namespace toolkit

@@ -55,6 +55,14 @@ class Control {
   void SetFocus();
   bool Focused() const;
 
+  // What assistive technology (a screen reader) says the component is.
+  void SetAccessibleName(const std::string& name);
+  // `label` is the caption that names this component on screen; both ends
+  // of the relation are recorded.
+  void SetLabelledBy(const Control& label);
+  // The accessible object a screen reader meets for this component.
+  AtkObject* Accessible() const;
+
  protected:
   // `outer` is what the form places; `font_target` what the font applies to.
   Control(Form& owner, std::string name, GtkWidget* outer, GtkWidget* font_target);
@@ -66,6 +74,9 @@ class Control {
   virtual void ApplyFont();
   // The widget that takes the keyboard focus.
   virtual GtkWidget* focus_widget() const { return font_target_; }
+  // The widget whose accessible object stands for the component: the one
+  // taking the focus when it can, else the placed widget.
+  virtual GtkWidget* accessible_widget() const;
   const PangoFontDescription* font() const { return font_; }
 
  private:

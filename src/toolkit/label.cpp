@@ -1,5 +1,7 @@
 #include "toolkit/label.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include "core/text.h"
 #include "toolkit/dispatch.h"
 
@@ -17,6 +19,8 @@ Label::Label(Form& owner, std::string name, const std::string& caption, int left
   g_signal_connect(widget(), "button-release-event", G_CALLBACK(OnButtonRelease), this);
   g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(OnEnter), this);
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(OnLeave), this);
+  g_signal_connect(widget(), "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect_after(widget(), "expose-event", G_CALLBACK(OnExposeAfter), this);
   SetCaption(caption);
   SetBounds({left, top, -1, -1});
 }
@@ -46,6 +50,39 @@ void Label::SetFontColor(Color color) {
   font_color_ = color;
   const GdkColor c = ToGdkColor(color);
   gtk_widget_modify_fg(label_, GTK_STATE_NORMAL, &c);
+}
+
+void Label::SetFocusable(bool focusable) { gtk_widget_set_can_focus(widget(), focusable); }
+
+GtkWidget* Label::accessible_widget() const {
+  return gtk_widget_get_can_focus(widget()) ? widget() : label_;
+}
+
+gboolean Label::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  switch (event->keyval) {
+    case GDK_Return:
+    case GDK_KP_Enter:
+    case GDK_ISO_Enter:
+    case GDK_space:
+    case GDK_KP_Space:
+      RunHandler(static_cast<Label*>(self)->OnClick);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean Label::OnExposeAfter(GtkWidget* widget, GdkEventExpose* event, gpointer) {
+  if (!gtk_widget_has_focus(widget)) return FALSE;
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  // With a visible window the label draws relative to it, otherwise to its
+  // parent's window.
+  const int x = gtk_widget_get_has_window(widget) ? 0 : allocation.x;
+  const int y = gtk_widget_get_has_window(widget) ? 0 : allocation.y;
+  gtk_paint_focus(gtk_widget_get_style(widget), event->window, gtk_widget_get_state(widget),
+                  &event->area, widget, "label", x, y, allocation.width, allocation.height);
+  return FALSE;
 }
 
 gboolean Label::OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self) {

@@ -33,6 +33,17 @@ PangoDirection ParagraphDirection(const char* text) {
   return PANGO_DIRECTION_NEUTRAL;
 }
 
+// Puts `tag` on the whole text of `buffer`.
+void TagAll(GtkTextBuffer* buffer, GtkTextTag* tag) {
+  GtkTextIter start;
+  GtkTextIter end;
+  gtk_text_buffer_get_bounds(buffer, &start, &end);
+  gtk_text_buffer_apply_tag(buffer, tag, &start, &end);
+}
+
+// After any change of the text, `tag` covers it all again.
+void OnChangedTagAll(GtkTextBuffer* buffer, gpointer tag) { TagAll(buffer, GTK_TEXT_TAG(tag)); }
+
 GtkTextIter IterAtChar(GtkTextBuffer* buffer, long position) {
   GtkTextIter iter;
   gtk_text_buffer_get_iter_at_offset(buffer, &iter, static_cast<gint>(position));
@@ -234,6 +245,19 @@ void RichMemo::JustifyLine(int line) {
 
 void RichMemo::JustifyAll() {
   for (int line = 0; line < line_count_; ++line) JustifyLine(line);
+}
+
+void RichMemo::SetLanguage(const std::string& language) {
+  constexpr const char* kTagName = "language";
+  GtkTextTag* tag = gtk_text_tag_table_lookup(gtk_text_buffer_get_tag_table(buffer_), kTagName);
+  if (tag == nullptr) {
+    tag = gtk_text_buffer_create_tag(buffer_, kTagName, nullptr);
+    // Every change of the text (clearing, appending) ends here; the tag
+    // lives as long as the buffer.
+    g_signal_connect(buffer_, "changed", G_CALLBACK(OnChangedTagAll), tag);
+  }
+  g_object_set(tag, "language", language.c_str(), nullptr);
+  TagAll(buffer_, tag);
 }
 
 void RichMemo::SetReadOnly(bool read_only) {

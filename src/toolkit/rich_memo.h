@@ -53,6 +53,9 @@ class RichMemo : public Control {
   void SetAlignment(Alignment alignment);
   void SetReadOnly(bool read_only);
   void SetWordWrap(bool wrap);
+  // The language of all the pane's text, now and after any change ("ar",
+  // "id"), so that assistive technology reads it with the right voice.
+  void SetLanguage(const std::string& language);
 
   GtkTextView* view() const { return view_; }
   GtkTextBuffer* buffer() const { return buffer_; }

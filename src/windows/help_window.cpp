@@ -3,6 +3,7 @@
 #include "core/help_text.h"
 #include "core/layout.h"
 #include "core/product.h"
+#include "windows/accessibility.h"
 #include "windows/pictures.h"
 #include "windows/program.h"
 #include "windows/shared_actions.h"
@@ -32,6 +33,8 @@ HelpWindow::HelpWindow(Program& program)
   help_text.SetFontHeight(16);
   // The help link's address is assembled anew at each click.
   SetUpWebLink(link, 21, [this] { return core::AssembleHelpLinkAddress(program_.state().chars); });
+  SetTabOrder({&help_text, &link});
+  DescribeForScreenReaders(*this);
 
   OnShow = [this] { OnShown(); };
   OnResize = [this] { OnResized(); };

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/process.h"
+#include "windows/accessibility.h"
 #include "windows/help_window.h"
 #include "windows/pictures.h"
 #include "windows/program.h"
@@ -87,7 +88,8 @@ ReaderWindow::ReaderWindow(Program& program)
 
   SetTabOrder({&surah_list, &verse_list, &search_button, &larger_text_button, &smaller_text_button,
                &arabic_pane, &translation_pane, &previous_button, &next_button, &go_to_surah,
-               &go_to_verse, &show_button, &play_button, &record_button, &help_button});
+               &go_to_verse, &show_button, &play_button, &record_button, &help_button, &link});
+  DescribeForScreenReaders(*this);
 
   OnShow = [this] { OnShown(); };
   OnResize = [this] { OnResized(); };

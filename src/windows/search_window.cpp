@@ -5,6 +5,7 @@
 #include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
+#include "windows/accessibility.h"
 #include "windows/pictures.h"
 #include "windows/program.h"
 #include "windows/reader_window.h"
@@ -70,7 +71,8 @@ SearchWindow::SearchWindow(Program& program)
 
   SetTabOrder({&query, &results, &unordered_option, &ordered_option, &translation_pane,
                &latin_search_button, &next_button, &previous_button, &larger_text_button,
-               &smaller_text_button, &arabic_pane, &arabic_search_button, &play_button});
+               &smaller_text_button, &arabic_pane, &arabic_search_button, &play_button, &link});
+  DescribeForScreenReaders(*this);
 
   OnShow = [this] { OnShown(); };
   OnClose = [this] { OnClosed(); };

@@ -21,6 +21,8 @@ void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) 
   arabic.SetKeepsShapes(true);
   translation.SetFontHeight(16);
   for (toolkit::RichMemo* pane : {&translation, &arabic}) pane->SetReadOnly(true);
+  arabic.SetLanguage("ar");
+  translation.SetLanguage("id");
 }
 
 void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
@@ -86,6 +88,10 @@ void SetUpWebLink(toolkit::Label& link, int font_height, std::function<std::stri
   link.SetBackground(toolkit::kYellow);
   link.SetUnderline(true);
   link.OnClick = [address = std::move(address)] { OpenWebAddress(address()); };
+  // Reached with Tab and opened with Enter or Space, as a click does; a
+  // screen reader announces it as a link.
+  link.SetFocusable(true);
+  atk_object_set_role(link.Accessible(), ATK_ROLE_LINK);
   link.OnMouseEnter = [&link] { link.SetFontColor(toolkit::kBlue); };
   link.OnMouseLeave = [&link] { link.SetFontColor(toolkit::kBlack); };
 }

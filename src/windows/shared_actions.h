@@ -19,7 +19,7 @@
 inline constexpr std::string_view kArabicFamily = "Scheherazade";
 
 // The panes' design fonts; the Arabic one right-aligned in its own face.
-// Both are read-only.
+// Both are read-only, and tell assistive technology their text's language.
 void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 
 // Shows verse v of surah s: the numbered translation line and the Arabic
@@ -45,7 +45,8 @@ void ApplyLayout(const core::ComponentLayout& layout, toolkit::Form& form);
 void ApplyLayout(const core::WindowLayout& layout, toolkit::Form& form);
 
 // A web link: yellow and underlined in the design font, blue while the
-// pointer is over it; a click opens the address `address` gives then.
+// pointer is over it; a click, or Enter or Space while it has the focus,
+// opens the address `address` gives then.
 void SetUpWebLink(toolkit::Label& link, int font_height, std::function<std::string()> address);
 
 // Finds the web browser, prints the lookup line and starts the browser on

@@ -1,5 +1,6 @@
-// Entry of the GUI tests: GTK must start on the virtual display, and any
-// GTK or GLib warning or critical message fails the run.
+// Entry of the GUI tests: GTK must start on the virtual display with its
+// accessibility module, and any GTK or GLib warning or critical message
+// fails the run.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -9,6 +10,10 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The windows are also tested as a screen reader sees them, which needs
+  // GTK's accessibility module; a desktop with a screen reader loads it the
+  // same way.
+  g_setenv("GTK_MODULES", "gail", TRUE);
   if (!toolkit::Application::Instance().Initialize(&argc, &argv)) {
     std::fprintf(stderr, "gui_tests: no X display; run them under xvfb-run\n");
     return 1;

@@ -3,12 +3,15 @@
 // the three windows starting the web browser. A stand-in that records its
 // arguments takes the place of the player and the browser.
 #include <errno.h>
+#include <gdk/gdkkeysyms.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -267,6 +270,90 @@ TEST_F(LinkTest, ClickStartsTheBrowserFoundInPathWithTheAddress) {
     EXPECT_EQ(out, "Path=" + bin + "/xdg-open Params=\"%s\"\n");
     EXPECT_FALSE(HasChild());
     EXPECT_FALSE(label.FontColor().has_value());  // a click changes no colour
+  }
+  EXPECT_TRUE(dialogs_.errors.empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
+}
+
+// A key pressed in a window, delivered to the window as the X server would:
+// the window hands it to the focused component or moves the focus.
+void PressKeyInWindow(GtkWidget* window, guint keyval) {
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    event->key.send_event = TRUE;
+    event->key.time = GDK_CURRENT_TIME;
+    event->key.keyval = keyval;
+    GdkKeymapKey* keys = nullptr;
+    gint n_keys = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys) &&
+        n_keys > 0) {
+      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+      event->key.group = static_cast<guint8>(keys[0].group);
+    }
+    g_free(keys);
+    gtk_widget_event(window, event);
+    gdk_event_free(event);
+  }
+  gui_test::Pump();
+}
+
+GdkPixbuf* Snapshot(GtkWidget* widget) {
+  gui_test::Pump();
+  gdk_window_process_all_updates();
+  GtkAllocation allocation;
+  gtk_widget_get_allocation(widget, &allocation);
+  return gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(widget), nullptr, 0, 0, 0, 0,
+                                      allocation.width, allocation.height);
+}
+
+bool SamePixels(GdkPixbuf* a, GdkPixbuf* b) {
+  const gsize size = static_cast<gsize>(gdk_pixbuf_get_rowstride(a)) * gdk_pixbuf_get_height(a);
+  return gdk_pixbuf_get_rowstride(a) == gdk_pixbuf_get_rowstride(b) &&
+         gdk_pixbuf_get_height(a) == gdk_pixbuf_get_height(b) &&
+         memcmp(gdk_pixbuf_get_pixels(a), gdk_pixbuf_get_pixels(b), size) == 0;
+}
+
+// Tab from the last component of each window's tab order reaches the
+// link, which shows that it has the focus; Enter and Space open the
+// address as a click does.
+TEST_F(LinkTest, TabReachesTheLinkAndEnterOrSpaceOpenIt) {
+  const std::string bin = dir_.File("bin");
+  ASSERT_EQ(g_mkdir(bin.c_str(), 0755), 0);
+  ASSERT_EQ(symlink(kStandIn.c_str(), (bin + "/xdg-open").c_str()), 0);
+  ScopedEnv path("PATH", bin);
+  Start();
+  const std::map<std::string, std::function<toolkit::Control&(Program&)>> before_link = {
+      {"reader", [](Program& p) -> toolkit::Control& { return p.reader_window().help_button; }},
+      {"help", [](Program& p) -> toolkit::Control& { return p.help_window().help_text; }},
+      {"search", [](Program& p) -> toolkit::Control& { return p.search_window().play_button; }},
+  };
+  for (const LinkWindow& window : LinkWindows()) {
+    SCOPED_TRACE(window.name);
+    window.open(*app_->program);
+    gui_test::Pump();
+    toolkit::Label& label = window.label(*app_->program);
+    GtkWidget* toplevel = gtk_widget_get_toplevel(label.widget());
+    GdkPixbuf* unfocused = Snapshot(label.widget());
+
+    gtk_widget_grab_focus(before_link.at(window.name)(*app_->program).widget());
+    PressKeyInWindow(toplevel, GDK_Tab);
+    ASSERT_TRUE(gtk_widget_is_focus(label.widget()));
+    GdkPixbuf* focused = Snapshot(label.widget());
+    EXPECT_FALSE(SamePixels(unfocused, focused)) << "no focus line drawn";
+    g_object_unref(unfocused);
+    g_object_unref(focused);
+
+    for (guint key : {guint{GDK_Return}, guint{GDK_KP_Enter}, guint{GDK_space}}) {
+      SCOPED_TRACE(key);
+      testing::internal::CaptureStdout();
+      PressKeyInWindow(toplevel, key);
+      EXPECT_EQ(RecordedArgs(), "www.dadovuv.co.id\n");
+      EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                "Path=" + bin + "/xdg-open Params=\"%s\"\n");
+      EXPECT_TRUE(gtk_widget_is_focus(label.widget()));
+    }
+    EXPECT_FALSE(HasChild());
   }
   EXPECT_TRUE(dialogs_.errors.empty());
   EXPECT_TRUE(dialogs_.messages.empty());
