@@ -64,21 +64,25 @@ void Control::SetBounds(const Bounds& bounds) {
 }
 
 void Control::SetLeft(int left) {
+  if (bounds_.left == left) return;
   bounds_.left = left;
   Place();
 }
 
 void Control::SetTop(int top) {
+  if (bounds_.top == top) return;
   bounds_.top = top;
   Place();
 }
 
 void Control::SetWidth(int width) {
+  if (bounds_.width == width) return;
   bounds_.width = width;
   Place();
 }
 
 void Control::SetHeight(int height) {
+  if (bounds_.height == height) return;
   bounds_.height = height;
   Place();
 }
@@ -98,6 +102,11 @@ int Control::Height() const {
 }
 
 void Control::SetFontSize(int points) {
+  // A font set again unchanged would still be measured and loaded anew.
+  const bool in_points =
+      (pango_font_description_get_set_fields(font_) & PANGO_FONT_MASK_SIZE) != 0 &&
+      !pango_font_description_get_size_is_absolute(font_);
+  if (in_points && pango_font_description_get_size(font_) == points * PANGO_SCALE) return;
   pango_font_description_set_size(font_, points * PANGO_SCALE);
   ApplyFont();
 }

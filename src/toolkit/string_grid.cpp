@@ -78,7 +78,8 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
     gtk_tree_view_append_column(view_, column);
     view_columns_.push_back(column);
     renderers_.push_back(renderer);
-    SetColumnWidth(static_cast<int>(i), i == 0 ? 0 : columns_[i].width);
+    if (i == 0) columns_[i].width = 0;
+    ApplyColumnWidth(static_cast<int>(i));
   }
 
   // A view gives any room its columns leave to the last of them; this
@@ -149,29 +150,11 @@ void StringGrid::SetRowCount(int rows) {
   --quiet_;
 }
 
-void StringGrid::ClearCells() {
-  // A fresh fill is in no column's order.
+void StringGrid::ForgetSortOrder() {
   sort_column_ = -1;
   for (GtkTreeViewColumn* column : view_columns_) {
     gtk_tree_view_column_set_sort_indicator(column, FALSE);
   }
-  GtkTreeIter iter;
-  if (!gtk_tree_model_get_iter_first(GTK_TREE_MODEL(store_), &iter)) return;
-  // One change per row, not per cell: the view answers every change, and a
-  // search clears thousands of rows (this more than halves the clearing).
-  const int count = ColumnCount();
-  std::vector<gint> indexes(static_cast<std::size_t>(count));
-  std::vector<GValue> values(static_cast<std::size_t>(count));
-  for (int c = 0; c < count; ++c) {
-    indexes[c] = c;
-    values[c] = G_VALUE_INIT;
-    g_value_init(&values[c], G_TYPE_STRING);
-    g_value_set_static_string(&values[c], "");
-  }
-  do {
-    gtk_list_store_set_valuesv(store_, &iter, indexes.data(), values.data(), count);
-  } while (gtk_tree_model_iter_next(GTK_TREE_MODEL(store_), &iter));
-  for (GValue& value : values) g_value_unset(&value);
 }
 
 bool StringGrid::IterOfRow(int row, GtkTreeIter* iter) const {
@@ -179,7 +162,21 @@ bool StringGrid::IterOfRow(int row, GtkTreeIter* iter) const {
   return gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), iter, nullptr, row - 1) != FALSE;
 }
 
-void StringGrid::AppendRow(const std::vector<std::string>& cells) {
+void StringGrid::ReplaceRows(const std::vector<std::vector<std::string>>& rows) {
+  ForgetSortOrder();
+  // Thousands of rows go in while the view is not watching: it would
+  // answer every single change otherwise.
+  ++quiet_;
+  g_object_ref(store_);
+  gtk_tree_view_set_model(view_, nullptr);
+  gtk_list_store_clear(store_);
+  for (const std::vector<std::string>& cells : rows) InsertRow(cells);
+  gtk_tree_view_set_model(view_, GTK_TREE_MODEL(store_));
+  g_object_unref(store_);
+  --quiet_;
+}
+
+void StringGrid::InsertRow(const std::vector<std::string>& cells) {
   const int count = std::min(static_cast<int>(cells.size()), ColumnCount());
   std::vector<std::string> shown(static_cast<std::size_t>(count));
   std::vector<gint> indexes(static_cast<std::size_t>(count));
@@ -192,9 +189,7 @@ void StringGrid::AppendRow(const std::vector<std::string>& cells) {
     g_value_set_static_string(&values[c], shown[c].c_str());
   }
   GtkTreeIter iter;
-  ++quiet_;
   gtk_list_store_insert_with_valuesv(store_, &iter, -1, indexes.data(), values.data(), count);
-  --quiet_;
   for (GValue& value : values) g_value_unset(&value);
 }
 
@@ -239,8 +234,13 @@ void StringGrid::SetRow(int row) {
 }
 
 void StringGrid::SetColumnWidth(int column, int width) {
-  if (column < 0 || column >= ColumnCount()) return;
+  if (column < 0 || column >= ColumnCount() || columns_[column].width == width) return;
   columns_[column].width = width;
+  ApplyColumnWidth(column);
+}
+
+void StringGrid::ApplyColumnWidth(int column) {
+  const int width = columns_[column].width;
   GtkTreeViewColumn* view_column = view_columns_[column];
   if (width <= 0) {
     gtk_tree_view_column_set_visible(view_column, FALSE);
@@ -256,6 +256,8 @@ int StringGrid::ColumnWidth(int column) const {
 }
 
 void StringGrid::SetDefaultRowHeight(int height) {
+  // Rows of a new height are all measured again; the same height is kept.
+  if (height == row_height_) return;
   row_height_ = height;
   ApplyRowHeight();
 }
@@ -277,11 +279,6 @@ void StringGrid::ApplyRowHeight() {
   } else {
     gtk_tree_view_columns_autosize(view_);
   }
-}
-
-void StringGrid::ApplyFont() {
-  Control::ApplyFont();
-  ApplyRowHeight();
 }
 
 void StringGrid::UseFixedRowHeights() {

@@ -32,10 +32,9 @@ class StringGrid : public Control {
   int RowCount() const;
   // Keeps the title row; rows are added empty or taken off the end.
   void SetRowCount(int rows);
-  // Empties every cell; the column titles stay.
-  void ClearCells();
-  // Adds one row at the end with cells[i] in column i.
-  void AppendRow(const std::vector<std::string>& cells);
+  // Replaces every data row with these, cells[i] in column i, in no
+  // column's order.
+  void ReplaceRows(const std::vector<std::vector<std::string>>& rows);
 
   // The text of a cell; the title row's cells and cells outside the grid
   // read as empty text.
@@ -67,11 +66,13 @@ class StringGrid : public Control {
 
  protected:
   GtkWidget* focus_widget() const override { return GTK_WIDGET(view_); }
-  void ApplyFont() override;
 
  private:
   bool IterOfRow(int row, GtkTreeIter* iter) const;
   void ApplyRowHeight();
+  void ApplyColumnWidth(int column);
+  void InsertRow(const std::vector<std::string>& cells);
+  void ForgetSortOrder();
   void FireClick();
   static void OnCursorChanged(GtkTreeView* view, gpointer self);
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);

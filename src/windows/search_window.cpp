@@ -120,16 +120,18 @@ void SearchWindow::Search(core::SearchScript script) {
   const core::SearchOptions options{query.Text(), Mode(), script};
   state.search.query = core::EffectiveQuery(options);
   state.search.hit_count = 0;
-  results.ClearCells();
-  results.SetRowCount(1);
+  results.ReplaceRows({});
 
   const std::vector<core::SearchHit> hits =
       core::RunSearch(state.store, options, state.search.word_list, core::CatalogueVerseCounts(),
                       [] { toolkit::ShowMessage(std::string(kMemoryWarning)); });
+  std::vector<std::vector<std::string>> rows;
+  rows.reserve(hits.size());
   for (const core::SearchHit& hit : hits) {
-    ++state.search.hit_count;
-    results.AppendRow({"", hit.label, core::Decimal(hit.surah), core::Decimal(hit.index)});
+    rows.push_back({"", hit.label, core::Decimal(hit.surah), core::Decimal(hit.index)});
   }
+  state.search.hit_count = static_cast<int>(hits.size());
+  results.ReplaceRows(rows);
 }
 
 void SearchWindow::OnLatinSearchClicked() { Search(core::SearchScript::kLatin); }
