@@ -165,7 +165,8 @@ void TForm1::FillSurahList() {
   const core::VerseStore& store = program_.state().store;
   for (int s = 1; s <= core::kSurahCount; ++s) {
     StringGrid1.SetCell(1, s, core::Decimal(s));
-    StringGrid1.SetCell(2, s, store.translation.At(s, 0) + "(" + store.arabic.At(s, 0) + ")");
+    StringGrid1.SetCell(2, s, std::string(store.translation.At(s, 0)) + "(" +
+                                  std::string(store.arabic.At(s, 0)) + ")");
   }
 }
 
