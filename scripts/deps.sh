@@ -8,6 +8,7 @@ packages=(
   libgtk2.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox imagemagick desktop-file-utils appstream
+  libxtst-dev
   fonts-sil-scheherazade
   mplayer xdg-utils
 )
