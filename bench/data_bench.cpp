@@ -19,7 +19,10 @@
 
 namespace {
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+std::size_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // small blocks and mapped ones
+}
 
 // The floor of the checks: each file read whole in one go and digested once.
 void BM_DigestFloor_WholeFileMd5(benchmark::State& state) {
@@ -80,18 +83,25 @@ void BM_Digest_DataFileChecks(benchmark::State& state) {
 BENCHMARK(BM_Digest_DataFileChecks)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Loading the three files into a fresh store, as the show handler does, and
-// the heap the filled store holds.
+// the heap the filled store holds (taken once, outside the timing: asking
+// the allocator walks its free lists).
+std::unique_ptr<core::VerseStore> LoadStore(const std::string& dir) {
+  auto store = std::make_unique<core::VerseStore>();
+  core::SetLatinNames(*store);
+  core::LoadSurahHeadings(dir + "/" + std::string(core::kSurahFileName), *store);
+  core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store->translation);
+  core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store->arabic);
+  return store;
+}
+
 void BM_VerseStore_LoadAndHeap(benchmark::State& state) {
   const std::string dir = KELVANTA_DATA_DIR;
-  double heap = 0;
+  const std::size_t before = HeapInUse();
+  auto kept = LoadStore(dir);
+  const double heap = static_cast<double>(HeapInUse() - before) / (1024.0 * 1024.0);
+  kept.reset();
   for (auto _ : state) {
-    const std::size_t before = HeapInUse();
-    auto store = std::make_unique<core::VerseStore>();
-    core::SetLatinNames(*store);
-    core::LoadSurahHeadings(dir + "/" + std::string(core::kSurahFileName), *store);
-    core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store->translation);
-    core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store->arabic);
-    heap = static_cast<double>(HeapInUse() - before) / (1024.0 * 1024.0);
+    auto store = LoadStore(dir);
     benchmark::DoNotOptimize(store->arabic.At(114, 6).size());
   }
   state.counters["heap_MB"] = heap;

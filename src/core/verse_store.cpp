@@ -41,8 +41,10 @@ VerseTable::VerseTable() : slots_(static_cast<std::size_t>(Rows().total())) {}
 std::string_view VerseTable::At(int surah, int slot) const {
   if (!InTable(surah, slot)) return {};
   const RowStarts& rows = Rows();
-  const int index = rows.first[surah] + slot;
-  if (index < rows.first[surah + 1]) return slots_[static_cast<std::size_t>(index)];
+  const auto index = static_cast<std::size_t>(rows.first[surah] + slot);
+  if (index < static_cast<std::size_t>(rows.first[surah + 1])) {
+    return index < slots_.size() ? slots_[index] : std::string_view();  // empty once moved from
+  }
   if (beyond_.empty()) return {};
   const auto found = beyond_.find(BeyondKey(surah, slot));
   return found != beyond_.end() ? found->second : std::string_view();
@@ -53,6 +55,7 @@ void VerseTable::SetView(int surah, int slot, std::string_view text) {
   const RowStarts& rows = Rows();
   const int index = rows.first[surah] + slot;
   if (index < rows.first[surah + 1]) {
+    if (slots_.empty()) slots_.resize(static_cast<std::size_t>(rows.total()));  // moved from
     slots_[static_cast<std::size_t>(index)] = text;
   } else {
     beyond_[BeyondKey(surah, slot)] = text;

@@ -163,6 +163,10 @@ TEST(VerseStore, EverySlotReadsWhatWasLoadedAlsoAfterTheTableMoves) {
   core::VerseTable loaded;
   core::LoadVerses(folder.Write("verses.txt", content), loaded);
   core::VerseTable moved(std::move(loaded));
+  // What is left behind reads empty and takes texts again.
+  EXPECT_EQ(loaded.At(1, 1), "");
+  loaded.Set(1, 1, "again");
+  EXPECT_EQ(loaded.At(1, 1), "again");
   core::VerseTable assigned;
   assigned = std::move(moved);
 
