@@ -4,21 +4,28 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "core/io_error.h"
 #include "core/product.h"
 
 namespace core {
+namespace {
+constexpr std::size_t kDigestBlockSize = 64 * 1024;
+}  // namespace
 
 std::string FileDigest(const std::string& path) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file != nullptr) {
-    unsigned char block[1024];
+    // Large blocks: MD5 then runs at the speed of the digest itself. The
+    // stream's own buffer would only be copied through, so it goes.
+    std::vector<unsigned char> block(kDigestBlockSize);
+    std::setvbuf(file, nullptr, _IONBF, 0);
     for (;;) {
-      const std::size_t n = std::fread(block, 1, sizeof block, file);
-      if (n > 0) g_checksum_update(checksum, block, static_cast<gssize>(n));
-      if (n < sizeof block) break;
+      const std::size_t n = std::fread(block.data(), 1, block.size(), file);
+      if (n > 0) g_checksum_update(checksum, block.data(), static_cast<gssize>(n));
+      if (n < block.size()) break;
     }
     const bool failed = std::ferror(file) != 0;
     const int read_errno = errno;
@@ -59,15 +66,23 @@ DataFileChecks ProductDataFileChecks(const CharTable& table) {
 
 int RunDataFileChecks(const DataFileChecks& checks,
                       const std::function<void(const std::string&)>& on_failure) {
+  // Each file is read once: the first pass's digest serves the second too,
+  // unless a message has been shown since it was taken, for while a message
+  // is up the user may act on it (close the program holding the file, say).
+  std::array<std::string, kDataFileCount> digests;
+  std::array<int, kDataFileCount> failures_when_taken{};
   int failures = 0;
   for (int i = 0; i < kDataFileCount; ++i) {
-    if (FileDigest(checks.open_names[i]) == checks.digests.first_pass[i]) {
+    digests[i] = FileDigest(checks.open_names[i]);
+    failures_when_taken[i] = failures;
+    if (digests[i] == checks.digests.first_pass[i]) {
       ++failures;
       on_failure(CheckFailureMessage(checks.shown_names[i], 1));
     }
   }
   for (int i = 0; i < kDataFileCount; ++i) {
-    if (FileDigest(checks.open_names[i]) != checks.digests.second_pass[i]) {
+    if (failures_when_taken[i] != failures) digests[i] = FileDigest(checks.open_names[i]);
+    if (digests[i] != checks.digests.second_pass[i]) {
       ++failures;
       on_failure(CheckFailureMessage(checks.shown_names[i], 2));
     }

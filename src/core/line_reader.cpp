@@ -1,5 +1,7 @@
 #include "core/line_reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -37,6 +39,10 @@ int LineReader::Next() {
 
 bool LineReader::ReadLine(std::string& line) {
   line.clear();
+  return AppendLine(line);
+}
+
+bool LineReader::AppendLine(std::string& line) {
   bool got_any = false;
   for (;;) {
     if (pos_ == end_ && !Fill()) return got_any;
@@ -58,6 +64,12 @@ bool LineReader::ReadLine(std::string& line) {
     }
     return true;
   }
+}
+
+std::size_t LineReader::SizeHint() const {
+  struct stat info;
+  if (file_ == nullptr || fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
 }
 
 void LineReader::Close() {

@@ -19,6 +19,11 @@ class LineReader {
   // Reads the next line into `line`. At the end of the file the line reads
   // as empty text and false is returned. Raises IoError on a read error.
   bool ReadLine(std::string& line);
+  // As ReadLine, but appends the line to `text`, whatever it already holds.
+  bool AppendLine(std::string& text);
+  // The file's size in bytes as the system reports it, 0 when it reports
+  // none; only a hint for reserving room, the file may still change.
+  std::size_t SizeHint() const;
   // Closes the file; raises IoError when closing fails.
   void Close();
 

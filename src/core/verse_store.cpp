@@ -1,5 +1,7 @@
 #include "core/verse_store.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/line_reader.h"
@@ -7,28 +9,94 @@
 namespace core {
 namespace {
 
-std::size_t SlotIndex(int surah, int slot) {
-  return static_cast<std::size_t>(surah - 1) * kSlotsPerSurah + static_cast<std::size_t>(slot);
+// Where row s begins among the kept slots: rows 1..s-1 hold count + 1 each.
+struct RowStarts {
+  std::array<int, kSurahCount + 2> first{};
+  RowStarts() {
+    const VerseCounts& counts = CatalogueVerseCounts();
+    for (int s = 1; s <= kSurahCount; ++s) first[s + 1] = first[s] + counts[s] + 1;
+  }
+  int total() const { return first[kSurahCount + 1]; }
+};
+
+const RowStarts& Rows() {
+  static const RowStarts rows;
+  return rows;
 }
 
 bool InTable(int surah, int slot) {
   return surah >= 1 && surah <= kSurahCount && slot >= 0 && slot < kSlotsPerSurah;
 }
 
-const std::string kEmpty;
+// Key of a slot above its surah's verse count.
+int BeyondKey(int surah, int slot) { return surah * kSlotsPerSurah + slot; }
+
+// A file larger than this is not taken as a measure of what will be kept.
+constexpr std::size_t kLargestReserve = 64u << 20;
 
 }  // namespace
 
-VerseTable::VerseTable() : slots_(static_cast<std::size_t>(kSurahCount) * kSlotsPerSurah) {}
+VerseTable::VerseTable() : slots_(static_cast<std::size_t>(Rows().total())) {}
 
-const std::string& VerseTable::At(int surah, int slot) const {
-  if (!InTable(surah, slot)) return kEmpty;
-  return slots_[SlotIndex(surah, slot)];
+std::string_view VerseTable::At(int surah, int slot) const {
+  if (!InTable(surah, slot)) return {};
+  const RowStarts& rows = Rows();
+  const auto index = static_cast<std::size_t>(rows.first[surah] + slot);
+  if (index < static_cast<std::size_t>(rows.first[surah + 1])) {
+    return index < slots_.size() ? slots_[index] : std::string_view();  // empty once moved from
+  }
+  if (beyond_.empty()) return {};
+  const auto found = beyond_.find(BeyondKey(surah, slot));
+  return found != beyond_.end() ? found->second : std::string_view();
 }
+
+void VerseTable::SetView(int surah, int slot, std::string_view text) {
+  if (!InTable(surah, slot)) return;
+  const RowStarts& rows = Rows();
+  const int index = rows.first[surah] + slot;
+  if (index < rows.first[surah + 1]) {
+    if (slots_.empty()) slots_.resize(static_cast<std::size_t>(rows.total()));  // moved from
+    slots_[static_cast<std::size_t>(index)] = text;
+  } else {
+    beyond_[BeyondKey(surah, slot)] = text;
+  }
+}
+
+std::string_view VerseTable::Keep(std::string text) { return texts_.emplace_back(std::move(text)); }
 
 void VerseTable::Set(int surah, int slot, std::string text) {
   if (!InTable(surah, slot)) return;
-  slots_[SlotIndex(surah, slot)] = std::move(text);
+  SetView(surah, slot, Keep(std::move(text)));
+}
+
+void VerseTable::LoadLines(const std::string& path, const std::vector<Place>& places) {
+  LineReader reader(path);
+  // The lines go back to back into one text; a line end is never kept, so
+  // the file's size is room enough.
+  std::string text;
+  text.reserve(std::min(reader.SizeHint(), kLargestReserve));
+  std::vector<std::size_t> ends;
+  ends.reserve(places.size());
+  const auto place_read_lines = [&] {
+    if (text.capacity() - text.size() > text.size() / 8 + 4096) text.shrink_to_fit();
+    const std::string_view kept = Keep(std::move(text));
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      SetView(places[i].surah, places[i].slot, kept.substr(start, ends[i] - start));
+      start = ends[i];
+    }
+  };
+  try {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      reader.AppendLine(text);
+      ends.push_back(text.size());
+    }
+  } catch (...) {
+    place_read_lines();
+    throw;
+  }
+  place_read_lines();
+  reader.Close();
 }
 
 std::string TranslationLine(const VerseStore& store, int surah, int verse) {
@@ -42,39 +110,34 @@ std::string TranslationLine(const VerseStore& store, int surah, int verse) {
 }
 
 void SetLatinNames(VerseStore& store) {
-  for (int s = 1; s <= kSurahCount; ++s) store.translation.Set(s, 0, std::string(LatinName(s)));
+  // The names are constants of the program; the table points at them.
+  for (int s = 1; s <= kSurahCount; ++s) store.translation.SetView(s, 0, LatinName(s));
 }
 
 void LoadSurahHeadings(const std::string& path, VerseStore& store) {
-  LineReader reader(path);
-  std::string line;
-  for (int s = 1; s <= kSurahCount; ++s) {
-    reader.ReadLine(line);
-    store.arabic.Set(s, 0, std::move(line));
-  }
-  reader.Close();
+  std::vector<VerseTable::Place> places;
+  places.reserve(kSurahCount);
+  for (int s = 1; s <= kSurahCount; ++s) places.push_back({s, 0});
+  store.arabic.LoadLines(path, places);
 }
 
 void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts) {
-  LineReader reader(path);
-  std::string line;
+  std::vector<VerseTable::Place> places;
+  places.reserve(kTotalVerses);
   int surah = 1;
   int verse = 1;
   int taken = 0;
-  int lines_read = 0;
-  while (surah <= kSurahCount && lines_read < kTotalVerses) {
-    reader.ReadLine(line);
-    table.Set(surah, verse, std::move(line));
+  while (surah <= kSurahCount && static_cast<int>(places.size()) < kTotalVerses) {
+    places.push_back({surah, verse});
     ++verse;
     ++taken;
-    ++lines_read;
     if (taken >= counts[surah]) {
       ++surah;
       verse = 1;
       taken = 0;
     }
   }
-  reader.Close();
+  table.LoadLines(path, places);
 }
 
 }  // namespace core

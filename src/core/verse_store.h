@@ -1,9 +1,17 @@
 // The verse store: the Arabic and the translation table, 114 rows of 287
 // slots each. Slot 0 of a row holds the surah heading (Arabic table) or the
 // Latin name (translation table); slots 1.. hold the verses.
+//
+// Only slots 0..count(s) of a row hold anything once loaded, so a table
+// keeps one view per such slot (6,350 in all) into the texts it owns: one
+// buffer per loaded file, holding its lines back to back. Slots above a
+// surah's verse count read empty unless something was set there.
 #pragma once
 
+#include <deque>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/catalogue.h"
@@ -12,17 +20,47 @@ namespace core {
 
 inline constexpr int kSlotsPerSurah = kLargestVerseCount + 1;  // 0..286
 
+struct VerseStore;
+
 class VerseTable {
  public:
   VerseTable();
-  // Text at (surah, slot). Outside 1..114 / 0..286 an empty text is read,
-  // so no caller can ever read past the table.
-  const std::string& At(int surah, int slot) const;
-  // Writes outside the table are ignored.
+  // Moving keeps every text where it is; a copy would need its own texts,
+  // and nothing needs one.
+  VerseTable(VerseTable&&) noexcept = default;
+  VerseTable& operator=(VerseTable&&) noexcept = default;
+  VerseTable(const VerseTable&) = delete;
+  VerseTable& operator=(const VerseTable&) = delete;
+
+  // Text at (surah, slot), valid as long as the table. Outside 1..114 /
+  // 0..286 an empty text is read, so no caller can ever read past the table.
+  std::string_view At(int surah, int slot) const;
+  // Writes outside the table are ignored. The table keeps the text (and
+  // every text it was given before) until it goes.
   void Set(int surah, int slot, std::string text);
 
  private:
-  std::vector<std::string> slots_;
+  friend void SetLatinNames(VerseStore& store);
+  friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
+  friend void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts);
+
+  struct Place {
+    int surah;
+    int slot;
+  };
+  // Reads one line of the file for each place in turn, all into one text
+  // that the table keeps. What was read stays placed when an error is
+  // raised, reading or closing.
+  void LoadLines(const std::string& path, const std::vector<Place>& places);
+  // Points a slot at text that outlives the table (or is one of its own).
+  void SetView(int surah, int slot, std::string_view text);
+  // Takes a text into the table; views into it stay valid while the table
+  // lives, moved or not.
+  std::string_view Keep(std::string text);
+
+  std::vector<std::string_view> slots_;     // slots 0..count(s) of each row
+  std::map<int, std::string_view> beyond_;  // the rare slots above a count
+  std::deque<std::string> texts_;           // a deque never moves its elements
 };
 
 struct VerseStore {

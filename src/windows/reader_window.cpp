@@ -145,7 +145,9 @@ void ReaderWindow::FillSurahList() {
   const core::VerseStore& store = program_.state().store;
   for (int s = 1; s <= core::kSurahCount; ++s) {
     surah_list.SetCell(1, s, core::Decimal(s));
-    surah_list.SetCell(2, s, store.translation.At(s, 0) + "(" + store.arabic.At(s, 0) + ")");
+    surah_list.SetCell(
+        2, s,
+        std::string(store.translation.At(s, 0)) + "(" + std::string(store.arabic.At(s, 0)) + ")");
   }
 }
 

@@ -149,7 +149,7 @@ void SearchWindow::OnResultChosen() {
   ShowCurrentVerse();
 
   // Marks are placed on the stored bytes, not the text as shown.
-  const std::string& arabic = state.store.arabic.At(surah, verse);
+  const std::string arabic(state.store.arabic.At(surah, verse));
   const std::string line = core::TranslationLine(state.store, surah, verse);
 
   // A Latin query is marked in the translation, an Arabic one where it was

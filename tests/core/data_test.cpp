@@ -4,6 +4,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -145,6 +146,101 @@ TEST(VerseStore, HeadingsAndNamesGoToSlotZero) {
   EXPECT_THROW(core::LoadSurahHeadings(folder.Path("missing.txt"), store), core::IoError);
 }
 
+TEST(VerseStore, EverySlotReadsWhatWasLoadedAlsoAfterTheTableMoves) {
+  // Lines of every shape the files may hold: line ends of each kind, spaces
+  // at both ends, a broken UTF-8 sequence, a NUL byte, empty lines.
+  const std::vector<std::string> shapes = {
+      "plain", "  spaced  ", "caf\xe9 \xc0\xaf", std::string("nul\0byte", 8), "", "\xEF\xBB\xBF"};
+  const char* ends[] = {"\n", "\r\n", "\r"};
+  std::string content;
+  std::vector<std::string> lines;
+  for (int n = 0; n < 6236; ++n) {
+    // Every empty line follows an LF: after a lone CR it would make a CR LF.
+    lines.push_back(shapes[n % 6] + (n % 6 == 4 ? "" : std::to_string(n)));
+    content += lines.back() + ends[n % 3];
+  }
+  TempFolder folder;
+  core::VerseTable loaded;
+  core::LoadVerses(folder.Write("verses.txt", content), loaded);
+  core::VerseTable moved(std::move(loaded));
+  // What is left behind reads empty and takes texts again.
+  EXPECT_EQ(loaded.At(1, 1), "");
+  loaded.Set(1, 1, "again");
+  EXPECT_EQ(loaded.At(1, 1), "again");
+  core::VerseTable assigned;
+  assigned = std::move(moved);
+
+  const core::VerseCounts& counts = core::CatalogueVerseCounts();
+  std::size_t n = 0;
+  for (int s = 1; s <= 114; ++s) {
+    for (int v = 0; v <= 286; ++v) {
+      const std::string expected = v >= 1 && v <= counts[s] ? lines[n++] : "";
+      ASSERT_EQ(assigned.At(s, v), expected) << s << "/" << v;
+    }
+  }
+
+  // Texts short enough to live inside a string object itself.
+  core::VerseTable small;
+  core::LoadVerses(folder.Write("small.txt", "a\nb"), small);
+  small.Set(3, 0, "c");
+  const core::VerseTable small_moved(std::move(small));
+  EXPECT_EQ((std::vector<std::string_view>{small_moved.At(1, 1), small_moved.At(1, 2),
+                                           small_moved.At(3, 0)}),
+            (std::vector<std::string_view>{"a", "b", "c"}));
+}
+
+TEST(VerseStore, SetReachesEverySlotOfTheTableAndNothingOutside) {
+  struct Case {
+    int surah;
+    int slot;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, true},    {1, 7, true},      {1, 8, true},   // above surah 1's 7 verses
+      {2, 286, true},  {114, 286, true},  {0, 1, false},  {115, 0, false},
+      {1, 287, false}, {1, -1, false},
+  };
+  core::VerseTable table;
+  for (const Case& c : cases) {
+    table.Set(c.surah, c.slot, "first");
+    table.Set(c.surah, c.slot, "text " + std::to_string(c.surah) + "/" + std::to_string(c.slot));
+  }
+  for (const Case& c : cases) {
+    const std::string expected =
+        c.kept ? "text " + std::to_string(c.surah) + "/" + std::to_string(c.slot) : "";
+    EXPECT_EQ(table.At(c.surah, c.slot), expected) << c.surah << "/" << c.slot;
+  }
+  EXPECT_EQ(table.At(1, 9), "");
+}
+
+TEST(VerseStore, WalkFollowsTheCountsItIsGiven) {
+  // Counts larger than the catalogue's put lines above its verse counts.
+  core::VerseCounts counts;
+  counts.fill(100);
+  std::string content;
+  for (int n = 1; n <= 6236; ++n) content += "v" + std::to_string(n) + "\n";
+  TempFolder folder;
+  core::VerseTable table;
+  core::LoadVerses(folder.Write("verses.txt", content), table, counts);
+  EXPECT_EQ((std::vector<std::string_view>{table.At(1, 100), table.At(2, 1), table.At(63, 36),
+                                           table.At(63, 37), table.At(114, 1)}),
+            (std::vector<std::string_view>{"v100", "v101", "v6236", "", ""}));
+}
+
+TEST(VerseStore, FilesThatCannotBeReadRaiseErrors) {
+  TempFolder folder;
+  core::VerseTable table;
+  try {
+    core::LoadVerses(folder.Path("indonesian.txt"), table);
+    FAIL() << "no error raised";
+  } catch (const core::IoError& e) {
+    EXPECT_EQ(std::string(e.what()), folder.Path("indonesian.txt") + ": No such file or directory");
+  }
+  // A folder opens but gives no bytes.
+  EXPECT_THROW(core::LoadVerses(folder.Path(""), table), core::IoError);
+  EXPECT_EQ(table.At(1, 1), "");
+}
+
 TEST(AssembledTexts, HaveTheirContentsAndLengths) {
   core::CharTable table;
   table.Fill();
@@ -180,6 +276,21 @@ TEST(DataCheck, DigestOfFilesAndOfWhatCannotBeOpened) {
   EXPECT_EQ(core::FileDigest(folder.Write("big", std::string(5000, 'a'))),
             "7aaa7dec709fa4fa82f3746abfd80bdb");
   EXPECT_EQ(core::FileDigest(folder.Path("missing")), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(DataCheck, DigestsChainReadBlocksOfEverySize) {
+  TempFolder folder;
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
+                                 std::size_t{65536}, std::size_t{65537},
+                                 std::size_t{3 * 65536 + 7}}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    gchar* expected = g_compute_checksum_for_data(
+        G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(content.data()), content.size());
+    EXPECT_EQ(core::FileDigest(folder.Write("f" + std::to_string(size), content)), expected)
+        << size;
+    g_free(expected);
+  }
 }
 
 TEST(DataCheck, DeliveredFilesMatchTheProductDigests) {
@@ -221,4 +332,48 @@ TEST(DataCheck, PassesReportInOrderAndGoOnAfterAFailure) {
   EXPECT_EQ(messages, (std::vector<std::string>{"File \"indonesian.txt\"" + in_use,
                                                 "File \"indonesian.txt\"" + modified,
                                                 "File \"quran-surah.txt\"" + modified}));
+}
+
+TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
+  // While a message is up the user may act on it; the tests after it see
+  // the files as they are then.
+  struct Case {
+    const char* what;
+    int missing;                        // file that cannot be opened at first, or -1
+    std::vector<int> changed;           // files that differ at first
+    std::string restore_on;             // the message during which all are put right
+    std::vector<std::string> messages;  // "pass:file"
+  };
+  const std::vector<Case> cases = {
+      {"held file let go during its message", 0, {}, "1:0", {"1:0"}},
+      {"changed file put right during the first message", 1, {2}, "1:1", {"1:1"}},
+      {"put right during a second-pass message", -1, {0, 2}, "2:0", {"2:0"}},
+      {"a message that changes nothing", 2, {0}, "none", {"1:2", "2:0", "2:2"}},
+  };
+  const char* names[] = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    core::DataFileChecks checks;
+    for (int i = 0; i < 3; ++i) {
+      checks.shown_names[i] = names[i];
+      checks.open_names[i] = folder.Path(names[i]);
+      checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
+      const std::string right = std::string("content ") + names[i];
+      checks.digests.second_pass[i] = core::FileDigest(folder.Write(names[i], right));
+      if (std::count(c.changed.begin(), c.changed.end(), i) > 0) folder.Write(names[i], right + " changed");
+      if (i == c.missing) g_remove(checks.open_names[i].c_str());
+    }
+    std::vector<std::string> messages;
+    const auto record = [&](const std::string& m) {
+      const int pass = m.find("sedang digunakan") != std::string::npos ? 1 : 2;
+      int file = 0;
+      while (m.find(std::string("\"") + names[file] + "\"") == std::string::npos) ++file;
+      messages.push_back(std::to_string(pass) + ":" + std::to_string(file));
+      if (messages.back() != c.restore_on) return;
+      for (int i = 0; i < 3; ++i) folder.Write(names[i], std::string("content ") + names[i]);
+    };
+    EXPECT_EQ(core::RunDataFileChecks(checks, record), static_cast<int>(c.messages.size()));
+    EXPECT_EQ(messages, c.messages);
+  }
 }

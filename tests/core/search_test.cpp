@@ -425,8 +425,8 @@ TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {
   EXPECT_EQ(Places(kafir), Expected(store_.translation, {"orang", "kafir"}));
 
   // The first word of the first verse, as stored, in the Arabic table.
-  const std::string& opening = store_.arabic.At(1, 1);
-  const std::string first_word = opening.substr(0, opening.find(' '));
+  const std::string_view opening = store_.arabic.At(1, 1);
+  const std::string first_word(opening.substr(0, opening.find(' ')));
   ASSERT_FALSE(first_word.empty());
   const auto arabic = RunSearch(store_, {first_word, kOrdered, kArabic}, words);
   EXPECT_FALSE(arabic.empty());
