@@ -4,10 +4,9 @@
 // command, run from an empty folder, must prepare the user's folder from the
 // installed data and start the installed reader there. Without a display the
 // reader ends at once with its own message, which shows that it was started.
-#include <gtest/gtest.h>
-
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,7 +38,8 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome Spawn(const std::string& directory, std::vector<std::string> arguments, gchar** environment) {
+Outcome Spawn(const std::string& directory, std::vector<std::string> arguments,
+              gchar** environment) {
   std::vector<gchar*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -63,8 +63,8 @@ Outcome Spawn(const std::string& directory, std::vector<std::string> arguments, 
 class InstallTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = Take(realpath(Take(g_dir_make_tmp("kelvanta-install-XXXXXX", nullptr)).c_str(),
-                          nullptr));
+    root_ =
+        Take(realpath(Take(g_dir_make_tmp("kelvanta-install-XXXXXX", nullptr)).c_str(), nullptr));
     ASSERT_FALSE(root_.empty());
     prefix_ = root_ + "/prefix";
     ASSERT_EQ(g_mkdir(Path("home").c_str(), 0755), 0);
@@ -81,19 +81,21 @@ class InstallTest : public testing::Test {
 
 TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
   gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
-  const Outcome install = Spawn(root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix",
-                                    prefix_}, environment);
+  const Outcome install = Spawn(
+      root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix", prefix_}, environment);
   g_strfreev(environment);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   // Software centres find the program through its metadata, entry and icon.
   const Outcome tree = Spawn(root_, {APPSTREAMCLI, "validate-tree", "--no-net", prefix_}, nullptr);
   EXPECT_EQ(tree.status, 0) << tree.out << tree.err;
-  EXPECT_TRUE(g_file_test(Installed(KELVANTA_DATADIR "/icons/hicolor/scalable/apps/kelvanta.svg").c_str(),
-                          G_FILE_TEST_IS_REGULAR));
+  EXPECT_TRUE(
+      g_file_test(Installed(KELVANTA_DATADIR "/icons/hicolor/scalable/apps/kelvanta.svg").c_str(),
+                  G_FILE_TEST_IS_REGULAR));
   gchar* entry = nullptr;
-  ASSERT_TRUE(g_file_get_contents(Installed(KELVANTA_DATADIR "/applications/kelvanta.desktop").c_str(),
-                                  &entry, nullptr, nullptr));
+  ASSERT_TRUE(
+      g_file_get_contents(Installed(KELVANTA_DATADIR "/applications/kelvanta.desktop").c_str(),
+                          &entry, nullptr, nullptr));
   gchar** lines = g_strsplit(entry, "\n", -1);
   g_free(entry);
   bool runs_command = false;
@@ -108,7 +110,8 @@ TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
   for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"}) {
     environment = g_environ_unsetenv(environment, name);
   }
-  const Outcome started = Spawn(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta")}, environment);
+  const Outcome started =
+      Spawn(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta")}, environment);
   g_strfreev(environment);
   EXPECT_EQ(started.status, 1);
   EXPECT_EQ(started.err, "kelvanta: cannot open the display\n");

@@ -6,10 +6,9 @@
 // Tree entries are written as "dir PATH", "file PATH: CONTENT" and
 // "link PATH -> TARGET", PATH relative to the tree's root; in targets and
 // folders <ROOT> stands for the root and <DATA> for the installed data folder.
-#include <gtest/gtest.h>
-
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,8 +28,8 @@ struct Case {
   const char* xdg_data_home;        // relative to the root; nullptr: unset
   const char* current;              // the launcher's current folder
   bool reader_installed;
-  const char* runs_in;              // where the reader must start; nullptr: not at all
-  std::vector<std::string> after;   // home/ and work/ afterwards
+  const char* runs_in;             // where the reader must start; nullptr: not at all
+  std::vector<std::string> after;  // home/ and work/ afterwards
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -55,20 +54,38 @@ const std::vector<std::string> kOwnData = {"file work/indonesian.txt: own",
 
 const Case kCases[] = {
     {"CurrentFolderHoldsTheData", kOwnData, nullptr, "work", true, "work", kOwnData},
-    {"OtherwiseTheUserFolderUnderHome", {}, nullptr, "work", true, "home/.local/share/kelvanta",
+    {"OtherwiseTheUserFolderUnderHome",
+     {},
+     nullptr,
+     "work",
+     true,
+     "home/.local/share/kelvanta",
      Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta"))},
-    {"UserFolderUnderXdgDataHome", {}, "home/data", "work", true, "home/data/kelvanta",
+    {"UserFolderUnderXdgDataHome",
+     {},
+     "home/data",
+     "work",
+     true,
+     "home/data/kelvanta",
      Concat({"dir home/data", "dir home/data/kelvanta"}, UserFolder("home/data/kelvanta"))},
     {"TwoOfTheThreeFilesAreNotEnough",
-     {"file work/quran-surah.txt: own", "file work/quran-text.txt: own"}, nullptr, "work", true,
+     {"file work/quran-surah.txt: own", "file work/quran-text.txt: own"},
+     nullptr,
+     "work",
+     true,
      "home/.local/share/kelvanta",
      Concat(Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta")),
             {"file work/quran-surah.txt: own", "file work/quran-text.txt: own"})},
-    {"TheInstalledDataFolderIsNotWorkedIn", {}, nullptr, "<DATA>", true,
-     "home/.local/share/kelvanta", Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta"))},
+    {"TheInstalledDataFolderIsNotWorkedIn",
+     {},
+     nullptr,
+     "<DATA>",
+     true,
+     "home/.local/share/kelvanta",
+     Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta"))},
     {"UsersOwnFileStays",
-     Concat(kHomeFolders, {"file home/.local/share/kelvanta/indonesian.txt: mine"}), nullptr, "work",
-     true, "home/.local/share/kelvanta",
+     Concat(kHomeFolders, {"file home/.local/share/kelvanta/indonesian.txt: mine"}), nullptr,
+     "work", true, "home/.local/share/kelvanta",
      Concat(kHomeFolders,
             {"file home/.local/share/kelvanta/indonesian.txt: mine",
              "link home/.local/share/kelvanta/quran-surah.txt -> <DATA>/quran-surah.txt",
@@ -125,8 +142,8 @@ void CopyProgram(const std::string& from, const std::string& to) {
 class LauncherTest : public testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
-    root_ = Take(realpath(Take(g_dir_make_tmp("kelvanta-launcher-XXXXXX", nullptr)).c_str(),
-                          nullptr));
+    root_ =
+        Take(realpath(Take(g_dir_make_tmp("kelvanta-launcher-XXXXXX", nullptr)).c_str(), nullptr));
     ASSERT_FALSE(root_.empty());
     const std::string bin = root_ + "/prefix/bin";
     launcher_ = bin + "/kelvanta";
@@ -210,14 +227,13 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   gchar** environment = g_get_environ();
   environment = g_environ_setenv(environment, "HOME", Path("home").c_str(), TRUE);
   environment = g_environ_setenv(environment, "KELVANTA_RECORD_TO", record_.c_str(), TRUE);
-  environment =
-      c.xdg_data_home != nullptr
-          ? g_environ_setenv(environment, "XDG_DATA_HOME", Path(c.xdg_data_home).c_str(), TRUE)
-          : g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  environment = c.xdg_data_home != nullptr ? g_environ_setenv(environment, "XDG_DATA_HOME",
+                                                              Path(c.xdg_data_home).c_str(), TRUE)
+                                           : g_environ_unsetenv(environment, "XDG_DATA_HOME");
   const std::string current =
       std::string(c.current).rfind("<", 0) == 0 ? Expand(c.current) : Path(c.current);
-  gchar* argv[] = {launcher_.data(), const_cast<gchar*>("--sync"),
-                   const_cast<gchar*>("two words"), nullptr};
+  gchar* argv[] = {launcher_.data(), const_cast<gchar*>("--sync"), const_cast<gchar*>("two words"),
+                   nullptr};
   gchar* out = nullptr;
   gchar* err = nullptr;
   gint status = 0;
@@ -233,12 +249,10 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   if (c.runs_in != nullptr) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(ReadFile("record"),
-              Path(c.runs_in) + "\n" + reader_ + "\n--sync\ntwo words\n");
+    EXPECT_EQ(ReadFile("record"), Path(c.runs_in) + "\n" + reader_ + "\n--sync\ntwo words\n");
   } else {
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(errors.find("kelvanta: the reader program " + reader_), std::string::npos)
-        << errors;
+    EXPECT_NE(errors.find("kelvanta: the reader program " + reader_), std::string::npos) << errors;
     EXPECT_FALSE(g_file_test(record_.c_str(), G_FILE_TEST_EXISTS));
   }
 
