@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages needed to build, test and run kelvanta.
+# Installs the Debian 12 packages needed to build, test and run kelvanta, or,
+# given package names as arguments, those packages instead (package.sh passes
+# what building the Debian package needs).
 # Asks dpkg first, so a machine that already has everything never touches apt.
 set -euo pipefail
 
@@ -11,6 +13,9 @@ packages=(
   fonts-sil-scheherazade
   mplayer xdg-utils
 )
+if (( $# > 0 )); then
+  packages=("$@")
+fi
 
 missing=()
 for pkg in "${packages[@]}"; do

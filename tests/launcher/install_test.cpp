@@ -1,0 +1,127 @@
+// `cmake --install` of this build tree into a fresh prefix given only at
+// install time (the tree was configured for its default one): the desktop
+// entry must start the command without naming a folder, and the installed
+// command, run from an empty folder, must prepare the user's folder from the
+// installed data and start the installed reader there. Without a display the
+// reader ends at once with its own message, which shows that it was started.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Take(gchar* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+void RemoveTree(const std::string& path) {
+  GStatBuf status;
+  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
+      while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
+      g_dir_close(dir);
+    }
+  }
+  g_remove(path.c_str());
+}
+
+struct Outcome {
+  int status = -1;  // exit status, -1 when it did not exit normally
+  std::string out, err;
+};
+
+Outcome Spawn(const std::string& directory, std::vector<std::string> arguments,
+              gchar** environment) {
+  std::vector<gchar*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  gchar* out = nullptr;
+  gchar* err = nullptr;
+  gint wait_status = 0;
+  GError* error = nullptr;
+  Outcome run;
+  if (!g_spawn_sync(directory.c_str(), argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr,
+                    &out, &err, &wait_status, &error)) {
+    run.err = error->message;
+    g_error_free(error);
+    return run;
+  }
+  run.out = Take(out);
+  run.err = Take(err);
+  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
+  return run;
+}
+
+class InstallTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        Take(realpath(Take(g_dir_make_tmp("kelvanta-install-XXXXXX", nullptr)).c_str(), nullptr));
+    ASSERT_FALSE(root_.empty());
+    prefix_ = root_ + "/prefix";
+    ASSERT_EQ(g_mkdir(Path("home").c_str(), 0755), 0);
+    ASSERT_EQ(g_mkdir(Path("work").c_str(), 0755), 0);
+  }
+  void TearDown() override {
+    if (!root_.empty()) RemoveTree(root_);
+  }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  std::string Installed(const std::string& relative) const { return prefix_ + "/" + relative; }
+
+  std::string root_, prefix_;
+};
+
+TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
+  gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
+  const Outcome install = Spawn(
+      root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix", prefix_}, environment);
+  g_strfreev(environment);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+
+  // Software centres find the program through its metadata, entry and icon.
+  const Outcome tree = Spawn(root_, {APPSTREAMCLI, "validate-tree", "--no-net", prefix_}, nullptr);
+  EXPECT_EQ(tree.status, 0) << tree.out << tree.err;
+  EXPECT_TRUE(
+      g_file_test(Installed(KELVANTA_DATADIR "/icons/hicolor/scalable/apps/kelvanta.svg").c_str(),
+                  G_FILE_TEST_IS_REGULAR));
+  gchar* entry = nullptr;
+  ASSERT_TRUE(
+      g_file_get_contents(Installed(KELVANTA_DATADIR "/applications/kelvanta.desktop").c_str(),
+                          &entry, nullptr, nullptr));
+  gchar** lines = g_strsplit(entry, "\n", -1);
+  g_free(entry);
+  bool runs_command = false;
+  for (gchar** line = lines; *line != nullptr; ++line) {
+    EXPECT_FALSE(g_str_has_prefix(*line, "Path=")) << *line;
+    runs_command = runs_command || g_strcmp0(*line, "Exec=kelvanta") == 0;
+  }
+  g_strfreev(lines);
+  EXPECT_TRUE(runs_command);
+
+  environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    environment = g_environ_unsetenv(environment, name);
+  }
+  const Outcome started =
+      Spawn(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta")}, environment);
+  g_strfreev(environment);
+  EXPECT_EQ(started.status, 1);
+  EXPECT_EQ(started.err, "kelvanta: cannot open the display\n");
+
+  const std::string folder = Path("home/.local/share/kelvanta");
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    EXPECT_EQ(Take(g_file_read_link((folder + "/" + name).c_str(), nullptr)),
+              Installed(KELVANTA_DATA_INSTALL_DIR "/") + name);
+  }
+  EXPECT_TRUE(g_file_test((folder + "/suara").c_str(), G_FILE_TEST_IS_DIR));
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// Stand-in for the reader program in a throwaway install tree: writes its
+// working directory and then each of its arguments, one a line, to the file
+// named by KELVANTA_RECORD_TO, and ends.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  const char* record = std::getenv("KELVANTA_RECORD_TO");
+  char directory[4096];
+  if (record == nullptr || getcwd(directory, sizeof directory) == nullptr) return 2;
+  std::FILE* out = std::fopen(record, "w");
+  if (out == nullptr) return 2;
+  std::fprintf(out, "%s\n", directory);
+  for (int i = 0; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);
+  return std::fclose(out) == 0 ? 0 : 2;
+}
