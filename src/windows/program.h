@@ -1,6 +1,6 @@
 // The program object: the state all windows share and the four windows,
-// created in start-up order (the reader window first, which makes it the
-// main window). Windows reach the state and each other through here.
+// the reader window first, which makes it the main window. Windows reach
+// the state and each other through here.
 #pragma once
 
 #include <memory>
@@ -21,9 +21,11 @@ class Program {
 
   core::SharedState& state() { return state_; }
   ReaderWindow& reader_window() { return *reader_window_; }
-  SearchWindow& search_window() { return *search_window_; }
-  RecordingWindow& recording_window() { return *recording_window_; }
-  HelpWindow& help_window() { return *help_window_; }
+  // The other windows are built hidden when first wanted, which is when
+  // they are first shown: start-up builds the reader window alone.
+  SearchWindow& search_window();
+  RecordingWindow& recording_window();
+  HelpWindow& help_window();
 
   // Shows the reader window and runs until it closes.
   void Run();
