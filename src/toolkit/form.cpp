@@ -2,6 +2,8 @@
 
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
@@ -11,6 +13,11 @@ namespace toolkit {
 namespace {
 // How long a window waits for the window manager to maximise it.
 constexpr guint kMaximiseWaitMs = 500;
+
+// The client size the window manager gave the last window it maximised;
+// every maximised window of the program gets the same.
+int maximised_width = -1;
+int maximised_height = -1;
 }  // namespace
 
 Form::Form(const FormDesign& design)
@@ -125,6 +132,15 @@ void Form::ShowMaximised() {
   }
   // The window manager maps the window at the size asked for and maximises
   // it after; the layout waits for the maximised size, for a moment at most.
+  // A window shown maximised for the first time is laid out before it is
+  // built on screen, at the size maximised windows get here, and asks for
+  // that size: it then appears once, laid out, with its fonts loaded once.
+  if (last_width_ < 0 && maximised_width > 0) {
+    gtk_window_resize(GTK_WINDOW(window_), maximised_width, maximised_height);
+    last_width_ = maximised_width;
+    last_height_ = maximised_height;
+    RunHandler(OnResize);
+  }
   gtk_window_get_size(GTK_WINDOW(window_), &shown_width_, &shown_height_);
   maximise_pending_ = true;
   if (maximise_wait_ != 0) g_source_remove(maximise_wait_);
@@ -149,17 +165,9 @@ void Form::SetEnabled(bool enabled) { gtk_widget_set_sensitive(frame_, enabled);
 
 bool Form::Enabled() const { return gtk_widget_get_sensitive(frame_) != FALSE; }
 
-int Form::ClientWidth() const {
-  GtkAllocation allocation;
-  gtk_widget_get_allocation(frame_, &allocation);
-  return last_width_ >= 0 ? allocation.width : 0;
-}
+int Form::ClientWidth() const { return std::max(last_width_, 0); }
 
-int Form::ClientHeight() const {
-  GtkAllocation allocation;
-  gtk_widget_get_allocation(frame_, &allocation);
-  return last_height_ >= 0 ? allocation.height : 0;
-}
+int Form::ClientHeight() const { return std::max(last_height_, 0); }
 
 void Form::Resize(int width, int height) { gtk_window_resize(GTK_WINDOW(window_), width, height); }
 
@@ -182,6 +190,13 @@ void Form::LayOutIfResized() {
   maximise_pending_ = false;
   last_width_ = allocation.width;
   last_height_ = allocation.height;
+  GdkWindow* window = gtk_widget_get_window(window_);
+  if (maximized_on_show_ && window != nullptr &&
+      (gdk_window_get_state(window) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_WITHDRAWN)) ==
+          GDK_WINDOW_STATE_MAXIMIZED) {
+    maximised_width = last_width_;
+    maximised_height = last_height_;
+  }
   RunHandler(OnResize);
 }
 

@@ -56,6 +56,7 @@ class Form {
   void SetEnabled(bool enabled);
   bool Enabled() const;
 
+  // The size of the client area the window was last laid out at.
   int ClientWidth() const;
   int ClientHeight() const;
   // Sets the window's size (what a user's drag would do).
