@@ -7,12 +7,14 @@
 
 #include "core/io_error.h"
 #include "core/product.h"
+#include "core/regular_file.h"
 
 namespace core {
 
 std::string FileDigest(const std::string& path) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A file that is not a regular one reads as one that cannot be opened.
+  std::FILE* file = OpenRegularFile(path);
   if (file != nullptr) {
     unsigned char block[1024];
     for (;;) {

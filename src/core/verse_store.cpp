@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/line_reader.h"
+#include "core/text.h"
 
 namespace core {
 namespace {
@@ -29,6 +30,17 @@ const std::string& VerseTable::At(int surah, int slot) const {
 void VerseTable::Set(int surah, int slot, std::string text) {
   if (!InTable(surah, slot)) return;
   slots_[SlotIndex(surah, slot)] = std::move(text);
+  canonical_.clear();
+}
+
+const std::string& VerseTable::CanonicalAt(int surah, int slot) const {
+  if (!InTable(surah, slot)) return kEmpty;
+  if (canonical_.empty()) {
+    canonical_.resize(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) CanonicalMarkOrder(slots_[i], canonical_[i]);
+  }
+  const std::size_t i = SlotIndex(surah, slot);
+  return canonical_[i].empty() ? slots_[i] : canonical_[i];
 }
 
 std::string TranslationLine(const VerseStore& store, int surah, int verse) {

@@ -21,8 +21,18 @@ class VerseTable {
   // Writes outside the table are ignored.
   void Set(int surah, int slot, std::string text);
 
+  // Text at (surah, slot) with its combining marks in canonical order
+  // (CanonicalMarkOrder), for the Arabic search. The first call makes the
+  // ordered copy of the whole table, keeping only the texts that change;
+  // Set drops it. Not safe to call from two threads at once.
+  const std::string& CanonicalAt(int surah, int slot) const;
+
  private:
   std::vector<std::string> slots_;
+  // Ordered texts where they differ from the stored ones; an empty text
+  // where they do not (a stored text that is not empty never orders to an
+  // empty one). Empty as a whole until first asked for.
+  mutable std::vector<std::string> canonical_;
 };
 
 struct VerseStore {
