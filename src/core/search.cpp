@@ -42,8 +42,8 @@ bool HasUpper(std::string_view text) {
 // piece's length less one or two. The table is built once for the whole
 // scan, where memmem would rebuild its own for every entry.
 //
-// Latin text is keyed on pairs of bytes, which tell apart the pairs of
-// lower-case letters. Arabic script is keyed on four bytes: a letter or
+// Latin text is keyed on pairs of bytes, which rule out far more places
+// than single bytes in running text. Arabic script is keyed on four bytes: a letter or
 // mark takes two bytes, the first of which nearly always is one of two
 // values, so a pair would tell apart little more than single letters, and
 // the commonest letters and vowel signs would stop nearly every step; four
@@ -96,13 +96,14 @@ class FoldedFinder {
   }
 
  private:
-  // Pairs: six bits of each byte. Quads: six bits of each half, each half
+  // Pairs: the second byte less the first shifted by three, in eight bits
+  // (distinct for the pairs of a few letters). Quads: six bits of each half, each half
   // the two bytes of one Arabic character folded together, whichever byte
   // of a character the four begin at.
   template <bool kQuads>
   static unsigned KeyOf(const unsigned char* end) {
     if constexpr (!kQuads) {
-      return (static_cast<unsigned>(kFold[end[-1]] & 0x3Fu) << 6) | (kFold[end[0]] & 0x3Fu);
+      return (kFold[end[0]] - (static_cast<unsigned>(kFold[end[-1]]) << 3)) & 0xFFu;
     }
     const unsigned first = (kFold[end[-3]] ^ kFold[end[-2]]) & 0x3Fu;
     const unsigned second = (kFold[end[-1]] ^ kFold[end[0]]) & 0x3Fu;
