@@ -18,8 +18,10 @@ namespace {
 
 struct Scripture {
   core::VerseStore store;
-  // Every translation entry in scan order, already lower-cased.
+  // Every translation and every Arabic entry in scan order, already
+  // lower-cased.
   std::vector<std::string> lowered;
+  std::vector<std::string> arabic_lowered;
 };
 
 const Scripture& LoadedScripture() {
@@ -38,6 +40,7 @@ const Scripture& LoadedScripture() {
     for (int surah = 1; surah <= core::kSurahCount; ++surah) {
       for (int index = 0; index <= core::VerseCount(surah); ++index) {
         s->lowered.push_back(core::LowerAscii(s->store.translation.At(surah, index)));
+        s->arabic_lowered.push_back(core::LowerAscii(s->store.arabic.At(surah, index)));
       }
     }
     return s;
@@ -49,9 +52,10 @@ bool Has(const std::string& entry, const char* word) {
   return memmem(entry.data(), entry.size(), word, strlen(word)) != nullptr;
 }
 
-void RunSearchBench(benchmark::State& state, const char* query, core::SearchMode mode) {
+void RunSearchBench(benchmark::State& state, const char* query, core::SearchMode mode,
+                    core::SearchScript script = core::SearchScript::kLatin) {
   const Scripture& scripture = LoadedScripture();
-  const core::SearchOptions options{query, mode, core::SearchScript::kLatin};
+  const core::SearchOptions options{query, mode, script};
   std::vector<std::string> words;
   std::size_t hits = 0;
   for (auto _ : state) {
@@ -61,12 +65,14 @@ void RunSearchBench(benchmark::State& state, const char* query, core::SearchMode
   state.counters["hits"] = static_cast<double>(hits);
 }
 
-void MemmemFloorBench(benchmark::State& state, std::vector<const char*> words) {
+void MemmemFloorBench(benchmark::State& state, std::vector<const char*> words,
+                      bool arabic = false) {
   const Scripture& scripture = LoadedScripture();
+  const std::vector<std::string>& entries = arabic ? scripture.arabic_lowered : scripture.lowered;
   std::size_t hits = 0;
   for (auto _ : state) {
     hits = 0;
-    for (const std::string& entry : scripture.lowered) {
+    for (const std::string& entry : entries) {
       bool all = true;
       for (const char* word : words) {
         if (!Has(entry, word)) {
@@ -92,9 +98,37 @@ void OrangKafir_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {"orang", "kafir"});
 }
 
+// The name of God with its marks as the data stores them (shadda before
+// the fatha) and in canonical order (fatha before shadda): both find the
+// same 825 verses. The floor is a memmem pass for the stored form.
+constexpr const char* kAllahStored = "\u0671\u0644\u0644\u0651\u064e\u0647\u0650";
+constexpr const char* kAllahCanonical = "\u0671\u0644\u0644\u064e\u0651\u0647\u0650";
+void AllahStored_RunSearch(benchmark::State& state) {
+  RunSearchBench(state, kAllahStored, core::SearchMode::kOrdered, core::SearchScript::kArabic);
+}
+void AllahCanonical_RunSearch(benchmark::State& state) {
+  RunSearchBench(state, kAllahCanonical, core::SearchMode::kOrdered, core::SearchScript::kArabic);
+}
+void Allah_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {kAllahStored}, /*arabic=*/true);
+}
+// Two words in the unordered mode, the second typed in canonical order.
+constexpr const char* kRabbAllah = "\u0631\u064e\u0628\u0651\u0650 \u0671\u0644\u0644\u064e\u0651\u0647\u0650";
+void RabbAllah_RunSearch(benchmark::State& state) {
+  RunSearchBench(state, kRabbAllah, core::SearchMode::kUnordered, core::SearchScript::kArabic);
+}
+void RabbAllah_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"\u0631\u064e\u0628\u0651\u0650", kAllahStored}, /*arabic=*/true);
+}
+
 BENCHMARK(Shabiin_RunSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Shabiin_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OrangKafir_RunSearch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OrangKafir_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AllahStored_RunSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AllahCanonical_RunSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Allah_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RabbAllah_RunSearch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RabbAllah_MemmemFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

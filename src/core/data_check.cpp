@@ -8,6 +8,7 @@
 
 #include "core/io_error.h"
 #include "core/product.h"
+#include "core/regular_file.h"
 
 namespace core {
 namespace {
@@ -16,7 +17,8 @@ constexpr std::size_t kDigestBlockSize = 64 * 1024;
 
 std::string FileDigest(const std::string& path) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  // A file that is not a regular one reads as one that cannot be opened.
+  std::FILE* file = OpenRegularFile(path);
   if (file != nullptr) {
     // Large blocks: MD5 then runs at the speed of the digest itself. The
     // stream's own buffer would only be copied through, so it goes.

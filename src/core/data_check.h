@@ -13,8 +13,9 @@
 namespace core {
 
 // MD5 of the file's bytes, 32 lower-case hex characters. A file that
-// cannot be opened gives the digest of empty input; a read error after
-// opening raises IoError.
+// cannot be opened, or is not a regular file (a FIFO, a device, a
+// directory), gives the digest of empty input; a read error after opening
+// raises IoError.
 std::string FileDigest(const std::string& path);
 
 // "File \"name\" " + the tail of the pass (1 or 2).

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/io_error.h"
+#include "core/regular_file.h"
 
 namespace core {
 namespace {
@@ -13,7 +14,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
 LineReader::LineReader(const std::string& path) : path_(path) {
-  file_ = std::fopen(path.c_str(), "rb");
+  file_ = OpenRegularFile(path);
   if (file_ == nullptr) throw MakeIoError(path_, errno);
   buffer_.resize(kBufferSize);
 }

@@ -10,7 +10,8 @@ namespace core {
 
 class LineReader {
  public:
-  // Raises IoError when the file cannot be opened.
+  // Raises IoError when the file cannot be opened or is not a regular file
+  // (OpenRegularFile).
   explicit LineReader(const std::string& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;

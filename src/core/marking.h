@@ -16,7 +16,12 @@ struct MarkRange {
 
 // Occurrences of `query` in the ASCII-lower-cased line, found left to right
 // without overlapping each other; `query` is compared as given (the caller
-// lower-cases a Latin query). Empty query: nothing.
+// lower-cases a Latin query). As in the Arabic search, an occurrence is the
+// query byte for byte or, with the combining marks of both put in canonical
+// order, the ordered query in the ordered line. Each mark covers whole
+// characters with the combining marks that follow them, on the line's own
+// characters, so for any bytes a mark is never empty, never starts or ends
+// inside a character and never reaches past the line. Empty query: nothing.
 std::vector<MarkRange> OrderedMarks(std::string_view line, std::string_view query);
 
 // Each space-separated word of `query` looked for on its own over the whole

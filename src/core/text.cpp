@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
+#include <vector>
 
 namespace core {
 
@@ -78,6 +80,79 @@ std::string DisplayUtf8(std::string_view text) {
       i += n;
     }
   }
+  return out;
+}
+
+std::size_t DisplayCharLength(std::string_view text, std::size_t i) {
+  const unsigned char byte = static_cast<unsigned char>(text[i]);
+  if (byte < 0x80 && byte != 0) return 1;
+  const std::size_t n = ValidSequenceLength(text, i);
+  return n == 0 ? 1 : n;
+}
+
+int CombiningClassAt(std::string_view text, std::size_t i, std::size_t* length) {
+  const unsigned char byte = static_cast<unsigned char>(text[i]);
+  if (byte < 0x80) {
+    *length = 1;
+    return 0;
+  }
+  const std::size_t n = ValidSequenceLength(text, i);
+  if (n == 0) {
+    *length = 1;
+    return 0;
+  }
+  *length = n;
+  return g_unichar_combining_class(g_utf8_get_char(text.data() + i));
+}
+
+bool CanonicalMarkOrder(std::string_view text, std::string& out) {
+  struct Mark {
+    int combining_class;
+    std::size_t at;
+    std::size_t length;
+  };
+  std::vector<Mark> run;
+  bool changed = false;
+  std::size_t i = 0;
+  // Walks the text; at the end of each run of two or more marks that is out
+  // of order, the run is written back sorted.
+  while (i < text.size()) {
+    std::size_t length = 0;
+    const int cc = CombiningClassAt(text, i, &length);
+    if (cc != 0) {
+      run.push_back({cc, i, length});
+      i += length;
+      if (i < text.size()) continue;
+    }
+    if (run.size() > 1) {
+      const bool sorted =
+          std::is_sorted(run.begin(), run.end(), [](const Mark& a, const Mark& b) {
+            return a.combining_class < b.combining_class;
+          });
+      if (!sorted) {
+        if (!changed) {
+          out.assign(text);
+          changed = true;
+        }
+        std::size_t to = run.front().at;
+        std::stable_sort(run.begin(), run.end(), [](const Mark& a, const Mark& b) {
+          return a.combining_class < b.combining_class;
+        });
+        for (const Mark& m : run) {
+          out.replace(to, m.length, text.substr(m.at, m.length));
+          to += m.length;
+        }
+      }
+    }
+    run.clear();
+    if (cc == 0) i += length;
+  }
+  return changed;
+}
+
+std::string CanonicalMarkOrder(std::string_view text) {
+  std::string out;
+  if (!CanonicalMarkOrder(text, out)) out.assign(text);
   return out;
 }
 

@@ -27,4 +27,22 @@ std::string DisplayUtf8(std::string_view text);
 // one, each byte of an invalid sequence counts one.
 long DisplayCharCount(std::string_view text);
 
+// Bytes of the character at text[i] (i < size) as DisplayCharCount counts
+// it: the length of a valid sequence, or 1 for a byte that starts none.
+std::size_t DisplayCharLength(std::string_view text, std::size_t i);
+
+// Whether text[i] starts a valid sequence (NUL excluded) and, if so, the
+// canonical combining class of its character; 0 for a byte that starts
+// none. A character of class 0 starts a cluster; one of another class is a
+// combining mark that belongs to the character before it.
+int CombiningClassAt(std::string_view text, std::size_t i, std::size_t* length);
+
+// The text with every run of combining marks (characters of class other
+// than 0) stably sorted by combining class, as Unicode's canonical
+// ordering does; nothing is composed, decomposed or dropped, and bytes that
+// start no valid sequence stay where they are, as characters of class 0.
+// Gives false and leaves `out` alone when the text is already in that order.
+bool CanonicalMarkOrder(std::string_view text, std::string& out);
+std::string CanonicalMarkOrder(std::string_view text);
+
 }  // namespace core

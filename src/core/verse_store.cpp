@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/line_reader.h"
+#include "core/text.h"
 
 namespace core {
 namespace {
@@ -52,6 +53,8 @@ std::string_view VerseTable::At(int surah, int slot) const {
 
 void VerseTable::SetView(int surah, int slot, std::string_view text) {
   if (!InTable(surah, slot)) return;
+  canonical_.clear();
+  canonical_beyond_.clear();
   const RowStarts& rows = Rows();
   const int index = rows.first[surah] + slot;
   if (index < rows.first[surah + 1]) {
@@ -97,6 +100,27 @@ void VerseTable::LoadLines(const std::string& path, const std::vector<Place>& pl
   }
   place_read_lines();
   reader.Close();
+}
+
+std::string_view VerseTable::CanonicalAt(int surah, int slot) const {
+  if (!InTable(surah, slot)) return {};
+  const RowStarts& rows = Rows();
+  const int index = rows.first[surah] + slot;
+  if (index >= rows.first[surah + 1] || static_cast<std::size_t>(index) >= slots_.size()) {
+    // A slot above its surah's count: rare, ordered on its own.
+    const int key = BeyondKey(surah, slot);
+    auto found = canonical_beyond_.find(key);
+    if (found == canonical_beyond_.end()) {
+      found = canonical_beyond_.emplace(key, CanonicalMarkOrder(At(surah, slot))).first;
+    }
+    return found->second;
+  }
+  if (canonical_.empty()) {
+    canonical_.resize(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) CanonicalMarkOrder(slots_[i], canonical_[i]);
+  }
+  const auto i = static_cast<std::size_t>(index);
+  return canonical_[i].empty() ? slots_[i] : std::string_view(canonical_[i]);
 }
 
 std::string TranslationLine(const VerseStore& store, int surah, int verse) {

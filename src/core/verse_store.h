@@ -39,6 +39,12 @@ class VerseTable {
   // every text it was given before) until it goes.
   void Set(int surah, int slot, std::string text);
 
+  // Text at (surah, slot) with its combining marks in canonical order
+  // (CanonicalMarkOrder), for the Arabic search. The first call makes the
+  // ordered copy of the whole table, keeping only the texts that change;
+  // Set drops it. Not safe to call from two threads at once.
+  std::string_view CanonicalAt(int surah, int slot) const;
+
  private:
   friend void SetLatinNames(VerseStore& store);
   friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
@@ -61,6 +67,11 @@ class VerseTable {
   std::vector<std::string_view> slots_;     // slots 0..count(s) of each row
   std::map<int, std::string_view> beyond_;  // the rare slots above a count
   std::deque<std::string> texts_;           // a deque never moves its elements
+  // Ordered texts by slot where they differ from the stored ones; empty
+  // where they do not (a stored text that is not empty never orders to an
+  // empty one). Empty as a whole until first asked for; dropped by SetView.
+  mutable std::vector<std::string> canonical_;
+  mutable std::map<int, std::string> canonical_beyond_;
 };
 
 struct VerseStore {

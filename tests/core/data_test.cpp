@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
 #include <numeric>
 #include <string>
@@ -28,6 +32,7 @@ class TempFolder {
   }
   ~TempFolder() {
     for (const std::string& file : files_) g_remove(file.c_str());
+    for (const std::string& dir : dirs_) g_rmdir(dir.c_str());
     g_rmdir(path_.c_str());
   }
   std::string Write(const std::string& name, const std::string& content) {
@@ -37,10 +42,36 @@ class TempFolder {
     return file;
   }
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
+  // A FIFO, a link to /dev/zero or a directory under that name.
+  std::string MakeFifo(const std::string& name) { return Made(name, mkfifo(Path(name).c_str(), 0600)); }
+  std::string LinkToZero(const std::string& name) {
+    return Made(name, symlink("/dev/zero", Path(name).c_str()));
+  }
+  std::string MakeDir(const std::string& name) {
+    const std::string dir = Path(name);
+    dirs_.push_back(dir);
+    EXPECT_EQ(g_mkdir(dir.c_str(), 0700), 0);
+    return dir;
+  }
 
  private:
+  std::string Made(const std::string& name, int result) {
+    EXPECT_EQ(result, 0) << name;
+    files_.push_back(Path(name));
+    return Path(name);
+  }
+
   std::string path_;
   std::vector<std::string> files_;
+  std::vector<std::string> dirs_;
+};
+
+// Ends the test program if a test blocks for longer than it may: a FIFO
+// opened the blocking way waits for ever, /dev/zero never ends.
+class Watchdog {
+ public:
+  Watchdog() { alarm(20); }
+  ~Watchdog() { alarm(0); }
 };
 
 std::vector<std::string> ReadAll(const std::string& path, int lines) {
@@ -375,5 +406,51 @@ TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
     };
     EXPECT_EQ(core::RunDataFileChecks(checks, record), static_cast<int>(c.messages.size()));
     EXPECT_EQ(messages, c.messages);
+  }
+}
+
+// A data file replaced by something that is not a regular file is taken
+// as one that cannot be opened: the digest is that of empty input and the
+// loading raises the error naming it, at once, without reading it.
+TEST(DataCheck, SpecialFilesCountAsFilesThatCannotBeOpened) {
+  struct Case {
+    const char* what;
+    std::string (TempFolder::*make)(const std::string&);
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO", &TempFolder::MakeFifo, "Invalid argument"},
+      {"link to /dev/zero", &TempFolder::LinkToZero, "Invalid argument"},
+      {"directory", &TempFolder::MakeDir, "Is a directory"},
+  };
+  const Watchdog watchdog;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string file = (folder.*c.make)("quran-text.txt");
+    EXPECT_EQ(core::FileDigest(file), "d41d8cd98f00b204e9800998ecf8427e");
+
+    core::DataFileChecks checks;
+    checks.shown_names = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
+    for (int i = 0; i < 3; ++i) {
+      checks.open_names[i] = i == 1 ? file : folder.Write(checks.shown_names[i], "x");
+      checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
+      checks.digests.second_pass[i] = core::FileDigest(folder.Path(checks.shown_names[0]));
+    }
+    std::vector<std::string> messages;
+    EXPECT_EQ(core::RunDataFileChecks(checks, [&](const std::string& m) { messages.push_back(m); }),
+              2);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].substr(0, 33), "File \"quran-text.txt\" sedang digu");
+    EXPECT_EQ(messages[1].substr(0, 35), "File \"quran-text.txt\" sudah dimodif");
+
+    core::VerseTable table;
+    try {
+      core::LoadVerses(file, table);
+      FAIL() << "no error raised";
+    } catch (const core::IoError& e) {
+      EXPECT_EQ(std::string(e.what()), file + ": " + c.reason);
+    }
+    EXPECT_THROW(core::LineReader reader(file), core::IoError);
   }
 }

@@ -330,6 +330,113 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
   }
 }
 
+// The name of God as the data store it (shadda before fatha), in canonical
+// order (fatha before shadda), and its parts.
+#define ALIF_WASLA "\u0671"
+#define LAM "\u0644"
+#define HA "\u0647"
+#define FATHA "\u064e"
+#define KASRA "\u0650"
+#define SHADDA "\u0651"
+const std::string kAllahStored = ALIF_WASLA LAM LAM SHADDA FATHA HA KASRA;
+const std::string kAllahCanonical = ALIF_WASLA LAM LAM FATHA SHADDA HA KASRA;
+const std::string kBismi = "\u0628\u0650\u0633\u0652\u0645\u0650";
+
+TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
+  VerseStore store;
+  VerseCounts counts{};
+  counts[1] = 4;
+  store.arabic.Set(1, 1, kAllahStored);
+  store.arabic.Set(1, 2, kBismi + " " + kAllahCanonical);
+  store.arabic.Set(1, 3, ALIF_WASLA LAM LAM HA);
+  store.arabic.Set(1, 4, "\u0627" LAM LAM SHADDA FATHA HA KASRA);
+  store.translation.Set(1, 1, "cafe\u0301\u0323");  // acute, then dot below: not canonical
+
+  struct Case {
+    const char* what;
+    std::string query;
+    SearchMode mode;
+    std::vector<std::pair<int, int>> places;
+  };
+  const std::vector<Case> cases = {
+      {"canonical query", kAllahCanonical, kOrdered, {{1, 1}, {1, 2}}},
+      {"query in the data's order", kAllahStored, kOrdered, {{1, 1}, {1, 2}}},
+      {"cut after the shadda: as typed only", ALIF_WASLA LAM LAM SHADDA, kOrdered, {{1, 1}}},
+      {"cut after the fatha: ordered or typed", ALIF_WASLA LAM LAM FATHA, kOrdered, {{1, 1}, {1, 2}}},
+      {"starting with marks", FATHA SHADDA HA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
+      {"starting with marks, data order", SHADDA FATHA HA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
+      {"marks only", FATHA SHADDA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
+      {"bare letters find bare text only", ALIF_WASLA LAM LAM HA, kOrdered, {{1, 3}}},
+      {"plain alef is not alef wasla", "\u0627" LAM LAM FATHA SHADDA HA, kOrdered, {{1, 4}}},
+      {"tatweel is not dropped", ALIF_WASLA LAM LAM "\u0640" FATHA SHADDA HA, kOrdered, {}},
+      {"unordered, canonical words", kAllahCanonical + " " + kBismi, kUnordered, {{1, 2}}},
+      {"unordered, each word either way", kAllahStored + " " + kAllahCanonical, kUnordered,
+       {{1, 1}, {1, 2}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words;
+    std::vector<std::pair<int, int>> places;
+    for (const SearchHit& hit : RunSearch(store, {c.query, c.mode, kArabic}, words, counts)) {
+      places.emplace_back(hit.surah, hit.index);
+    }
+    EXPECT_EQ(places, c.places) << c.what;
+  }
+
+  // The Latin search compares bytes only.
+  std::vector<std::string> words;
+  EXPECT_TRUE(RunSearch(store, {"cafe\u0323\u0301", kOrdered, kLatin}, words, counts).empty());
+  EXPECT_EQ(RunSearch(store, {"cafe\u0301\u0323", kOrdered, kLatin}, words, counts).size(), 1u);
+
+  // A changed entry is searched as it now is.
+  store.arabic.Set(1, 3, kAllahStored);
+  EXPECT_EQ(RunSearch(store, {kAllahCanonical, kOrdered, kArabic}, words, counts).size(), 3u);
+}
+
+// The Arabic search against its definition, on random runs of letters and
+// marks of several classes, some bytes that start no character, and
+// capitals: a hit holds each piece as typed or, both ordered, ordered.
+TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
+  const std::vector<std::string> units = {LAM, HA, FATHA, KASRA, SHADDA, "\u0670", "\u0653",
+                                          "\u06ed", "A", "a", " ", "\xd9", "\x80"};
+  std::mt19937 random(7);
+  auto pick = [&](std::size_t length) {
+    std::string s;
+    for (std::size_t i = 0; i < length; ++i) s += units[random() % units.size()];
+    return s;
+  };
+  VerseStore store;
+  VerseCounts counts{};
+  counts[1] = 200;
+  for (int v = 0; v <= counts[1]; ++v) store.arabic.Set(1, v, pick(random() % 16));
+
+  for (int round = 0; round < 400; ++round) {
+    const std::string query = pick(1 + random() % 5);
+    for (SearchMode mode : {kOrdered, kUnordered}) {
+      std::vector<std::string> pieces = {query};
+      if (mode == kUnordered) SplitWords(' ', query, pieces);
+      std::vector<int> expected;
+      for (int v = 0; v <= counts[1]; ++v) {
+        const std::string entry = LowerAscii(store.arabic.At(1, v));
+        const std::string ordered = CanonicalMarkOrder(entry);
+        bool all = true;
+        for (const std::string& piece : pieces) {
+          if (piece.empty() || (entry.find(piece) == std::string::npos &&
+                                ordered.find(CanonicalMarkOrder(piece)) == std::string::npos)) {
+            all = false;
+          }
+        }
+        if (all) expected.push_back(v);
+      }
+      std::vector<std::string> words;
+      std::vector<int> found;
+      for (const SearchHit& hit : RunSearch(store, {query, mode, kArabic}, words, counts)) {
+        if (hit.surah == 1) found.push_back(hit.index);
+      }
+      ASSERT_EQ(found, expected) << "query \"" << query << "\"";
+    }
+  }
+}
+
 TEST(SearchTest, HitLabelJoinsNameSurahAndIndex) {
   EXPECT_EQ(HitLabel("Al Baqarah", 2, 62), "Al Baqarah (2)/62");
   EXPECT_EQ(HitLabel("An Naas", 114, 0), "An Naas (114)/0");
@@ -423,6 +530,14 @@ TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {
   const auto kafir = RunSearch(store_, {"orang kafir", kUnordered, kLatin}, words);
   EXPECT_FALSE(kafir.empty());
   EXPECT_EQ(Places(kafir), Expected(store_.translation, {"orang", "kafir"}));
+
+  // The name of God typed in canonical order finds the 825 verses that
+  // store it with the shadda first.
+  const std::string allah_stored = "\u0671\u0644\u0644\u0651\u064e\u0647\u0650";
+  const std::string allah_canonical = "\u0671\u0644\u0644\u064e\u0651\u0647\u0650";
+  const auto allah = RunSearch(store_, {allah_canonical, kOrdered, kArabic}, words);
+  EXPECT_EQ(allah.size(), 825u);
+  EXPECT_EQ(Places(allah), Places(RunSearch(store_, {allah_stored, kOrdered, kArabic}, words)));
 
   // The first word of the first verse, as stored, in the Arabic table.
   const std::string_view opening = store_.arabic.At(1, 1);

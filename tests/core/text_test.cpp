@@ -48,3 +48,29 @@ TEST(DisplayText, InvalidBytesShowAsReplacementAndCountAsOneCharacterEach) {
   }
   EXPECT_EQ(core::LowerAscii("ABC \xc3\x89z"), "abc \xc3\x89z");  // É is not folded
 }
+
+TEST(CanonicalMarkOrder, SortsEachRunOfMarksByClassStably) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string ordered;
+  };
+  const std::vector<Case> cases = {
+      {"shadda (33) after fatha (30)", "\u0644\u0651\u064e", "\u0644\u064e\u0651"},
+      {"already in order", "\u0644\u064e\u0651", "\u0644\u064e\u0651"},
+      {"runs end at each letter", "\u0644\u0651\u064e\u0647\u0651\u0650",
+       "\u0644\u064e\u0651\u0647\u0650\u0651"},
+      {"equal classes keep their order", "a\u0301\u0300\u0323", "a\u0323\u0301\u0300"},
+      {"marks at the start", "\u0651\u064e\u0644", "\u064e\u0651\u0644"},
+      {"run at the end", "\u0644\u0653\u0651\u064e", "\u0644\u064e\u0651\u0653"},
+      {"nothing composed or dropped", "\u0622\u0627\u0653\u0640", "\u0622\u0627\u0653\u0640"},
+      {"invalid bytes stay and split runs", "\u0651\xff\u064e\u0651\xd9",
+       "\u0651\xff\u064e\u0651\xd9"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(core::CanonicalMarkOrder(c.text), c.ordered) << c.what;
+    std::string out = "kept";
+    EXPECT_EQ(core::CanonicalMarkOrder(c.text, out), c.text != c.ordered) << c.what;
+  }
+}
