@@ -3,6 +3,7 @@
 // lower-cased entry or, for the Arabic search only, when its canonical mark
 // order occurs in the entry's canonical mark order.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/search.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-bool ModelHolds(const std::string& entry, const std::vector<std::string>& pieces, bool arabic) {
+bool ModelHolds(std::string_view entry, const std::vector<std::string>& pieces, bool arabic) {
   const std::string lowered = fuzz::Lower(entry);
   const std::string ordered = fuzz::CanonicalOrder(lowered);
   for (const std::string& piece : pieces) {
@@ -32,15 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const core::SearchMode mode = (flags & 2) ? core::SearchMode::kUnordered : core::SearchMode::kOrdered;
   const std::string query = input.Piece();
 
-  // One store for the whole run (it is large); each input rewrites the
-  // entries it searches and empties those of the other table.
-  static core::VerseStore store;
-  for (int s = 1; s <= 2; ++s) {
-    for (int v = 0; v <= 3; ++v) {
-      store.arabic.Set(s, v, "");
-      store.translation.Set(s, v, "");
-    }
-  }
+  // A fresh store for every input: a table keeps every text it was given.
+  core::VerseStore store;
   core::VerseCounts counts{};
   counts[1] = 3;
   counts[2] = 3;
