@@ -238,22 +238,17 @@ TEST_F(AccessibilityTest, PanesTellTheLanguageOfAllTheirText) {
 
 // The pixels of a pane's text area.
 std::vector<guchar> Pixels(toolkit::RichMemo& pane, int* width, int* height) {
-  gui_test::Pump();
-  gdk_window_process_all_updates();
-  gui_test::Pump();
-  GdkWindow* window = gtk_text_view_get_window(pane.view(), GTK_TEXT_WINDOW_TEXT);
-  gdk_drawable_get_size(window, width, height);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, *width, *height);
+  const gui_test::Screenshot shot(gtk_text_view_get_window(pane.view(), GTK_TEXT_WINDOW_TEXT));
+  *width = shot.width();
+  *height = shot.height();
   std::vector<guchar> pixels;
-  if (pixbuf == nullptr) return pixels;
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  for (int y = 0; y < *height; ++y) {
-    const guchar* row = gdk_pixbuf_get_pixels(pixbuf) + y * stride;
-    pixels.insert(pixels.end(), row, row + *width * channels);
+  if (!shot.ok()) return pixels;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const gui_test::Screenshot::Rgb p = shot.At(x, y);
+      pixels.insert(pixels.end(), {p.r, p.g, p.b});
+    }
   }
-  g_object_unref(pixbuf);
   return pixels;
 }
 

@@ -21,63 +21,43 @@ struct InkSpan {
   int width = 0;   // of the pane's text area
 };
 
+GdkWindow* TextArea(toolkit::RichMemo& memo) {
+  return gtk_text_view_get_window(memo.view(), GTK_TEXT_WINDOW_TEXT);
+}
+
 // The columns of the text area that hold dark pixels.
 InkSpan Ink(toolkit::RichMemo& memo) {
-  gui_test::Pump();
-  gdk_window_process_all_updates();
-  gui_test::Pump();
-  GdkWindow* window = gtk_text_view_get_window(memo.view(), GTK_TEXT_WINDOW_TEXT);
-  gint width = 0, height = 0;
-  gdk_drawable_get_size(window, &width, &height);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, width, height);
+  const gui_test::Screenshot shot(TextArea(memo));
   InkSpan span;
-  span.width = width;
-  if (pixbuf == nullptr) return span;
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const guchar* p = pixels + y * stride + x * channels;
-      if (p[0] + p[1] + p[2] < 3 * 128) {
+  span.width = shot.width();
+  if (!shot.ok()) return span;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) {
+      const gui_test::Screenshot::Rgb p = shot.At(x, y);
+      if (p.r + p.g + p.b < 3 * 128) {
         if (span.left < 0 || x < span.left) span.left = x;
         if (x > span.right) span.right = x;
       }
     }
   }
-  g_object_unref(pixbuf);
   return span;
 }
 
 // The pane's text area as a mask of ink: 'r' where a pixel is reddish,
 // '#' where it is otherwise not the background.
 std::vector<std::string> InkMask(toolkit::RichMemo& memo) {
-  gui_test::Pump();
-  gdk_window_process_all_updates();
-  gui_test::Pump();
-  GdkWindow* window = gtk_text_view_get_window(memo.view(), GTK_TEXT_WINDOW_TEXT);
-  gint width = 0, height = 0;
-  gdk_drawable_get_size(window, &width, &height);
-  GdkPixbuf* pixbuf =
-      gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, width, height);
+  const gui_test::Screenshot shot(TextArea(memo));
   std::vector<std::string> mask;
-  if (pixbuf == nullptr) return mask;
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  const guchar* background = pixels;  // the top left corner holds no text
-  for (int y = 0; y < height; ++y) {
-    std::string row(static_cast<std::size_t>(width), '.');
-    for (int x = 0; x < width; ++x) {
-      const guchar* p = pixels + y * stride + x * channels;
-      if (p[0] != background[0] || p[1] != background[1] || p[2] != background[2]) {
-        row[x] = p[0] > p[1] + 64 ? 'r' : '#';
-      }
+  if (!shot.ok()) return mask;
+  const gui_test::Screenshot::Rgb background = shot.At(0, 0);  // the corner holds no text
+  for (int y = 0; y < shot.height(); ++y) {
+    std::string row(static_cast<std::size_t>(shot.width()), '.');
+    for (int x = 0; x < shot.width(); ++x) {
+      const gui_test::Screenshot::Rgb p = shot.At(x, y);
+      if (!(p == background)) row[x] = p.r > p.g + 64 ? 'r' : '#';
     }
     mask.push_back(row);
   }
-  g_object_unref(pixbuf);
   return mask;
 }
 

@@ -20,57 +20,46 @@
 
 namespace {
 
-struct Rgb {
-  guchar r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
+using Rgb = gui_test::Screenshot::Rgb;
+
+// What the user sees of a grid's rows: the part of them inside the view
+// (the scroll bars cover the rest), inside the window and on the screen.
+std::pair<int, int> VisibleRowArea(GtkTreeView* view) {
+  GdkWindow* bin = gtk_tree_view_get_bin_window(view);
+  gint width = 0, height = 0, left = 0, top = 0;
+  gdk_drawable_get_size(bin, &width, &height);
+  gdk_window_get_origin(bin, &left, &top);
+  if (left < 0 || top < 0) return {0, 0};
+  width = std::min(width, gdk_screen_width() - left);
+  height = std::min(height, gdk_screen_height() - top);
+  for (GtkWidget* clip : {GTK_WIDGET(view), gtk_widget_get_toplevel(GTK_WIDGET(view))}) {
+    GdkWindow* window = gtk_widget_get_window(clip);
+    gint clip_left = 0, clip_top = 0, clip_width = 0, clip_height = 0;
+    gdk_window_get_origin(window, &clip_left, &clip_top);
+    gdk_drawable_get_size(window, &clip_width, &clip_height);
+    width = std::min(width, clip_left + clip_width - left);
+    height = std::min(height, clip_top + clip_height - top);
+  }
+  return {width, height};
+}
 
 class RowArea {
  public:
-  explicit RowArea(toolkit::StringGrid& grid) {
-    gui_test::Pump();
-    gdk_window_process_all_updates();
-    gui_test::Pump();
-    GtkTreeView* view = grid.view();
-    GdkWindow* bin = gtk_tree_view_get_bin_window(view);
-    gdk_drawable_get_size(bin, &width_, &height_);
-    // What the user sees of the rows: the part of them inside the view
-    // (the scroll bars cover the rest), inside the window and on the screen.
-    gint left = 0, top = 0;
-    gdk_window_get_origin(bin, &left, &top);
-    if (left < 0 || top < 0) return;
-    width_ = std::min(width_, gdk_screen_width() - left);
-    height_ = std::min(height_, gdk_screen_height() - top);
-    for (GtkWidget* clip : {GTK_WIDGET(view), gtk_widget_get_toplevel(GTK_WIDGET(view))}) {
-      GdkWindow* window = gtk_widget_get_window(clip);
-      gint clip_left = 0, clip_top = 0, clip_width = 0, clip_height = 0;
-      gdk_window_get_origin(window, &clip_left, &clip_top);
-      gdk_drawable_get_size(window, &clip_width, &clip_height);
-      width_ = std::min(width_, clip_left + clip_width - left);
-      height_ = std::min(height_, clip_top + clip_height - top);
-    }
-    if (width_ <= 0 || height_ <= 0) return;
-    pixbuf_ = gdk_pixbuf_get_from_drawable(nullptr, bin, nullptr, 0, 0, 0, 0, width_, height_);
-    const GdkColor base = gtk_widget_get_style(GTK_WIDGET(view))->base[GTK_STATE_NORMAL];
+  explicit RowArea(toolkit::StringGrid& grid)
+      : shot_(gtk_tree_view_get_bin_window(grid.view()), VisibleRowArea(grid.view()).first,
+              VisibleRowArea(grid.view()).second),
+        width_(shot_.width()),
+        height_(shot_.height()) {
+    const GdkColor base = gtk_widget_get_style(GTK_WIDGET(grid.view()))->base[GTK_STATE_NORMAL];
     base_ = {static_cast<guchar>(base.red >> 8), static_cast<guchar>(base.green >> 8),
              static_cast<guchar>(base.blue >> 8)};
     alternate_ = {toolkit::kAlternateRow.red, toolkit::kAlternateRow.green,
                   toolkit::kAlternateRow.blue};
   }
-  ~RowArea() {
-    if (pixbuf_ != nullptr) g_object_unref(pixbuf_);
-  }
-  RowArea(const RowArea&) = delete;
-  RowArea& operator=(const RowArea&) = delete;
 
-  bool ok() const { return pixbuf_ != nullptr; }
+  bool ok() const { return shot_.ok(); }
   int width() const { return width_; }
-
-  Rgb At(int x, int y) const {
-    const guchar* p = gdk_pixbuf_get_pixels(pixbuf_) + y * gdk_pixbuf_get_rowstride(pixbuf_) +
-                      x * gdk_pixbuf_get_n_channels(pixbuf_);
-    return {p[0], p[1], p[2]};
-  }
+  Rgb At(int x, int y) const { return shot_.At(x, y); }
 
   // Where the rows' colours change (plain to alternate and back) going
   // down at x. Text never fakes a change: what shows through a letter is
@@ -134,7 +123,7 @@ class RowArea {
   }
 
  private:
-  GdkPixbuf* pixbuf_ = nullptr;
+  gui_test::Screenshot shot_;
   int width_ = 0;
   int height_ = 0;
   Rgb base_;

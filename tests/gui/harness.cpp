@@ -3,6 +3,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -152,6 +153,27 @@ TestProgram::~TestProgram() {
   program.reset();
   Pump();
   toolkit::Application::Instance().Reset();
+}
+
+Screenshot::Screenshot(GdkWindow* window, int width, int height) {
+  Pump();
+  gdk_window_process_all_updates();
+  Pump();
+  gdk_drawable_get_size(window, &width_, &height_);
+  if (width >= 0) width_ = std::min(width_, width);
+  if (height >= 0) height_ = std::min(height_, height);
+  if (width_ <= 0 || height_ <= 0) return;
+  pixbuf_ = gdk_pixbuf_get_from_drawable(nullptr, window, nullptr, 0, 0, 0, 0, width_, height_);
+}
+
+Screenshot::~Screenshot() {
+  if (pixbuf_ != nullptr) g_object_unref(pixbuf_);
+}
+
+Screenshot::Rgb Screenshot::At(int x, int y) const {
+  const guchar* p = gdk_pixbuf_get_pixels(pixbuf_) + y * gdk_pixbuf_get_rowstride(pixbuf_) +
+                    x * gdk_pixbuf_get_n_channels(pixbuf_);
+  return {p[0], p[1], p[2]};
 }
 
 void SendKey(GtkWidget* widget, guint keyval) {

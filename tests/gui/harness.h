@@ -56,11 +56,34 @@ class DialogRecorder {
 // A program on the fixture data (or whatever `dir` holds), its reader
 // window shown (checks and loading done) unless told otherwise.
 struct TestProgram {
-  explicit TestProgram(const TempWorkDir& dir, bool show = true,
-                       bool fixture_digests = true);
+  explicit TestProgram(const TempWorkDir& dir, bool show = true, bool fixture_digests = true);
   ~TestProgram();
   std::unique_ptr<Program> program;
   core::SharedState& state() { return program->state(); }
+};
+
+// What a window shows once everything pending is drawn, from its top left
+// corner: `width` x `height` pixels, or the whole window when they are -1.
+class Screenshot {
+ public:
+  struct Rgb {
+    guchar r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+  };
+  explicit Screenshot(GdkWindow* window, int width = -1, int height = -1);
+  ~Screenshot();
+  Screenshot(const Screenshot&) = delete;
+  Screenshot& operator=(const Screenshot&) = delete;
+
+  bool ok() const { return pixbuf_ != nullptr; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Rgb At(int x, int y) const;
+
+ private:
+  GdkPixbuf* pixbuf_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 // Synthesised input, delivered through GTK like the real thing.
