@@ -178,6 +178,10 @@ Screenshot::Rgb Screenshot::At(int x, int y) const {
 
 void SendKey(GtkWidget* widget, guint keyval) {
   gtk_widget_grab_focus(widget);
+  DeliverKey(widget, keyval);
+}
+
+void DeliverKey(GtkWidget* widget, guint keyval) {
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(widget)));

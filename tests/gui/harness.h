@@ -88,6 +88,10 @@ class Screenshot {
 
 // Synthesised input, delivered through GTK like the real thing.
 void SendKey(GtkWidget* widget, guint keyval);
+// A key press and release handed to the widget as they are, as the X
+// server hands a window its keys: a window passes them to its focused
+// component or moves the focus.
+void DeliverKey(GtkWidget* widget, guint keyval);
 // A left click (press and release) at a point of the widget's own window.
 void ClickAt(GtkWidget* widget, GdkWindow* window, int x, int y);
 // A left click in the middle of data row `row` (1..) of a grid's view.

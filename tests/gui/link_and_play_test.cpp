@@ -275,29 +275,6 @@ TEST_F(LinkTest, ClickStartsTheBrowserFoundInPathWithTheAddress) {
   EXPECT_TRUE(dialogs_.messages.empty());
 }
 
-// A key pressed in a window, delivered to the window as the X server would:
-// the window hands it to the focused component or moves the focus.
-void PressKeyInWindow(GtkWidget* window, guint keyval) {
-  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
-    event->key.send_event = TRUE;
-    event->key.time = GDK_CURRENT_TIME;
-    event->key.keyval = keyval;
-    GdkKeymapKey* keys = nullptr;
-    gint n_keys = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_default(), keyval, &keys, &n_keys) &&
-        n_keys > 0) {
-      event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-      event->key.group = static_cast<guint8>(keys[0].group);
-    }
-    g_free(keys);
-    gtk_widget_event(window, event);
-    gdk_event_free(event);
-  }
-  gui_test::Pump();
-}
-
 GdkPixbuf* Snapshot(GtkWidget* widget) {
   gui_test::Pump();
   gdk_window_process_all_updates();
@@ -337,7 +314,7 @@ TEST_F(LinkTest, TabReachesTheLinkAndEnterOrSpaceOpenIt) {
     GdkPixbuf* unfocused = Snapshot(label.widget());
 
     gtk_widget_grab_focus(before_link.at(window.name)(*app_->program).widget());
-    PressKeyInWindow(toplevel, GDK_Tab);
+    gui_test::DeliverKey(toplevel, GDK_Tab);
     ASSERT_TRUE(gtk_widget_is_focus(label.widget()));
     GdkPixbuf* focused = Snapshot(label.widget());
     EXPECT_FALSE(SamePixels(unfocused, focused)) << "no focus line drawn";
@@ -347,7 +324,7 @@ TEST_F(LinkTest, TabReachesTheLinkAndEnterOrSpaceOpenIt) {
     for (guint key : {guint{GDK_Return}, guint{GDK_KP_Enter}, guint{GDK_space}}) {
       SCOPED_TRACE(key);
       testing::internal::CaptureStdout();
-      PressKeyInWindow(toplevel, key);
+      gui_test::DeliverKey(toplevel, key);
       EXPECT_EQ(RecordedArgs(), "www.dadovuv.co.id\n");
       EXPECT_EQ(testing::internal::GetCapturedStdout(),
                 "Path=" + bin + "/xdg-open Params=\"%s\"\n");
