@@ -205,19 +205,25 @@ void StringGrid::ReplaceRows(std::size_t rows, const RowTexts& row_texts) {
     std::vector<gint> indexes(count);
     std::vector<GValue> values(count);
     for (std::size_t c = 0; c < count; ++c) {
-      indexes[c] = static_cast<gint>(c);
       values[c] = G_VALUE_INIT;
       g_value_init(&values[c], G_TYPE_STRING);
     }
+    // An empty cell is left unset: the store gives no text for it, which
+    // reads and draws as the empty text.
     const char* text = texts.c_str();
     for (std::size_t r = 0; r < rows; ++r) {
-      for (GValue& value : values) {
-        g_value_set_static_string(&value, text);
-        text += std::char_traits<char>::length(text) + 1;
+      gint set = 0;
+      for (std::size_t c = 0; c < count; ++c) {
+        const std::size_t length = std::char_traits<char>::length(text);
+        if (length > 0) {
+          indexes[set] = static_cast<gint>(c);
+          g_value_set_static_string(&values[set], text);
+          ++set;
+        }
+        text += length + 1;
       }
       GtkTreeIter iter;
-      gtk_list_store_insert_with_valuesv(store, &iter, -1, indexes.data(), values.data(),
-                                         static_cast<gint>(count));
+      gtk_list_store_insert_with_valuesv(store, &iter, -1, indexes.data(), values.data(), set);
     }
     for (GValue& value : values) g_value_unset(&value);
   }
