@@ -6,6 +6,8 @@
 //    columns in fixed-height mode filled with the same rows; the handler
 //    alone (up to the redraw, "handler_ms") is also set beside the bare
 //    list's clear and fill ("handler_ratio");
+//  - the ordered "Cari Latin" for "shabiin" right after that list, the
+//    handler alone beside the same bare clear and fill;
 //  - choosing a result row of the ordered search for "shabiin", which shows
 //    the verse with the query marked, beside showing the same verse
 //    unmarked (ShowSearchVerse).
@@ -222,6 +224,48 @@ void BM_Search_CariLatinEveryEntry(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Search_CariLatinEveryEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The ordered "Cari Latin" for "shabiin" right after the every-entry list:
+// the handler (up to the redraw) takes the 6,350 rows away and lists the
+// few hits; "handler_ms" beside the bare list's clear and fill.
+void BM_Search_NarrowAfterEveryEntry(benchmark::State& state) {
+  if (!bench::GtkReady()) {
+    state.SkipWithError("no X display; run under xvfb-run");
+    return;
+  }
+  SearchWindowSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the search window did not open on the shipped data");
+    return;
+  }
+  SearchWindow& form = session.form();
+  double handling = 0;
+  for (auto _ : state) {
+    session.Search("", /*ordered=*/false);
+    form.query.SetText("shabiin");
+    form.ordered_option.SetChecked(true);
+    bench::DrainEvents();
+    const auto start = bench::Clock::now();
+    form.latin_search_button.Click();
+    const auto handled = bench::Clock::now();
+    bench::DrainEvents();
+    const double seconds = bench::Seconds(start, handled);
+    state.SetIterationTime(seconds);
+    handling += seconds;
+  }
+  if (form.results.RowCount() < 2 || form.results.RowCount() > 100 || !session.quiet()) {
+    state.SkipWithError("the search for shabiin did not list its few hits");
+    return;
+  }
+  state.counters["rows"] = form.results.RowCount() - 1;
+  state.counters["handler_ms"] = handling * 1000 / static_cast<double>(state.iterations());
+  const double fill_floor = bench::Baseline("bare tree view fill alone");
+  if (fill_floor > 0) {
+    state.counters["handler_ratio"] =
+        handling / static_cast<double>(state.iterations()) / fill_floor;
+  }
+}
+BENCHMARK(BM_Search_NarrowAfterEveryEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Choosing result rows of the ordered search for "shabiin" one after
 // another, round-robin; `marked` chooses with the grid's click handler
