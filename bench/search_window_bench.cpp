@@ -3,7 +3,11 @@
 // the same run (the "ratio" counter is measured / floor):
 //  - "Cari Latin" with the empty query in the unordered mode, which lists
 //    every one of the 6,350 entries, beside a bare GtkTreeView of four text
-//    columns in fixed-height mode filled with the same rows;
+//    columns in fixed-height mode filled with the same rows; the handler
+//    alone (up to the redraw, "handler_ms") is also set beside the bare
+//    list's clear and fill ("handler_ratio");
+//  - the ordered "Cari Latin" for "shabiin" right after that list, the
+//    handler alone beside the same bare clear and fill;
 //  - choosing a result row of the ordered search for "shabiin", which shows
 //    the verse with the query marked, beside showing the same verse
 //    unmarked (ShowSearchVerse).
@@ -152,6 +156,7 @@ void BM_SearchFloor_BareTreeViewFill(benchmark::State& state) {
   }
 
   double total = 0;
+  double filling = 0;
   for (auto _ : state) {
     const auto start = bench::Clock::now();
     gtk_list_store_clear(store);
@@ -159,15 +164,21 @@ void BM_SearchFloor_BareTreeViewFill(benchmark::State& state) {
       gtk_list_store_insert_with_values(store, nullptr, -1, 0, "", 1, hits[i].label.c_str(), 2,
                                         surahs[i].c_str(), 3, verses[i].c_str(), -1);
     }
+    const auto filled = bench::Clock::now();
     bench::DrainEvents();
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);
     total += seconds;
+    filling += bench::Seconds(start, filled);
   }
   state.counters["rows"] = gtk_tree_model_iter_n_children(GTK_TREE_MODEL(store), nullptr);
+  if (state.iterations() > 0) {
+    state.counters["handler_ms"] = filling * 1000 / static_cast<double>(state.iterations());
+  }
   gtk_widget_destroy(window);
   bench::DrainEvents();
   bench::RememberBaseline("bare tree view fill", total, state.iterations());
+  bench::RememberBaseline("bare tree view fill alone", filling, state.iterations());
 }
 BENCHMARK(BM_SearchFloor_BareTreeViewFill)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -187,13 +198,16 @@ void BM_Search_CariLatinEveryEntry(benchmark::State& state) {
   SearchWindow& form = session.form();
   session.Search("", /*ordered=*/false);
   double total = 0;
+  double handling = 0;
   for (auto _ : state) {
     const auto start = bench::Clock::now();
     form.latin_search_button.Click();
+    const auto handled = bench::Clock::now();
     bench::DrainEvents();
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);
     total += seconds;
+    handling += bench::Seconds(start, handled);
   }
   if (form.results.RowCount() != kEveryEntry + 1 || !session.quiet()) {
     state.SkipWithError("the empty query did not list every entry");
@@ -201,8 +215,57 @@ void BM_Search_CariLatinEveryEntry(benchmark::State& state) {
   }
   state.counters["rows"] = form.results.RowCount() - 1;
   ReportRatio(state, "bare tree view fill", total);
+  // The handler of a search right after another, beside the bare fill.
+  state.counters["handler_ms"] = handling * 1000 / static_cast<double>(state.iterations());
+  const double fill_floor = bench::Baseline("bare tree view fill alone");
+  if (fill_floor > 0) {
+    state.counters["handler_ratio"] =
+        handling / static_cast<double>(state.iterations()) / fill_floor;
+  }
 }
 BENCHMARK(BM_Search_CariLatinEveryEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The ordered "Cari Latin" for "shabiin" right after the every-entry list:
+// the handler (up to the redraw) takes the 6,350 rows away and lists the
+// few hits; "handler_ms" beside the bare list's clear and fill.
+void BM_Search_NarrowAfterEveryEntry(benchmark::State& state) {
+  if (!bench::GtkReady()) {
+    state.SkipWithError("no X display; run under xvfb-run");
+    return;
+  }
+  SearchWindowSession session;
+  if (!session.ready()) {
+    state.SkipWithError("the search window did not open on the shipped data");
+    return;
+  }
+  SearchWindow& form = session.form();
+  double handling = 0;
+  for (auto _ : state) {
+    session.Search("", /*ordered=*/false);
+    form.query.SetText("shabiin");
+    form.ordered_option.SetChecked(true);
+    bench::DrainEvents();
+    const auto start = bench::Clock::now();
+    form.latin_search_button.Click();
+    const auto handled = bench::Clock::now();
+    bench::DrainEvents();
+    const double seconds = bench::Seconds(start, handled);
+    state.SetIterationTime(seconds);
+    handling += seconds;
+  }
+  if (form.results.RowCount() < 2 || form.results.RowCount() > 100 || !session.quiet()) {
+    state.SkipWithError("the search for shabiin did not list its few hits");
+    return;
+  }
+  state.counters["rows"] = form.results.RowCount() - 1;
+  state.counters["handler_ms"] = handling * 1000 / static_cast<double>(state.iterations());
+  const double fill_floor = bench::Baseline("bare tree view fill alone");
+  if (fill_floor > 0) {
+    state.counters["handler_ratio"] =
+        handling / static_cast<double>(state.iterations()) / fill_floor;
+  }
+}
+BENCHMARK(BM_Search_NarrowAfterEveryEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Choosing result rows of the ordered search for "shabiin" one after
 // another, round-robin; `marked` chooses with the grid's click handler

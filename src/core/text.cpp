@@ -83,6 +83,21 @@ std::string DisplayUtf8(std::string_view text) {
   return out;
 }
 
+bool IsDisplayUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80 && byte != 0) {
+      ++i;
+      continue;
+    }
+    const std::size_t n = ValidSequenceLength(text, i);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
 std::size_t DisplayCharLength(std::string_view text, std::size_t i) {
   const unsigned char byte = static_cast<unsigned char>(text[i]);
   if (byte < 0x80 && byte != 0) return 1;

@@ -23,6 +23,9 @@ std::string Decimal(long n);
 // does not start a valid sequence shown as U+FFFD.
 std::string DisplayUtf8(std::string_view text);
 
+// Whether DisplayUtf8(text) would give the text unchanged.
+bool IsDisplayUtf8(std::string_view text);
+
 // Number of characters that DisplayUtf8(text) has: a valid sequence counts
 // one, each byte of an invalid sequence counts one.
 long DisplayCharCount(std::string_view text);

@@ -57,8 +57,7 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
                                  GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(widget()), GTK_SHADOW_IN);
 
-  std::vector<GType> types(columns_.size(), G_TYPE_STRING);
-  store_ = gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
+  store_ = NewStore();
   view_ = GTK_TREE_VIEW(gtk_tree_view_new_with_model(GTK_TREE_MODEL(store_)));
   g_object_unref(store_);  // the view holds it
   gtk_tree_view_set_enable_search(view_, FALSE);
@@ -121,6 +120,7 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
 }
 
 StringGrid::~StringGrid() {
+  if (spare_ != nullptr) g_object_unref(spare_);
   for (GtkTreeViewColumn* column : view_columns_)
     g_signal_handlers_disconnect_by_data(column, this);
   // The view keeps the cell functions; they must not reach this object.
@@ -135,6 +135,7 @@ int StringGrid::RowCount() const {
 }
 
 void StringGrid::SetRowCount(int rows) {
+  ForgetTexts();
   const int wanted = std::max(rows, 1) - 1;
   int have = RowCount() - 1;
   GtkTreeIter iter;
@@ -163,34 +164,105 @@ bool StringGrid::IterOfRow(int row, GtkTreeIter* iter) const {
 }
 
 void StringGrid::ReplaceRows(const std::vector<std::vector<std::string>>& rows) {
-  ForgetSortOrder();
-  // Thousands of rows go in while the view is not watching: it would
-  // answer every single change otherwise.
-  ++quiet_;
-  g_object_ref(store_);
-  gtk_tree_view_set_model(view_, nullptr);
-  gtk_list_store_clear(store_);
-  for (const std::vector<std::string>& cells : rows) InsertRow(cells);
-  gtk_tree_view_set_model(view_, GTK_TREE_MODEL(store_));
-  g_object_unref(store_);
-  --quiet_;
+  static const std::string kEmpty;
+  const auto columns = static_cast<std::size_t>(ColumnCount());
+  ReplaceRows(rows.size(), [&](std::size_t r, const std::string** cells) {
+    for (std::size_t c = 0; c < columns; ++c) cells[c] = c < rows[r].size() ? &rows[r][c] : &kEmpty;
+  });
 }
 
-void StringGrid::InsertRow(const std::vector<std::string>& cells) {
-  const int count = std::min(static_cast<int>(cells.size()), ColumnCount());
-  std::vector<std::string> shown(static_cast<std::size_t>(count));
-  std::vector<gint> indexes(static_cast<std::size_t>(count));
-  std::vector<GValue> values(static_cast<std::size_t>(count));
-  for (int c = 0; c < count; ++c) {
-    shown[c] = core::DisplayUtf8(cells[c]);
-    indexes[c] = c;
-    values[c] = G_VALUE_INIT;
-    g_value_init(&values[c], G_TYPE_STRING);
-    g_value_set_static_string(&values[c], shown[c].c_str());
+void StringGrid::ReplaceRows(std::size_t rows, const RowTexts& row_texts) {
+  ForgetSortOrder();
+  // The texts as the store will hold them, each cell ended by a NUL; only
+  // a text not fit to be shown as it is gets repaired first.
+  const auto count = static_cast<std::size_t>(ColumnCount());
+  std::string texts;
+  if (rows > 0) texts.reserve(known_texts_.size());
+  std::vector<const std::string*> cells(count);
+  for (std::size_t r = 0; r < rows; ++r) {
+    row_texts(r, cells.data());
+    for (const std::string* cell : cells) {
+      if (core::IsDisplayUtf8(*cell)) {
+        texts.append(*cell);
+      } else {
+        texts.append(core::DisplayUtf8(*cell));
+      }
+      texts.push_back('\0');
+    }
   }
-  GtkTreeIter iter;
-  gtk_list_store_insert_with_valuesv(store_, &iter, -1, indexes.data(), values.data(), count);
-  for (GValue& value : values) g_value_unset(&value);
+
+  // Rows just taken away, or still shown, are given back when the same
+  // rows come again.
+  GtkListStore* store = nullptr;
+  if (rows > 0 && texts_known_ && texts == known_texts_) {
+    store = spare_ != nullptr ? spare_ : static_cast<GtkListStore*>(g_object_ref(store_));
+    spare_ = nullptr;
+  } else {
+    // The rows go into a new store that no view watches yet: the view would
+    // answer every single row otherwise, and the old store is freed whole,
+    // without a signal for each row it loses.
+    store = NewStore();
+    std::vector<gint> indexes(count);
+    std::vector<GValue> values(count);
+    for (std::size_t c = 0; c < count; ++c) {
+      values[c] = G_VALUE_INIT;
+      g_value_init(&values[c], G_TYPE_STRING);
+    }
+    // An empty cell is left unset: the store gives no text for it, which
+    // reads and draws as the empty text.
+    const char* text = texts.c_str();
+    for (std::size_t r = 0; r < rows; ++r) {
+      gint set = 0;
+      for (std::size_t c = 0; c < count; ++c) {
+        const std::size_t length = std::char_traits<char>::length(text);
+        if (length > 0) {
+          indexes[set] = static_cast<gint>(c);
+          g_value_set_static_string(&values[set], text);
+          ++set;
+        }
+        text += length + 1;
+      }
+      GtkTreeIter iter;
+      gtk_list_store_insert_with_valuesv(store, &iter, -1, indexes.data(), values.data(), set);
+    }
+    for (GValue& value : values) g_value_unset(&value);
+  }
+  // Emptied, the grid keeps the rows it showed aside until the next rows
+  // come. The texts known are those of the rows aside, if any, or else of
+  // the rows shown.
+  if (rows == 0) {
+    if (spare_ == nullptr && texts_known_ && !known_texts_.empty()) {
+      spare_ = static_cast<GtkListStore*>(g_object_ref(store_));
+    }
+    if (spare_ == nullptr) {
+      known_texts_.clear();
+      texts_known_ = true;
+    }
+  } else {
+    if (spare_ != nullptr) g_object_unref(spare_);
+    spare_ = nullptr;
+    known_texts_ = std::move(texts);
+    texts_known_ = true;
+  }
+  ++quiet_;
+  gtk_tree_view_set_model(view_, nullptr);
+  gtk_tree_view_set_model(view_, GTK_TREE_MODEL(store));
+  --quiet_;
+  g_object_unref(store);  // the view holds it
+  store_ = store;
+}
+
+void StringGrid::ForgetTexts() {
+  texts_known_ = false;
+  known_texts_.clear();
+  known_texts_.shrink_to_fit();
+  if (spare_ != nullptr) g_object_unref(spare_);
+  spare_ = nullptr;
+}
+
+GtkListStore* StringGrid::NewStore() const {
+  std::vector<GType> types(columns_.size(), G_TYPE_STRING);
+  return gtk_list_store_newv(static_cast<gint>(types.size()), types.data());
 }
 
 std::string StringGrid::Cell(int column, int row) const {
@@ -206,6 +278,7 @@ std::string StringGrid::Cell(int column, int row) const {
 void StringGrid::SetCell(int column, int row, const std::string& text) {
   GtkTreeIter iter;
   if (column < 0 || column >= ColumnCount() || !IterOfRow(row, &iter)) return;
+  ForgetTexts();
   gtk_list_store_set(store_, &iter, column, core::DisplayUtf8(text).c_str(), -1);
 }
 
@@ -310,6 +383,7 @@ void StringGrid::SortByColumn(int column, bool ascending) {
     std::stable_sort(order.begin(), order.end(), [&](gint a, gint b) {
       return ascending ? KeyLess(keys[a], keys[b]) : KeyLess(keys[b], keys[a]);
     });
+    ForgetTexts();
     ++quiet_;
     gtk_list_store_reorder(store_, order.data());
     --quiet_;

@@ -35,6 +35,11 @@ class StringGrid : public Control {
   // Replaces every data row with these, cells[i] in column i, in no
   // column's order.
   void ReplaceRows(const std::vector<std::vector<std::string>>& rows);
+  // The same for `rows` rows whose texts `row_texts(r, cells)` points to,
+  // row r (from 0) in *cells[0 .. ColumnCount() - 1], each valid until the
+  // next call; the grid copies them only into its store.
+  using RowTexts = std::function<void(std::size_t row, const std::string** cells)>;
+  void ReplaceRows(std::size_t rows, const RowTexts& row_texts);
 
   // The text of a cell; the title row's cells and cells outside the grid
   // read as empty text.
@@ -71,7 +76,8 @@ class StringGrid : public Control {
   bool IterOfRow(int row, GtkTreeIter* iter) const;
   void ApplyRowHeight();
   void ApplyColumnWidth(int column);
-  void InsertRow(const std::vector<std::string>& cells);
+  GtkListStore* NewStore() const;
+  void ForgetTexts();
   void ForgetSortOrder();
   void FireClick();
   static void OnCursorChanged(GtkTreeView* view, gpointer self);
@@ -86,6 +92,13 @@ class StringGrid : public Control {
   std::vector<GtkCellRenderer*> renderers_;
   GtkTreeView* view_;
   GtkListStore* store_;
+  // The rows last taken away by emptying the grid, kept until rows come
+  // again: the same rows are then shown from it as they are.
+  GtkListStore* spare_ = nullptr;
+  // Every cell's text of the spare rows, or else of the rows shown, row
+  // after row, each ended by a NUL; texts_known_ tells whether they are.
+  std::string known_texts_;
+  bool texts_known_ = false;
   int row_height_ = 20;
   bool has_alternate_ = false;
   GdkColor alternate_{};

@@ -125,13 +125,19 @@ void SearchWindow::Search(core::SearchScript script) {
   const std::vector<core::SearchHit> hits =
       core::RunSearch(state.store, options, state.search.word_list, core::CatalogueVerseCounts(),
                       [] { toolkit::ShowMessage(std::string(kMemoryWarning)); });
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(hits.size());
-  for (const core::SearchHit& hit : hits) {
-    rows.push_back({"", hit.label, core::Decimal(hit.surah), core::Decimal(hit.index)});
-  }
   state.search.hit_count = static_cast<int>(hits.size());
-  results.ReplaceRows(rows);
+  // Each row's texts are made as the grid takes them, into the same strings.
+  const std::string empty;
+  std::string surah, verse;
+  results.ReplaceRows(hits.size(), [&](std::size_t r, const std::string** cells) {
+    const core::SearchHit& hit = hits[r];
+    surah = core::Decimal(hit.surah);
+    verse = core::Decimal(hit.index);
+    cells[0] = &empty;
+    cells[1] = &hit.label;
+    cells[2] = &surah;
+    cells[3] = &verse;
+  });
 }
 
 void SearchWindow::OnLatinSearchClicked() { Search(core::SearchScript::kLatin); }

@@ -1,6 +1,6 @@
 #include "windows/shared_actions.h"
 
-#include <iostream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "core/browser.h"
@@ -98,7 +98,11 @@ void SetUpWebLink(toolkit::Label& link, int font_height, std::function<std::stri
 
 void OpenWebAddress(const std::string& address) {
   const core::BrowserLookup lookup = core::FindDefaultBrowser();
-  std::cout << core::BrowserDebugLine(lookup) << std::endl;
+  // Through stdio: the C++ streams would bring their locale machinery into
+  // the program for this one line.
+  const std::string line = core::BrowserDebugLine(lookup) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
   const std::string params = core::SubstituteAddress(lookup.params_template, address);
   toolkit::StartDetached(core::BrowserArguments(lookup.path, params));
 }

@@ -39,12 +39,15 @@ TEST(DisplayText, InvalidBytesShowAsReplacementAndCountAsOneCharacterEach) {
       {"\xd8", "\xEF\xBF\xBD", 1},                                   // cut-off sequence
       {"\xe2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
       {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b", 3},
+      {"\xc0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},                      // overlong NUL
+      {"\xed\xa0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 3},  // a surrogate
       {"", "", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(core::DisplayUtf8(c.raw), c.shown);
     EXPECT_EQ(core::DisplayCharCount(c.raw), c.chars);
     EXPECT_EQ(core::DisplayCharCount(core::DisplayUtf8(c.raw)), c.chars);
+    EXPECT_EQ(core::IsDisplayUtf8(c.raw), c.raw == c.shown);
   }
   EXPECT_EQ(core::LowerAscii("ABC \xc3\x89z"), "abc \xc3\x89z");  // É is not folded
 }

@@ -431,6 +431,55 @@ TEST(SearchWindow, ASortedGridChoosesByTheRowsOwnNumbers) {
   EXPECT_EQ(Marks(form.translation_pane), "       ^^^^^^^^^^^^^^^^^");
 }
 
+TEST(SearchWindow, ASearchRunAgainListsItsRowsAfreshInScanOrder) {
+  Session session;
+  SearchWindow& form = session.form();
+  toolkit::StringGrid& grid = form.results;
+  // Verses 1, 10 to 19 and 100 to 129 of surah 9, in scan order.
+  const auto expect_scan_order = [&] {
+    ASSERT_EQ(grid.RowCount(), 1 + 1 + 10 + 30);
+    EXPECT_EQ(grid.Cell(1, 1), "At Taubah (9)/1");
+    EXPECT_EQ(grid.Cell(3, 1), "1");
+    EXPECT_EQ(grid.Cell(3, 2), "10");
+    EXPECT_EQ(grid.Cell(3, 41), "129");
+    EXPECT_EQ(grid.Row(), 0);
+    for (int c = 0; c < grid.ColumnCount(); ++c) {
+      EXPECT_FALSE(gtk_tree_view_column_get_sort_indicator(gtk_tree_view_get_column(grid.view(), c)));
+    }
+  };
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+  gui_test::ClickGridRow(grid.view(), 5);
+  ASSERT_EQ(grid.Row(), 5);
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+
+  // Sorted, then searched again: the rows come in scan order again.
+  grid.SortByColumn(3, /*ascending=*/false);
+  ASSERT_EQ(grid.Cell(3, 1), "129");
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+
+  // A cell written over, then searched again: the hit's own text is back.
+  grid.SetCell(1, 1, "x");
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+
+  // Other rows in between, then the same again.
+  Search(form, "terjemah 9 ayat 2", Mode::kOrdered);
+  ASSERT_EQ(grid.RowCount(), 1 + 1 + 10);
+  EXPECT_EQ(grid.Cell(1, 1), "At Taubah (9)/2");
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+  Search(form, "", Mode::kOrdered);
+  EXPECT_EQ(grid.RowCount(), 1);
+  Search(form, "", Mode::kOrdered);
+  EXPECT_EQ(grid.RowCount(), 1);
+  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  expect_scan_order();
+  EXPECT_TRUE(session.dialogs.messages.empty());
+}
+
 TEST(SearchWindow, ChoosingInAGridWithoutHitsReportsTheBadNumberAndChangesNothing) {
   Session session;
   SearchWindow& form = session.form();
