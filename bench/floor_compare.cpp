@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,11 @@
 
 // clang-format off: the X headers stay last, their macros (None, Bool,
 // Status) would hit names in the headers above
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include "x_windows.h"
 // clang-format on
 
 namespace {
@@ -99,11 +100,7 @@ class Server {
     if (display_ == nullptr) return;
     XSetErrorHandler(IgnoreXError);
     root_ = DefaultRootWindow(display_);
-    utf8_string_ = XInternAtom(display_, "UTF8_STRING", False);
-    net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
-    net_wm_pid_ = XInternAtom(display_, "_NET_WM_PID", False);
-    wm_protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-    wm_delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    windows_.emplace(display_);
     wm_check_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     XSelectInput(display_, root_, SubstructureNotifyMask);
     XSync(display_, False);
@@ -136,7 +133,7 @@ class Server {
   Window WaitViewable(const std::string& caption, GPid pid, double seconds) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < deadline) {
-      if (const Window found = Find(root_, caption, pid, 1)) return found;
+      if (const Window found = windows_->FindViewable(root_, caption, pid, 1)) return found;
       // The map raises an event on the root; the timeout only covers a
       // change that raises none there.
       Wait(5);
@@ -225,17 +222,7 @@ class Server {
   }
 
   // Asks the window to close, as a window manager's close button does.
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = wm_protocols_;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(wm_delete_window_);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void Close(Window window) { windows_->Close(window); }
 
  private:
   // Dark pixels (every channel below 100) of an area of the screen; text
@@ -284,86 +271,11 @@ class Server {
     }
   }
 
-  std::string Name(Window window) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display_, window, net_wm_name_, 0, 1024, False, utf8_string_, &type,
-                           &format, &items, &after, &data) == Success &&
-        data != nullptr) {
-      name.assign(reinterpret_cast<char*>(data), items);
-      XFree(data);
-    }
-    return name;
-  }
-
-  // GDK marks its top-level windows with the owner's pid; a window that
-  // names another process is a leftover of an earlier start.
-  bool OwnedBy(Window window, GPid pid) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    bool owned = false;
-    if (XGetWindowProperty(display_, window, net_wm_pid_, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-      if (items == 1 && format == 32) {
-        owned = static_cast<GPid>(*reinterpret_cast<unsigned long*>(data)) == pid;
-      }
-      XFree(data);
-    }
-    return owned;
-  }
-
-  // Two levels below the root: the window manager puts a frame in between.
-  Window Find(Window parent, const std::string& caption, GPid pid, int depth) {
-    Window root, up;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (Name(children[i]) == caption && OwnedBy(children[i], pid) &&
-          XGetWindowAttributes(display_, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      } else if (depth > 0) {
-        found = Find(children[i], caption, pid, depth - 1);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
   Display* display_;
   Window root_ = 0;
-  Atom utf8_string_ = 0;
-  Atom net_wm_name_ = 0;
-  Atom net_wm_pid_ = 0;
-  Atom wm_protocols_ = 0;
-  Atom wm_delete_window_ = 0;
+  std::optional<bench::TopLevels> windows_;
   Atom wm_check_ = 0;
 };
-
-// Waits for the process to end, killing it after `seconds`; true when it
-// ended by itself.
-bool Reap(GPid pid, double seconds) {
-  const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) != pid) {
-    if (Clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return false;
-    }
-    g_usleep(1000);
-  }
-  return true;
-}
 
 // Inside a component of a layout, `inset` pixels off every edge; `right`
 // more off the right edge (a list's scroll bar).
@@ -413,7 +325,8 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   }
   const auto fail = [&](const std::string& what) {
     *error = std::string(target.name) + ": " + what;
-    Reap(pid, 0);
+    int status = 0;
+    bench::Reap(pid, 0, &status);
     g_spawn_close_pid(pid);
     return false;
   };
@@ -476,7 +389,8 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   Shot(server, target, "4-result-list");
 
   server.Close(reader);
-  const bool ended = Reap(pid, 10);
+  int status = 0;
+  const bool ended = bench::Reap(pid, 10, &status);
   g_spawn_close_pid(pid);
   if (!ended) {
     *error = std::string(target.name) + " did not end after its reader window was closed";

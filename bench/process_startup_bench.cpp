@@ -17,14 +17,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "gui_bench.h"
 
 // clang-format off: the X headers stay last, their macros (None, Bool,
 // Status) would hit names in the headers above
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include "x_windows.h"
 // clang-format on
 
 namespace {
@@ -41,11 +41,7 @@ class ServerWatch {
  public:
   ServerWatch() : display_(XOpenDisplay(nullptr)) {
     if (display_ == nullptr) return;
-    utf8_string_ = XInternAtom(display_, "UTF8_STRING", False);
-    net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
-    net_wm_pid_ = XInternAtom(display_, "_NET_WM_PID", False);
-    wm_protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-    wm_delete_window_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    windows_.emplace(display_);
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
   }
@@ -62,7 +58,8 @@ class ServerWatch {
   Window WaitViewable(const char* caption, GPid pid, double seconds) {
     const auto deadline = bench::Clock::now() + std::chrono::duration<double>(seconds);
     while (bench::Clock::now() < deadline) {
-      if (const Window found = Find(DefaultRootWindow(display_), caption, pid, 1)) return found;
+      if (const Window found = windows_->FindViewable(DefaultRootWindow(display_), caption, pid, 1))
+        return found;
       // Sleep until the server says something. The map raises an event on
       // the root; the timeout only covers a change that raises none there
       // (a title set after mapping, say). A shorter one would have this
@@ -82,99 +79,12 @@ class ServerWatch {
   }
 
   // Asks the window to close, as a window manager's close button does.
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = wm_protocols_;
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(wm_delete_window_);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
-  }
+  void Close(Window window) { windows_->Close(window); }
 
  private:
-  std::string Name(Window window) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display_, window, net_wm_name_, 0, 1024, False, utf8_string_, &type,
-                           &format, &items, &after, &data) == Success &&
-        data != nullptr) {
-      name.assign(reinterpret_cast<char*>(data), items);
-      XFree(data);
-    }
-    return name;
-  }
-
-  // GDK marks its top-level windows with the owner's pid; a window that
-  // names another process is a leftover of an earlier run not yet torn
-  // down by the server.
-  bool OwnedBy(Window window, GPid pid) {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    bool owned = true;
-    if (XGetWindowProperty(display_, window, net_wm_pid_, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-      if (items == 1 && format == 32) {
-        owned = static_cast<GPid>(*reinterpret_cast<unsigned long*>(data)) == pid;
-      }
-      XFree(data);
-    }
-    return owned;
-  }
-
-  // Two levels below the root: a window manager, if any, puts a frame in
-  // between.
-  Window Find(Window parent, const char* caption, GPid pid, int depth) {
-    Window root, up;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (Name(children[i]) == caption && OwnedBy(children[i], pid) &&
-          XGetWindowAttributes(display_, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      } else if (depth > 0) {
-        found = Find(children[i], caption, pid, depth - 1);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
   Display* display_;
-  Atom utf8_string_ = 0;
-  Atom net_wm_name_ = 0;
-  Atom net_wm_pid_ = 0;
-  Atom wm_protocols_ = 0;
-  Atom wm_delete_window_ = 0;
+  std::optional<bench::TopLevels> windows_;
 };
-
-// Waits for the process to end, killing it after `seconds`; true when it
-// ended by itself with status 0.
-bool Reap(GPid pid, double seconds) {
-  const auto deadline = bench::Clock::now() + std::chrono::duration<double>(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) != pid) {
-    if (bench::Clock::now() >= deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return false;
-    }
-    g_usleep(500);
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // One start: spawn, wait for the window, close it, reap. Returns the
 // seconds from spawn to viewable, or a negative value with `error` set.
@@ -193,12 +103,15 @@ double StartOnce(ServerWatch& server, const char* program, const char* caption,
   const Window window = server.WaitViewable(caption, pid, kAppearSeconds);
   const double seconds = bench::Seconds(start, bench::Clock::now());
   if (window == 0) {
-    Reap(pid, 0);
+    int status = 0;
+    bench::Reap(pid, 0, &status);
     *error = std::string(program) + ": its window never became viewable";
     return -1;
   }
   server.Close(window);
-  const bool ended = Reap(pid, kEndSeconds);
+  int status = 0;
+  const bool ended =
+      bench::Reap(pid, kEndSeconds, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   g_spawn_close_pid(pid);
   if (!ended) {
     *error = std::string(program) + " did not end cleanly after its window was closed";
