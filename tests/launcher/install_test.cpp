@@ -14,24 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "file_tree.h"
+
 namespace {
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
-void RemoveTree(const std::string& path) {
-  GStatBuf status;
-  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
-      g_dir_close(dir);
-    }
-  }
-  g_remove(path.c_str());
-}
+using launcher_test::RemoveTree;
+using launcher_test::Take;
 
 struct Outcome {
   int status = -1;  // exit status, -1 when it did not exit normally

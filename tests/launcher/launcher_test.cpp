@@ -18,7 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "file_tree.h"
+
 namespace {
+
+using launcher_test::RemoveTree;
+using launcher_test::Take;
 
 const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
@@ -104,28 +109,11 @@ const Case kCases[] = {
     {"ReaderMissing", {}, nullptr, "work", false, nullptr, {}},
 };
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-void RemoveTree(const std::string& path) {
-  GStatBuf status;
-  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
-      g_dir_close(dir);
-    }
-  }
-  g_remove(path.c_str());
 }
 
 void CopyProgram(const std::string& from, const std::string& to) {

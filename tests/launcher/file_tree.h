@@ -1,0 +1,32 @@
+// Small file helpers the launcher and install tests share.
+#pragma once
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+namespace launcher_test {
+
+// A GLib-allocated text as a string, freed; null reads as empty.
+inline std::string Take(gchar* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+// Removes a file, or a folder with all it holds; links are removed, never
+// followed.
+inline void RemoveTree(const std::string& path) {
+  GStatBuf status;
+  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
+      while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
+      g_dir_close(dir);
+    }
+  }
+  g_remove(path.c_str());
+}
+
+}  // namespace launcher_test
