@@ -1,5 +1,9 @@
 #include "core/audio.h"
 
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "core/catalogue.h"
 #include "core/text.h"
 
 namespace core {
@@ -12,6 +16,54 @@ std::string AudioPath(int surah, int verse, std::string_view extension) {
   path += Decimal(verse);
   path += extension;
   return path;
+}
+
+namespace {
+
+std::string UnderFolder(std::string_view folder, std::string path) {
+  if (folder.empty()) return path;
+  std::string joined(folder);
+  if (joined.back() != '/') joined += '/';
+  return joined + path;
+}
+
+}  // namespace
+
+std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder) {
+  for (std::string_view extension : kRecitationExtensions) {
+    std::string path = UnderFolder(folder, AudioPath(surah, verse, extension));
+    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return path;
+  }
+  return std::nullopt;
+}
+
+bool EnsureAudioFolder(std::string_view folder) {
+  const std::string path = UnderFolder(folder, std::string(kAudioFolder));
+  if (!g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) g_mkdir(path.c_str(), 0777);
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
+}
+
+std::optional<RecitationVerse> ParseRecitationName(std::string_view file_name) {
+  const std::size_t comma = file_name.find(',');
+  const std::size_t dot = file_name.rfind('.');
+  if (comma == std::string_view::npos || dot == std::string_view::npos || dot < comma) {
+    return std::nullopt;
+  }
+  const std::string_view extension = file_name.substr(dot);
+  bool known = false;
+  for (std::string_view candidate : kRecitationExtensions) known = known || extension == candidate;
+  if (!known) return std::nullopt;
+  const auto surah = ParseWholeNumber(file_name.substr(0, comma));
+  const auto verse = ParseWholeNumber(file_name.substr(comma + 1, dot - comma - 1));
+  if (!surah || !verse || *surah < 1 || *surah > kSurahCount || *verse < 1 ||
+      *verse > VerseCount(*surah)) {
+    return std::nullopt;
+  }
+  // Only the spelling the reader builds: no sign, no leading zero.
+  if (AudioPath(*surah, *verse, extension) != std::string(kAudioFolder) + "/" + std::string(file_name)) {
+    return std::nullopt;
+  }
+  return RecitationVerse{*surah, *verse};
 }
 
 std::string MissingAudioMessage(std::string_view audio_path) {

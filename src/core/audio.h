@@ -2,6 +2,7 @@
 // and how the external player is started on it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,31 @@ inline constexpr std::string_view kChooseVerseMessage = "Pilih ayat terlebih dah
 
 // "suara/" + surah + "," + verse + extension (".wav" or ".mp3").
 std::string AudioPath(int surah, int verse, std::string_view extension);
+
+// The extensions a recitation may have, in the order they are looked for.
+inline constexpr std::string_view kRecitationExtensions[] = {".wav", ".mp3"};
+
+// The recitation the reader plays for verse v of surah s: the first of
+// suara/<s>,<v>.wav and suara/<s>,<v>.mp3 that exists under `folder` (the
+// reader's working folder; empty for the current one). The path comes back
+// as AudioPath gives it, prefixed with `folder` + "/" when one was given.
+std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder = {});
+
+// Makes the suara folder under `folder` (empty: the current one) when there
+// is none. True when a folder of that name is there afterwards; a plain file
+// of that name stays and gives false.
+bool EnsureAudioFolder(std::string_view folder = {});
+
+// The verse a file name inside suara/ stands for, when it is exactly a name
+// the reader looks for: "<s>,<v>.wav" or "<s>,<v>.mp3", numbers in decimal
+// without leading zeros, extension in lower case, verse 1 to the surah's
+// count. Anything else (002255.mp3, 2,300.mp3, 2,255.MP3) gives nothing.
+struct RecitationVerse {
+  int surah = 0;
+  int verse = 0;
+  bool operator==(const RecitationVerse&) const = default;
+};
+std::optional<RecitationVerse> ParseRecitationName(std::string_view file_name);
 
 // "File " + audio path + " tidak ada."
 std::string MissingAudioMessage(std::string_view audio_path);

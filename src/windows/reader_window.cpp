@@ -1,7 +1,6 @@
 #include "windows/reader_window.h"
 
 #include <glib.h>
-#include <glib/gstdio.h>
 
 #include "core/audio.h"
 #include "core/data_check.h"
@@ -228,23 +227,14 @@ void ReaderWindow::OnPlayClicked() {
     toolkit::ShowMessage(std::string(core::kChooseVerseMessage));
     return;
   }
-  EnsureAudioFolder();
-  for (const char* extension : {".wav", ".mp3"}) {
-    const std::string path = core::AudioPath(state.current_surah, state.current_verse, extension);
-    if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
-      PlayAudioFile(path);
-      return;
-    }
+  // A failure to make the folder shows up as the missing-file message.
+  core::EnsureAudioFolder();
+  if (const auto path = core::FindRecitation(state.current_surah, state.current_verse)) {
+    PlayAudioFile(*path);
+    return;
   }
   toolkit::ShowMessage(
       core::MissingAudioMessage(core::AudioPath(state.current_surah, state.current_verse, ".mp3")));
-}
-
-void ReaderWindow::EnsureAudioFolder() {
-  const std::string folder(core::kAudioFolder);
-  if (g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) return;
-  // A failure shows up as the missing-file message that follows.
-  g_mkdir(folder.c_str(), 0777);
 }
 
 void ReaderWindow::PlayAudioFile(const std::string& audio_path) {

@@ -59,7 +59,6 @@ class ReaderWindow : public toolkit::Form {
   void PrepareSharedState();
   void FillSurahList();
   void ShowCurrentVerse();
-  void EnsureAudioFolder();
   void PlayAudioFile(const std::string& audio_path);
 
   Program& program_;
