@@ -273,7 +273,7 @@ class Server {
 
   Display* display_;
   Window root_ = 0;
-  std::optional<bench::TopLevels> windows_;
+  std::optional<x_windows::TopLevels> windows_;
   Atom wm_check_ = 0;
 };
 
@@ -326,7 +326,7 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   const auto fail = [&](const std::string& what) {
     *error = std::string(target.name) + ": " + what;
     int status = 0;
-    bench::Reap(pid, 0, &status);
+    x_windows::Reap(pid, 0, &status);
     g_spawn_close_pid(pid);
     return false;
   };
@@ -335,7 +335,7 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   const Window reader = server.WaitViewable(target.reader_caption, pid, 30);
   if (reader == 0) return fail("the reader window never became viewable");
   const auto surah_rows = [](int width, int height) {
-    return std::vector<Rect>{ListRows(core::ReaderWindowLayout(width, height).Get("StringGrid1"))};
+    return std::vector<Rect>{ListRows(core::ReaderWindowLayout(width, height)[core::ReaderPart::kSurahList])};
   };
   if (!server.WaitInk(reader, surah_rows, 30)) return fail("the surah list was never drawn");
   figures->startup_ms = Milliseconds(start, Clock::now());
@@ -346,15 +346,16 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   Pause(300);
 
   // 2. "Pencarian" until the search window's buttons show.
-  const core::WindowLayout reader_layout =
+  const core::ReaderLayout reader_layout =
       core::ReaderWindowLayout(figures->width, figures->height);
-  const Point pencarian = Middle(reader_layout.Get("Button1"));
+  const Point pencarian = Middle(reader_layout[core::ReaderPart::kSearchButton]);
   const auto clicked = server.Click(reader, pencarian.x, pencarian.y);
   const Window search = server.WaitViewable(target.search_caption, pid, 30);
   if (search == 0) return fail("the search window never became viewable");
   const auto search_buttons = [](int width, int height) {
-    const core::WindowLayout layout = core::SearchWindowLayout(width, height);
-    return std::vector<Rect>{Inside(layout.Get("Button1"), 6), Inside(layout.Get("Button6"), 6)};
+    const core::SearchLayout layout = core::SearchWindowLayout(width, height);
+    return std::vector<Rect>{Inside(layout[core::SearchPart::kLatinSearchButton], 6),
+                             Inside(layout[core::SearchPart::kArabicSearchButton], 6)};
   };
   if (!server.WaitInk(search, search_buttons, 30)) return fail("the search window was never drawn");
   figures->search_ms = Milliseconds(clicked, Clock::now());
@@ -365,22 +366,22 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   // result list's rows show.
   int search_width = 0, search_height = 0;
   server.Geometry(search, &x, &y, &search_width, &search_height);
-  const core::WindowLayout layout = core::SearchWindowLayout(search_width, search_height);
-  const core::ComponentLayout& unordered = layout.Get("RadioButton2");
+  const core::SearchLayout layout = core::SearchWindowLayout(search_width, search_height);
+  const core::ComponentLayout& unordered = layout[core::SearchPart::kUnorderedOption];
   server.Click(search, unordered.left.value_or(0) + 8, core::Scaled(layout.factors.ky, 12));
   Pause(30);
-  const core::ComponentLayout& query = layout.Get("Edit1");
+  const core::ComponentLayout& query = layout[core::SearchPart::kQuery];
   server.Click(search, query.width.value_or(0) / 2, query.top.value_or(0) + 8);
   Pause(50);
   server.Key(XK_End);
   for (int i = 0; i < 16; ++i) server.Key(XK_BackSpace);
   Pause(300);
   const auto result_rows = [](int width, int height) {
-    return std::vector<Rect>{ListRows(core::SearchWindowLayout(width, height).Get("StringGrid1"))};
+    return std::vector<Rect>{ListRows(core::SearchWindowLayout(width, height)[core::SearchPart::kResults])};
   };
   Shot(server, target, "3-empty-query");
   if (server.HasInk(search, result_rows)) return fail("the result list was not empty before");
-  const Point cari_latin = Middle(layout.Get("Button1"));
+  const Point cari_latin = Middle(layout[core::SearchPart::kLatinSearchButton]);
   const auto searched = server.Click(search, cari_latin.x, cari_latin.y);
   if (!server.WaitInk(search, result_rows, 60)) return fail("the result list was never drawn");
   figures->fill_ms = Milliseconds(searched, Clock::now());
@@ -390,7 +391,7 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
 
   server.Close(reader);
   int status = 0;
-  const bool ended = bench::Reap(pid, 10, &status);
+  const bool ended = x_windows::Reap(pid, 10, &status);
   g_spawn_close_pid(pid);
   if (!ended) {
     *error = std::string(target.name) + " did not end after its reader window was closed";

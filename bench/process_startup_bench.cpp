@@ -83,7 +83,7 @@ class ServerWatch {
 
  private:
   Display* display_;
-  std::optional<bench::TopLevels> windows_;
+  std::optional<x_windows::TopLevels> windows_;
 };
 
 // One start: spawn, wait for the window, close it, reap. Returns the
@@ -104,14 +104,14 @@ double StartOnce(ServerWatch& server, const char* program, const char* caption,
   const double seconds = bench::Seconds(start, bench::Clock::now());
   if (window == 0) {
     int status = 0;
-    bench::Reap(pid, 0, &status);
+    x_windows::Reap(pid, 0, &status);
     *error = std::string(program) + ": its window never became viewable";
     return -1;
   }
   server.Close(window);
   int status = 0;
   const bool ended =
-      bench::Reap(pid, kEndSeconds, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      x_windows::Reap(pid, kEndSeconds, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   g_spawn_close_pid(pid);
   if (!ended) {
     *error = std::string(program) + " did not end cleanly after its window was closed";

@@ -56,10 +56,9 @@ void RunSearchBench(benchmark::State& state, const char* query, core::SearchMode
                     core::SearchScript script = core::SearchScript::kLatin) {
   const Scripture& scripture = LoadedScripture();
   const core::SearchOptions options{query, mode, script};
-  std::vector<std::string> words;
   std::size_t hits = 0;
   for (auto _ : state) {
-    hits = core::RunSearch(scripture.store, options, words).size();
+    hits = core::RunSearch(scripture.store, options).size();
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = static_cast<double>(hits);

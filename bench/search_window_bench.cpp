@@ -94,9 +94,7 @@ std::vector<core::SearchHit> EveryEntryRows() {
   core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store.translation);
   core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store.arabic);
   core::SetLatinNames(store);
-  std::vector<std::string> words;
-  return core::RunSearch(store, {"", core::SearchMode::kUnordered, core::SearchScript::kLatin},
-                         words);
+  return core::RunSearch(store, {"", core::SearchMode::kUnordered, core::SearchScript::kLatin});
 }
 
 // The floor of the search: what GTK itself needs to replace 6,350 rows of a
@@ -288,7 +286,7 @@ void ChooseSearchRows(benchmark::State& state, bool marked) {
     state.SkipWithError("the search for shabiin found nothing");
     return;
   }
-  core::SharedState& shared = session.program().state();
+  core::Session& shared = session.program().session();
   int row = 0;
   double total = 0;
   for (auto _ : state) {

@@ -8,9 +8,10 @@
 
 namespace {
 
-void NothingNegative(const core::WindowLayout& layout) {
+template <typename Part>
+void NothingNegative(const core::WindowLayout<Part>& layout) {
   fuzz::Check(layout.factors.kx >= 1.0f && layout.factors.ky >= 1.0f, "factors at least 1");
-  for (const core::ComponentLayout& c : layout.components) {
+  for (const core::ComponentLayout& c : layout.parts) {
     for (const std::optional<int>& figure :
          {c.left, c.top, c.width, c.height, c.font_size, c.row_height}) {
       fuzz::Check(!figure || *figure >= 0, "no negative figure");

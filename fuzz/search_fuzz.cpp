@@ -62,14 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (ModelHolds(table.At(s, v), pieces, arabic)) expected.emplace_back(s, v);
     }
   }
-  std::vector<std::string> words;
   std::vector<std::pair<int, int>> found;
-  for (const core::SearchHit& hit : core::RunSearch(store, {query, mode, script}, words, counts)) {
+  for (const core::SearchHit& hit : core::RunSearch(store, {query, mode, script}, counts)) {
     found.emplace_back(hit.surah, hit.index);
     fuzz::Check(hit.label == core::HitLabel(table.At(hit.surah, 0), hit.surah, hit.index),
                 "hit label");
   }
   fuzz::Check(found == expected, "hits as the model finds them, in scan order");
-  if (mode == core::SearchMode::kUnordered) fuzz::Check(words == pieces, "word list");
+  if (mode == core::SearchMode::kUnordered) {
+    std::vector<std::string> words;
+    core::SplitWords(' ', core::EffectiveQuery({query, mode, script}), words);
+    fuzz::Check(words == pieces, "word list");
+  }
   return 0;
 }

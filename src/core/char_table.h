@@ -1,7 +1,9 @@
-// The character table and the texts assembled from it at run time. Some of
-// the program's texts (its title, web address, data-file names, reference
-// digests and the maker's lines in the help) are kept out of plain literals:
-// each is a fixed sequence of cell numbers, joined from the table when used.
+// The texts that make the program what it is (its title, web address,
+// data-file names, reference digests and the maker's lines in the help) are
+// kept as cell numbers so that none of them stands in the program file as a
+// readable string that a byte edit could quietly change.
+// The character table and the texts assembled from it at run time: each
+// text is a fixed sequence of cell numbers, joined from the table when used.
 #pragma once
 
 #include <array>

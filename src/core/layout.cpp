@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 namespace core {
 
@@ -23,34 +22,37 @@ int Proportion(int width, int numerator, int denominator) {
   return static_cast<int>(static_cast<long long>(width) * numerator / denominator);
 }
 
-// Width, Left, Top, Height and font size of one component, each scaled from
-// its design figure; a negative design figure means "not set".
-struct Design {
-  const char* name;
-  int left, top, width, height, font;
-};
-
-ComponentLayout Place(const ScaleFactors& k, const Design& d) {
+template <typename Part>
+ComponentLayout Place(const ScaleFactors& k, const PartDesign<Part>& d) {
   ComponentLayout c;
-  c.name = d.name;
-  if (d.left >= 0) c.left = Scaled(k.kx, d.left);
-  if (d.top >= 0) c.top = Scaled(k.ky, d.top);
-  if (d.width >= 0) c.width = Scaled(k.kx, d.width);
-  if (d.height >= 0) c.height = Scaled(k.ky, d.height);
-  if (d.font >= 0) c.font_size = Scaled(k.ky, d.font);
+  c.name = d.widget_name;
+  if (d.resized_font == kGridRule) {
+    const GridRule rule = ComputeGridRule(k.ky);
+    c.font_size = rule.font_size;
+    c.row_height = rule.row_height;
+  }
+  const int width = d.resized_width == kResizedAsDesigned ? d.place.width : d.resized_width;
+  if (d.resizes & Resizes::kLeft) c.left = Scaled(k.kx, d.place.left);
+  if (d.resizes & Resizes::kTop) c.top = Scaled(k.ky, d.place.top);
+  if (d.resizes & Resizes::kWidth) c.width = Scaled(k.kx, width);
+  if (d.resizes & Resizes::kHeight) c.height = Scaled(k.ky, d.place.height);
+  if (d.resized_font > 0) c.font_size = Scaled(k.ky, d.resized_font);
+  for (const ColumnShare& share : d.columns) {
+    if (share.denominator == 0 || !c.width) continue;
+    c.columns.push_back({share.column, Proportion(*c.width, share.numerator, share.denominator)});
+  }
   return c;
 }
 
-ComponentLayout Grid(const ScaleFactors& k, const char* name) {
-  const GridRule rule = ComputeGridRule(k.ky);
-  ComponentLayout c;
-  c.name = name;
-  c.font_size = rule.font_size;
-  c.row_height = rule.row_height;
-  return c;
+template <typename Part>
+WindowLayout<Part> LayOut(const DesignTable<Part>& design, int width, int height) {
+  WindowLayout<Part> layout;
+  layout.factors = ComputeScaleFactors(width, height);
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    layout.parts[i] = Place(layout.factors, design[i]);
+  }
+  return layout;
 }
-
-constexpr int kNotSet = -1;
 
 }  // namespace
 
@@ -78,103 +80,14 @@ GridRule ComputeGridRule(float ky) {
   return GridRule{Scaled(ky, 12), Scaled(ky, 20)};
 }
 
-const ComponentLayout& WindowLayout::Get(std::string_view name) const {
-  for (const ComponentLayout& c : components) {
-    if (c.name == name) return c;
-  }
-  std::abort();
+ReaderLayout ReaderWindowLayout(int width, int height) {
+  return LayOut(kReaderDesign, width, height);
 }
 
-WindowLayout ReaderWindowLayout(int width, int height) {
-  WindowLayout layout;
-  const ScaleFactors k = ComputeScaleFactors(width, height);
-  layout.factors = k;
-
-  ComponentLayout surahs = Grid(k, "StringGrid1");
-  surahs.height = Scaled(k.ky, 480);
-  surahs.width = Scaled(k.kx, 152);
-  surahs.columns = {{1, Proportion(*surahs.width, 3, 20)}, {2, Proportion(*surahs.width, 3, 4)}};
-  layout.components.push_back(surahs);
-
-  ComponentLayout verses = Grid(k, "StringGrid2");
-  verses.height = Scaled(k.ky, 480);
-  verses.width = Scaled(k.kx, 72);
-  verses.left = Scaled(k.kx, 152);
-  verses.columns = {{1, Proportion(*verses.width, 7, 10)}};
-  layout.components.push_back(verses);
-
-  // clang-format off
-  static constexpr Design kRest[] = {
-      {"Memo1", 224, 264, 416, 180, 12},
-      {"Memo2", 224, 40, 416, 180, 24},
-      {"Button1", 424, kNotSet, 104, 32, 14},
-      {"Button4", 230, kNotSet, 26, 32, 20},
-      {"Button5", 255, kNotSet, 26, 32, 8},
-      {"Button2", 530, 226, 110, 32, 12},
-      {"Button3", 420, 226, 110, 32, 12},
-      {"Button6", 512, 448, 128, 32, 14},
-      {"Button7", 360, kNotSet, 50, 32, kNotSet},
-      {"Button8", 288, kNotSet, 72, 32, 14},
-      {"Button9", 544, kNotSet, 96, 32, 14},
-      {"Label1", 368, 450, kNotSet, kNotSet, 12},
-      {"Label2", 440, 450, kNotSet, kNotSet, 12},
-      {"Label3", 264, 450, kNotSet, kNotSet, 12},
-      {"Label29", 228, 230, kNotSet, kNotSet, 14},
-      {"Edit1", 312, 448, 47, kNotSet, 12},
-      {"Edit2", 384, 448, 47, kNotSet, 12},
-  };
-  // clang-format on
-  for (const Design& d : kRest) layout.components.push_back(Place(k, d));
-  return layout;
+SearchLayout SearchWindowLayout(int width, int height) {
+  return LayOut(kSearchDesign, width, height);
 }
 
-WindowLayout SearchWindowLayout(int width, int height) {
-  WindowLayout layout;
-  const ScaleFactors k = ComputeScaleFactors(width, height);
-  layout.factors = k;
-
-  ComponentLayout results = Grid(k, "StringGrid1");
-  results.height = Scaled(k.ky, 436);
-  results.width = Scaled(k.kx, 224);
-  results.top = Scaled(k.ky, 40);
-  // Only the surah-name column follows the grid; the hidden number column
-  // and the verse column keep their widths.
-  results.columns = {{1, Proportion(*results.width, 19, 20)}};
-  layout.components.push_back(results);
-
-  // clang-format off
-  static constexpr Design kRest[] = {
-      {"Edit1", kNotSet, 9, 226, kNotSet, 12},
-      {"RadioButton1", 480, 24, kNotSet, kNotSet, 14},
-      {"RadioButton2", 480, kNotSet, kNotSet, kNotSet, 14},
-      {"Button1", 232, 8, 96, 32, 14},
-      {"Button6", 336, 8, 96, 32, 14},
-      {"Button2", 532, 260, 100, 32, 12},
-      {"Button3", 424, 260, 100, 32, 12},
-      {"Button4", 240, 56, 26, 32, 20},
-      {"Button5", 264, 56, 26, 32, 8},
-      {"Button7", 300, 56, 50, 32, 12},
-      {"Memo1", 224, 296, 416, 170, 12},
-      {"Memo2", 224, 88, 416, 170, 24},
-      {"Label29", 226, 266, kNotSet, kNotSet, 14},
-  };
-  // clang-format on
-  for (const Design& d : kRest) {
-    ComponentLayout c = Place(k, d);
-    // This radio button goes to the very top on every resize, unscaled.
-    if (c.name == "RadioButton2") c.top = 0;
-    layout.components.push_back(c);
-  }
-  return layout;
-}
-
-WindowLayout HelpWindowLayout(int width, int height) {
-  WindowLayout layout;
-  const ScaleFactors k = ComputeScaleFactors(width, height);
-  layout.factors = k;
-  layout.components.push_back(Place(k, {"Memo1", kNotSet, 40, 640, 440, 12}));
-  layout.components.push_back(Place(k, {"Label29", 216, 8, kNotSet, kNotSet, 16}));
-  return layout;
-}
+HelpLayout HelpWindowLayout(int width, int height) { return LayOut(kHelpDesign, width, height); }
 
 }  // namespace core

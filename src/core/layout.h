@@ -1,12 +1,16 @@
 // Proportional layout of the reader, search and help windows. Every figure
-// is scaled from the 640 x 480 design frame by factors held in single
-// precision and floored at 1.0; products are truncated. The windows only
-// apply what these functions return.
+// is scaled from the window's design table (window_design.h) by factors
+// held in single precision and floored at 1.0; products are truncated. The
+// windows only apply what these functions return.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "core/window_design.h"
 
 namespace core {
 
@@ -38,25 +42,33 @@ struct ColumnWidth {
   bool operator==(const ColumnWidth&) const = default;
 };
 
-// What one resize sets on one component; an empty value is left alone.
+// What one resize sets on one part; an empty value is left alone.
 struct ComponentLayout {
-  std::string_view name;  // "StringGrid1", "Memo2" ...
+  std::string_view name;  // the part's widget name, for messages
   std::optional<int> left, top, width, height;
   std::optional<int> font_size;   // points
   std::optional<int> row_height;  // grids only
   std::vector<ColumnWidth> columns;  // grids only
 };
 
+// One entry per part of a window, indexed by the window's part enum; the
+// window sets them in that order.
+template <typename Part>
 struct WindowLayout {
   ScaleFactors factors;
-  std::vector<ComponentLayout> components;  // in the order they are set
-  // The component of that name; aborts when there is none.
-  const ComponentLayout& Get(std::string_view name) const;
+  std::array<ComponentLayout, kPartCount<Part>> parts;
+  const ComponentLayout& operator[](Part part) const {
+    return parts[static_cast<std::size_t>(part)];
+  }
 };
 
-WindowLayout ReaderWindowLayout(int width, int height);
-WindowLayout SearchWindowLayout(int width, int height);
-// Memo1 then Label29; the window rebuilds its help text in between.
-WindowLayout HelpWindowLayout(int width, int height);
+using ReaderLayout = WindowLayout<ReaderPart>;
+using SearchLayout = WindowLayout<SearchPart>;
+using HelpLayout = WindowLayout<HelpPart>;
+
+ReaderLayout ReaderWindowLayout(int width, int height);
+SearchLayout SearchWindowLayout(int width, int height);
+// The help text, then the link; the window rebuilds its text in between.
+HelpLayout HelpWindowLayout(int width, int height);
 
 }  // namespace core

@@ -326,15 +326,14 @@ std::string HitLabel(std::string_view name, int surah, int index) {
 }
 
 std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 std::vector<std::string>& words, const VerseCounts& counts,
+                                 const VerseCounts& counts,
                                  const std::function<void()>& on_guard) {
   const VerseTable& table =
       options.script == SearchScript::kLatin ? store.translation : store.arabic;
   const std::string query = EffectiveQuery(options);
   std::vector<std::string> pieces;
   if (options.mode == SearchMode::kUnordered) {
-    SplitWords(' ', query, words);
-    pieces = words;
+    SplitWords(' ', query, pieces);
   } else {
     // The query is looked for as one piece; an empty one occurs nowhere.
     pieces.push_back(query);

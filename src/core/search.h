@@ -36,12 +36,10 @@ void SplitWords(char delimiter, std::string_view text, std::vector<std::string>&
 // The query a search compares: lower-cased (Latin) or as typed (Arabic).
 std::string EffectiveQuery(const SearchOptions& options);
 
-// Runs the search. `words` receives the word list of an unordered search
-// (left untouched by an ordered one). `on_guard` is called when a verse
-// count would take the scan past index 300: the rest of that surah is
-// skipped.
+// Runs the search and gives back its hits in reading order. `on_guard` is
+// called when a verse count would take the scan past index 300: the rest of
+// that surah is skipped.
 std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 std::vector<std::string>& words,
                                  const VerseCounts& counts = CatalogueVerseCounts(),
                                  const std::function<void()>& on_guard = {});
 

@@ -2,15 +2,15 @@
 
 namespace core {
 
-bool StepToNextVerse(SharedState& state) {
-  if (state.current_verse >= VerseCount(state.current_surah)) return false;
-  ++state.current_verse;
+bool StepToNextVerse(Session& session) {
+  if (session.current_verse >= VerseCount(session.current_surah)) return false;
+  ++session.current_verse;
   return true;
 }
 
-bool StepToPreviousVerse(SharedState& state) {
-  if (state.current_verse <= 1) return false;
-  --state.current_verse;
+bool StepToPreviousVerse(Session& session) {
+  if (session.current_verse <= 1) return false;
+  --session.current_verse;
   return true;
 }
 

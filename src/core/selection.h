@@ -2,13 +2,13 @@
 // into another surah: they stop at verse 1 and at the surah's last verse.
 #pragma once
 
-#include "core/shared_state.h"
+#include "core/session.h"
 
 namespace core {
 
 // Next verse; false (nothing changed) at the surah's last verse.
-bool StepToNextVerse(SharedState& state);
+bool StepToNextVerse(Session& session);
 // Previous verse; false at verse 1 or when no verse is chosen (0).
-bool StepToPreviousVerse(SharedState& state);
+bool StepToPreviousVerse(Session& session);
 
 }  // namespace core

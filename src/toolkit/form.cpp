@@ -58,13 +58,6 @@ void Form::AddControl(Control& control) {
   gtk_fixed_put(GTK_FIXED(frame_), control.widget(), 0, 0);
 }
 
-Control* Form::FindControl(std::string_view name) const {
-  for (Control* control : controls_) {
-    if (control->name() == name) return control;
-  }
-  return nullptr;
-}
-
 void Form::MoveControl(Control& control, int left, int top) {
   gtk_fixed_move(GTK_FIXED(frame_), control.widget(), left, top);
 }

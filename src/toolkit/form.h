@@ -74,8 +74,8 @@ class Form {
   // The order in which Tab walks the components.
   void SetTabOrder(const std::vector<Control*>& controls);
 
-  // The component with this widget name, or null.
-  Control* FindControl(std::string_view name) const;
+  // The components, in the order they were placed.
+  const std::vector<Control*>& controls() const { return controls_; }
 
   // Used by the components.
   void AddControl(Control& control);

@@ -1,39 +1,43 @@
 #include "windows/help_window.h"
 
+#include <glib-object.h>
+
 #include "core/help_text.h"
 #include "core/layout.h"
 #include "core/product.h"
 #include "windows/accessibility.h"
 #include "windows/pictures.h"
-#include "windows/program.h"
-#include "windows/shared_actions.h"
+#include "windows/web_link.h"
 
 namespace {
-const toolkit::FormDesign kDesign{"Bantuan",
-                                  640,
-                                  480,
-                                  230,
-                                  18,
-                                  /*maximized=*/false,
-                                  /*centred=*/false,
-                                  /*stays_on_top=*/true};
+
+using Part = core::HelpPart;
+
+const toolkit::FormDesign kDesign{.name = "Bantuan",
+                                  .client_width = 640,
+                                  .client_height = 480,
+                                  .left = 230,
+                                  .top = 18,
+                                  .stays_on_top = true};
+
 }  // namespace
 
-HelpWindow::HelpWindow(Program& program)
+HelpWindow::HelpWindow(const core::Session& session)
     : Form(kDesign),
-      // Each component with its widget name and design place.
-      help_text(*this, "Memo1", {0, 40, 640, 440}),
-      link(*this, "Label29", std::string(core::kMakerWebAddress), 216, 8),
-      program_(program) {
+      help_text(*this, WidgetName(Part::kHelpText), DesignBounds(Part::kHelpText)),
+      link(*this, WidgetName(Part::kLink), std::string(core::kMakerWebAddress),
+           core::DesignOf(Part::kLink).place.left, core::DesignOf(Part::kLink).place.top),
+      session_(session) {
   SetCaption("Bantuan");
-  GdkPixbuf* icon = NewIconB();
+  GdkPixbuf* icon = NewBookWithLensIcon();
   SetIcon(icon);
   g_object_unref(icon);
+  ApplyDesignFonts<Part>([this](Part part) { return ControlOf(part); });
   help_text.SetReadOnly(true);
-  help_text.SetFontHeight(16);
   // The help link's address is assembled anew at each click.
-  SetUpWebLink(link, 21, [this] { return core::AssembleHelpLinkAddress(program_.state().chars); });
+  SetUpWebLink(link, [this] { return core::AssembleHelpLinkAddress(session_.chars); });
   SetTabOrder({&help_text, &link});
+  ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
   DescribeForScreenReaders(*this);
 
   OnShow = [this] { OnShown(); };
@@ -42,24 +46,37 @@ HelpWindow::HelpWindow(Program& program)
 
 HelpWindow::~HelpWindow() = default;
 
+PartControl HelpWindow::ControlOf(Part part) {
+  switch (part) {
+    case Part::kHelpText: return help_text;
+    case Part::kLink: return link;
+    case Part::kCount: break;
+  }
+  return help_text;  // not reached: every part is listed above
+}
+
+void HelpWindow::ShowRequested() {
+  help_requested_ = true;
+  Show();
+}
+
 void HelpWindow::OnShown() {
   SetColor(toolkit::kMoneyGreen);
-  SetCaption(program_.state().title_text);
+  SetCaption(session_.title_text);
   FillHelpText();
 }
 
 void HelpWindow::OnResized() {
-  const core::WindowLayout layout = core::HelpWindowLayout(ClientWidth(), ClientHeight());
-  ApplyLayout(layout.Get("Memo1"), *this);
+  const core::HelpLayout layout = core::HelpWindowLayout(ClientWidth(), ClientHeight());
+  ApplyLayout(layout[Part::kHelpText], help_text);
   FillHelpText();
-  ApplyLayout(layout.Get("Label29"), *this);
+  ApplyLayout(layout[Part::kLink], link);
 }
 
 void HelpWindow::FillHelpText() {
-  const core::SharedState& state = program_.state();
   help_text.Clear();
   for (const std::string& line :
-       core::HelpLines(state.help_requested, core::AssembleHelpClosingTexts(state.chars))) {
+       core::HelpLines(help_requested_, core::AssembleHelpClosingTexts(session_.chars))) {
     help_text.AppendLine(line);
   }
 }

@@ -3,26 +3,35 @@
 // every show and every resize, so it never piles up.
 #pragma once
 
+#include "core/session.h"
+#include "core/window_design.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/rich_memo.h"
-
-class Program;
+#include "windows/window_parts.h"
 
 class HelpWindow : public toolkit::Form {
  public:
-  explicit HelpWindow(Program& program);
+  explicit HelpWindow(const core::Session& session);
   ~HelpWindow() override;
 
-  // Components; their widget names are in the constructor.
+  // Components; their widget names and places are in the design table.
   toolkit::RichMemo help_text;
   toolkit::Label link;
+
+  // Shows the window after the user asked for help; from then on the text
+  // holds the usage notes.
+  void ShowRequested();
+  // False until the first ShowRequested, then true for the rest of the run.
+  bool help_requested() const { return help_requested_; }
 
   void OnShown();
   void OnResized();
 
  private:
+  PartControl ControlOf(core::HelpPart part);
   void FillHelpText();
 
-  Program& program_;
+  const core::Session& session_;
+  bool help_requested_ = false;
 };

@@ -42,14 +42,14 @@ void DrawCrescent(cairo_t* cr) {
 
 }  // namespace
 
-GdkPixbuf* NewIconA() {
+GdkPixbuf* NewGreenBookIcon() {
   return toolkit::DrawPicture(kIconSize, kIconSize, [](cairo_t* cr) {
     DrawBook(cr, 0.05, 0.45, 0.25);
     DrawCrescent(cr);
   });
 }
 
-GdkPixbuf* NewIconB() {
+GdkPixbuf* NewBookWithLensIcon() {
   return toolkit::DrawPicture(kIconSize, kIconSize, [](cairo_t* cr) {
     DrawBook(cr, 0.1, 0.35, 0.6);
     // A magnifying glass over the book.

@@ -1,27 +1,58 @@
 #include "windows/program.h"
 
+#include "core/catalogue.h"
+#include "core/data_check.h"
+#include "core/product.h"
+#include "core/verse_store.h"
 #include "toolkit/application.h"
+#include "toolkit/dialogs.h"
 #include "windows/help_window.h"
 #include "windows/reader_window.h"
+#include "windows/recitation.h"
 #include "windows/recording_window.h"
 #include "windows/search_window.h"
 
-Program::Program() : reader_window_(std::make_unique<ReaderWindow>(*this)) {}
+Program::Program() {
+  // The texts kept as cell numbers are made once, before any window needs
+  // them.
+  session_.chars.Fill();
+  session_.link_address = core::AssembleLinkAddress(session_.chars);
+  session_.title_text = core::AssembleTitleText(session_.chars);
+  core::SetLatinNames(session_.store);
+
+  reader_window_ = std::make_unique<ReaderWindow>(
+      session_, ReaderWindow::Callbacks{
+                    .start_up = [this] { CheckAndLoadData(); },
+                    .play = [this] { Play(); },
+                    .open_search = [this] { search_window().Show(); },
+                    .open_help = [this] { help_window().ShowRequested(); },
+                });
+}
 
 SearchWindow& Program::search_window() {
-  if (!search_window_) search_window_ = std::make_unique<SearchWindow>(*this);
+  if (!search_window_) {
+    search_window_ = std::make_unique<SearchWindow>(
+        session_, SearchWindow::Callbacks{
+                      .closed = [this] { reader_window_->SetEnabled(true); },
+                      // The reader is disabled meanwhile; playing does not
+                      // go through it.
+                      .play = [this] { Play(); },
+                  });
+  }
   return *search_window_;
 }
 
 RecordingWindow& Program::recording_window() {
-  if (!recording_window_) recording_window_ = std::make_unique<RecordingWindow>(*this);
+  if (!recording_window_) recording_window_ = std::make_unique<RecordingWindow>();
   return *recording_window_;
 }
 
 HelpWindow& Program::help_window() {
-  if (!help_window_) help_window_ = std::make_unique<HelpWindow>(*this);
+  if (!help_window_) help_window_ = std::make_unique<HelpWindow>(session_);
   return *help_window_;
 }
+
+bool Program::help_requested() const { return help_window_ && help_window_->help_requested(); }
 
 Program::~Program() {
   help_window_.reset();
@@ -29,5 +60,20 @@ Program::~Program() {
   search_window_.reset();
   reader_window_.reset();
 }
+
+void Program::CheckAndLoadData() {
+  core::DataFileChecks checks = core::ProductDataFileChecks(session_.chars);
+  if (digests_override_) checks.digests = *digests_override_;
+  core::RunDataFileChecks(checks, [this](const std::string& message) {
+    toolkit::ShowMessage(message);
+    reader_window_->Close();
+  });
+
+  core::LoadSurahHeadings(std::string(core::kSurahFileName), session_.store);
+  core::LoadVerses(std::string(core::kTranslationFileName), session_.store.translation);
+  core::LoadVerses(std::string(core::kArabicFileName), session_.store.arabic);
+}
+
+void Program::Play() { PlayCurrentVerse(session_, player_path_); }
 
 void Program::Run() { toolkit::Application::Instance().Run(); }

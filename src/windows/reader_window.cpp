@@ -1,86 +1,90 @@
 #include "windows/reader_window.h"
 
-#include <glib.h>
+#include <glib-object.h>
 
 #include "core/audio.h"
-#include "core/data_check.h"
+#include "core/catalogue.h"
 #include "core/layout.h"
 #include "core/product.h"
-#include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/process.h"
 #include "windows/accessibility.h"
-#include "windows/help_window.h"
 #include "windows/pictures.h"
-#include "windows/program.h"
-#include "windows/search_window.h"
-#include "windows/shared_actions.h"
+#include "windows/verse_panes.h"
+#include "windows/web_link.h"
 
 namespace {
 
 using toolkit::CellAlignment;
+using Part = core::ReaderPart;
 
-const toolkit::FormDesign kDesign{"Form1", 640, 480, 194, 90, /*maximized=*/true};
+const toolkit::FormDesign kDesign{.name = "Form1",
+                                  .client_width = 640,
+                                  .client_height = 480,
+                                  .left = 194,
+                                  .top = 90,
+                                  .maximized = true};
 
-constexpr int kSurahListRows = 115;
+// The heading row and one row per surah.
+constexpr int kSurahListRows = 1 + core::kSurahCount;
 constexpr std::string_view kSurahRangeMessage = "Masukkan bilangan antara 1 s/d 114";
 constexpr std::string_view kVerseRangeMessage = "Masukkan bilangan antara 1 s/d ";
 
 }  // namespace
 
-ReaderWindow::ReaderWindow(Program& program)
+ReaderWindow::ReaderWindow(core::Session& session, Callbacks callbacks)
     : Form(kDesign),
-      // Each component with its widget name and design place.
-      surah_list(*this, "StringGrid1",
+      surah_list(*this, WidgetName(Part::kSurahList),
                  {{"", 0}, {"No", 22, CellAlignment::kRight, /*numeric=*/true}, {"Surat", 114}},
-                 {0, 0, 152, 480}),
-      verse_list(*this, "StringGrid2",
+                 DesignBounds(Part::kSurahList)),
+      verse_list(*this, WidgetName(Part::kVerseList),
                  {{"", 0}, {"Ayat", 50, CellAlignment::kCentre, /*numeric=*/true}},
-                 {152, 0, 72, 480}),
-      search_button(*this, "Button1", "Pencarian", {424, 0, 104, 32}),
-      larger_text_button(*this, "Button4", "A", {230, 0, 26, 32}),
-      smaller_text_button(*this, "Button5", "A", {255, 0, 26, 32}),
-      arabic_pane(*this, "Memo2", {224, 40, 416, 180}),
-      translation_pane(*this, "Memo1", {224, 264, 416, 180}),
-      previous_button(*this, "Button3", "<Sebelumnya", {420, 226, 110, 32}),
-      next_button(*this, "Button2", "Berikutnya>", {530, 226, 110, 32}),
-      // Edit boxes take the height their font needs, as radio buttons and
-      // labels take their whole size: the layout never sets it.
-      go_to_surah(*this, "Edit1", "", {312, 448, 47, -1}),
-      go_to_verse(*this, "Edit2", "", {384, 448, 47, -1}),
-      show_button(*this, "Button6", "Tampilkan", {512, 448, 128, 32}),
-      play_button(*this, "Button7", SharedPlayPicture(), {360, 0, 50, 32}),
-      record_button(*this, "Button8", "Rekam", {288, 0, 72, 32}),
-      help_button(*this, "Button9", "Bantuan", {544, 0, 96, 32}),
-      surah_label(*this, "Label3", "Surat", 264, 450),
-      slash_label(*this, "Label1", "/", 368, 450),
-      verse_label(*this, "Label2", "Ayat", 440, 450),
-      link(*this, "Label29", "", 228, 230),
-      program_(program) {
+                 DesignBounds(Part::kVerseList)),
+      search_button(*this, WidgetName(Part::kSearchButton), "Pencarian",
+                    DesignBounds(Part::kSearchButton)),
+      larger_text_button(*this, WidgetName(Part::kLargerTextButton), "A",
+                         DesignBounds(Part::kLargerTextButton)),
+      smaller_text_button(*this, WidgetName(Part::kSmallerTextButton), "A",
+                          DesignBounds(Part::kSmallerTextButton)),
+      arabic_pane(*this, WidgetName(Part::kArabicPane), DesignBounds(Part::kArabicPane)),
+      translation_pane(*this, WidgetName(Part::kTranslationPane),
+                       DesignBounds(Part::kTranslationPane)),
+      previous_button(*this, WidgetName(Part::kPreviousButton), "<Sebelumnya",
+                      DesignBounds(Part::kPreviousButton)),
+      next_button(*this, WidgetName(Part::kNextButton), "Berikutnya>",
+                  DesignBounds(Part::kNextButton)),
+      go_to_surah(*this, WidgetName(Part::kGoToSurah), "", DesignBounds(Part::kGoToSurah)),
+      go_to_verse(*this, WidgetName(Part::kGoToVerse), "", DesignBounds(Part::kGoToVerse)),
+      show_button(*this, WidgetName(Part::kShowButton), "Tampilkan",
+                  DesignBounds(Part::kShowButton)),
+      play_button(*this, WidgetName(Part::kPlayButton), SharedPlayPicture(),
+                  DesignBounds(Part::kPlayButton)),
+      record_button(*this, WidgetName(Part::kRecordButton), "Rekam",
+                    DesignBounds(Part::kRecordButton)),
+      help_button(*this, WidgetName(Part::kHelpButton), "Bantuan",
+                  DesignBounds(Part::kHelpButton)),
+      surah_label(*this, WidgetName(Part::kSurahLabel), "Surat",
+                  core::DesignOf(Part::kSurahLabel).place.left,
+                  core::DesignOf(Part::kSurahLabel).place.top),
+      slash_label(*this, WidgetName(Part::kSlashLabel), "/",
+                  core::DesignOf(Part::kSlashLabel).place.left,
+                  core::DesignOf(Part::kSlashLabel).place.top),
+      verse_label(*this, WidgetName(Part::kVerseLabel), "Ayat",
+                  core::DesignOf(Part::kVerseLabel).place.left,
+                  core::DesignOf(Part::kVerseLabel).place.top),
+      link(*this, WidgetName(Part::kLink), "", core::DesignOf(Part::kLink).place.left,
+           core::DesignOf(Part::kLink).place.top),
+      session_(session),
+      callbacks_(std::move(callbacks)) {
   SetColor(toolkit::kMoneyGreen);
-  GdkPixbuf* icon = NewIconA();
+  GdkPixbuf* icon = NewGreenBookIcon();
   SetIcon(icon);
   g_object_unref(icon);
 
-  // Design fonts, as character heights in pixels.
-  surah_list.SetFontHeight(16);
-  verse_list.SetFontHeight(16);
-  for (toolkit::Button* button : {&search_button, &record_button, &help_button}) {
-    button->SetFontHeight(19);
-  }
-  larger_text_button.SetFontHeight(27);
-  smaller_text_button.SetFontHeight(11);
-  for (toolkit::Button* button : {&next_button, &previous_button, &show_button}) {
-    button->SetFontHeight(16);
-  }
-  for (toolkit::Label* label : {&slash_label, &verse_label, &surah_label}) label->SetFontHeight(16);
-  for (toolkit::Edit* edit : {&go_to_surah, &go_to_verse}) {
-    edit->SetFontHeight(16);
-    edit->SetCentred(true);
-  }
+  ApplyDesignFonts<Part>([this](Part part) { return ControlOf(part); });
+  for (toolkit::Edit* edit : {&go_to_surah, &go_to_verse}) edit->SetCentred(true);
   SetUpVersePanes(translation_pane, arabic_pane);
-  SetUpWebLink(link, 19, [this] { return program_.state().link_address; });
+  SetUpWebLink(link, [this] { return session_.link_address; });
   surah_list.SetRowCount(kSurahListRows);
   surah_list.SetSortable(true);
   verse_list.SetSortable(true);
@@ -88,6 +92,7 @@ ReaderWindow::ReaderWindow(Program& program)
   SetTabOrder({&surah_list, &verse_list, &search_button, &larger_text_button, &smaller_text_button,
                &arabic_pane, &translation_pane, &previous_button, &next_button, &go_to_surah,
                &go_to_verse, &show_button, &play_button, &record_button, &help_button, &link});
+  ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
   DescribeForScreenReaders(*this);
 
   OnShow = [this] { OnShown(); };
@@ -104,44 +109,49 @@ ReaderWindow::ReaderWindow(Program& program)
   record_button.OnClick = [this] { OnRecordClicked(); };
   help_button.OnClick = [this] { OnHelpClicked(); };
 
-  PrepareSharedState();
+  SetCaption(session_.title_text + std::string(core::kReaderCaptionSuffix));
+  surah_list.SetAlternateColor(toolkit::kAlternateRow);
+  verse_list.SetAlternateColor(toolkit::kAlternateRow);
 }
 
 ReaderWindow::~ReaderWindow() = default;
 
-void ReaderWindow::PrepareSharedState() {
-  core::SharedState& state = program_.state();
-  state.chars.Fill();
-  state.link_address = core::AssembleLinkAddress(state.chars);
-  state.title_text = core::AssembleTitleText(state.chars);
-  SetCaption(state.title_text + std::string(core::kReaderCaptionSuffix));
-  surah_list.SetAlternateColor(toolkit::kAlternateRow);
-  verse_list.SetAlternateColor(toolkit::kAlternateRow);
-  state.search.word_list.clear();
-  core::SetLatinNames(state.store);
+PartControl ReaderWindow::ControlOf(Part part) {
+  switch (part) {
+    case Part::kSurahList: return surah_list;
+    case Part::kVerseList: return verse_list;
+    case Part::kTranslationPane: return translation_pane;
+    case Part::kArabicPane: return arabic_pane;
+    case Part::kSearchButton: return search_button;
+    case Part::kLargerTextButton: return larger_text_button;
+    case Part::kSmallerTextButton: return smaller_text_button;
+    case Part::kNextButton: return next_button;
+    case Part::kPreviousButton: return previous_button;
+    case Part::kShowButton: return show_button;
+    case Part::kPlayButton: return play_button;
+    case Part::kRecordButton: return record_button;
+    case Part::kHelpButton: return help_button;
+    case Part::kSlashLabel: return slash_label;
+    case Part::kVerseLabel: return verse_label;
+    case Part::kSurahLabel: return surah_label;
+    case Part::kLink: return link;
+    case Part::kGoToSurah: return go_to_surah;
+    case Part::kGoToVerse: return go_to_verse;
+    case Part::kCount: break;
+  }
+  return surah_list;  // not reached: every part is listed above
 }
 
 void ReaderWindow::OnShown() {
-  core::SharedState& state = program_.state();
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
-  link.SetCaption(core::AssembleLinkCaption(state.chars));
-
-  core::DataFileChecks checks = core::ProductDataFileChecks(state.chars);
-  if (state.digests_override) checks.digests = *state.digests_override;
-  core::RunDataFileChecks(checks, [this](const std::string& message) {
-    toolkit::ShowMessage(message);
-    Close();
-  });
-
-  core::LoadSurahHeadings(std::string(core::kSurahFileName), state.store);
-  core::LoadVerses(std::string(core::kTranslationFileName), state.store.translation);
-  core::LoadVerses(std::string(core::kArabicFileName), state.store.arabic);
+  link.SetCaption(core::AssembleLinkCaption(session_.chars));
+  callbacks_.start_up();
   FillSurahList();
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
 }
 
 void ReaderWindow::FillSurahList() {
-  const core::VerseStore& store = program_.state().store;
+  const core::VerseStore& store = session_.store;
   for (int s = 1; s <= core::kSurahCount; ++s) {
     surah_list.SetCell(1, s, core::Decimal(s));
     surah_list.SetCell(
@@ -151,7 +161,8 @@ void ReaderWindow::FillSurahList() {
 }
 
 void ReaderWindow::OnResized() {
-  ApplyLayout(core::ReaderWindowLayout(ClientWidth(), ClientHeight()), *this);
+  ApplyLayout(core::ReaderWindowLayout(ClientWidth(), ClientHeight()),
+              [this](Part part) { return ControlOf(part); });
 }
 
 void ReaderWindow::OnSurahChosen() {
@@ -159,38 +170,35 @@ void ReaderWindow::OnSurahChosen() {
   // shows what was clicked.
   const auto surah = core::ParseWholeNumber(surah_list.Cell(1, surah_list.Row()));
   if (!surah || *surah < 1 || *surah > core::kSurahCount) return;
-  core::SharedState& state = program_.state();
-  state.current_surah = *surah;
+  session_.current_surah = *surah;
   const int count = core::VerseCount(*surah);
   verse_list.SetRowCount(count + 1);
   for (int r = 1; r <= count; ++r) verse_list.SetCell(1, r, core::Decimal(r));
-  state.current_verse = 0;
+  session_.current_verse = 0;
 }
 
 void ReaderWindow::OnVerseChosen() {
   if (verse_list.RowCount() <= 1) return;
-  core::SharedState& state = program_.state();
   const auto verse = core::ParseWholeNumber(verse_list.Cell(1, verse_list.Row()));
   if (!verse || *verse < 1) return;
   // After go-to or a search moved to a shorter surah, rows past its end
   // name no verse.
-  if (*verse > core::VerseCount(state.current_surah)) return;
-  state.current_verse = *verse;
+  if (*verse > core::VerseCount(session_.current_surah)) return;
+  session_.current_verse = *verse;
   ShowCurrentVerse();
 }
 
 void ReaderWindow::ShowCurrentVerse() {
-  const core::SharedState& state = program_.state();
-  ShowVerseInPanes(state.store, state.current_surah, state.current_verse, translation_pane,
-                   arabic_pane);
+  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse,
+                   translation_pane, arabic_pane);
 }
 
 void ReaderWindow::OnNextClicked() {
-  StepAndShow(program_.state(), StepDirection::kNext, translation_pane, arabic_pane);
+  StepAndShow(session_, StepDirection::kNext, translation_pane, arabic_pane);
 }
 
 void ReaderWindow::OnPreviousClicked() {
-  StepAndShow(program_.state(), StepDirection::kPrevious, translation_pane, arabic_pane);
+  StepAndShow(session_, StepDirection::kPrevious, translation_pane, arabic_pane);
 }
 
 void ReaderWindow::OnShowClicked() {
@@ -207,9 +215,8 @@ void ReaderWindow::OnShowClicked() {
     go_to_verse.SetFocus();
     return;
   }
-  core::SharedState& state = program_.state();
-  state.current_surah = *surah;
-  state.current_verse = *verse;
+  session_.current_surah = *surah;
+  session_.current_verse = *verse;
   ShowCurrentVerse();
 }
 
@@ -217,42 +224,13 @@ void ReaderWindow::OnLargerTextClicked() { EnlargePanes(translation_pane, arabic
 
 void ReaderWindow::OnSmallerTextClicked() { ShrinkPanes(translation_pane, arabic_pane); }
 
-void ReaderWindow::OnPlayClicked() {
-  const core::SharedState& state = program_.state();
-  if (state.current_surah == 0) {
-    toolkit::ShowMessage(std::string(core::kChooseSurahMessage));
-    return;
-  }
-  if (state.current_verse == 0) {
-    toolkit::ShowMessage(std::string(core::kChooseVerseMessage));
-    return;
-  }
-  // A failure to make the folder shows up as the missing-file message.
-  core::EnsureAudioFolder();
-  if (const auto path = core::FindRecitation(state.current_surah, state.current_verse)) {
-    PlayAudioFile(*path);
-    return;
-  }
-  toolkit::ShowMessage(
-      core::MissingAudioMessage(core::AudioPath(state.current_surah, state.current_verse, ".mp3")));
-}
-
-void ReaderWindow::PlayAudioFile(const std::string& audio_path) {
-  gchar* working_directory = g_get_current_dir();
-  const std::vector<std::string> arguments =
-      core::PlayerArguments(program_.state().player_path, working_directory, audio_path);
-  g_free(working_directory);
-  toolkit::StartDetached(arguments);
-}
+void ReaderWindow::OnPlayClicked() { callbacks_.play(); }
 
 void ReaderWindow::OnRecordClicked() { toolkit::ShowMessage(core::RecordingUnavailableMessage()); }
 
-void ReaderWindow::OnHelpClicked() {
-  program_.state().help_requested = true;
-  program_.help_window().Show();
-}
+void ReaderWindow::OnHelpClicked() { callbacks_.open_help(); }
 
 void ReaderWindow::OnSearchClicked() {
-  program_.search_window().Show();
+  callbacks_.open_search();
   SetEnabled(false);
 }

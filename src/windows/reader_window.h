@@ -1,26 +1,38 @@
 // The reader window: the surah and verse lists, the Arabic and translation
-// panes, stepping and go-to, zoom, playback, and the buttons that open the
-// search and help windows. Its creation prepares the shared state; its
-// first showing checks and loads the data files.
+// panes, stepping and go-to, zoom, and the buttons that play the verse and
+// open the search and help windows. What those buttons start, and the
+// checks and loading before the first showing, belong to its owner, which
+// hands them in as callbacks.
 #pragma once
 
-#include <string>
+#include <functional>
 
+#include "core/session.h"
+#include "core/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/rich_memo.h"
 #include "toolkit/string_grid.h"
-
-class Program;
+#include "windows/window_parts.h"
 
 class ReaderWindow : public toolkit::Form {
  public:
-  explicit ReaderWindow(Program& program);
+  struct Callbacks {
+    // Checks and loads the data before the window first shows; it may end
+    // the program.
+    std::function<void()> start_up;
+    std::function<void()> play;
+    std::function<void()> open_search;
+    std::function<void()> open_help;
+  };
+
+  ReaderWindow(core::Session& session, Callbacks callbacks);
   ~ReaderWindow() override;
 
-  // Components, in tab order; their widget names are in the constructor.
+  // Components, in tab order; their widget names and places are in the
+  // design table.
   toolkit::StringGrid surah_list;
   toolkit::StringGrid verse_list;
   toolkit::Button search_button;  // "Pencarian"
@@ -56,10 +68,10 @@ class ReaderWindow : public toolkit::Form {
   void OnHelpClicked();
 
  private:
-  void PrepareSharedState();
+  PartControl ControlOf(core::ReaderPart part);
   void FillSurahList();
   void ShowCurrentVerse();
-  void PlayAudioFile(const std::string& audio_path);
 
-  Program& program_;
+  core::Session& session_;
+  Callbacks callbacks_;
 };

@@ -1,33 +1,53 @@
 #include "windows/recording_window.h"
 
+#include <glib-object.h>
+
+#include "core/window_design.h"
 #include "windows/pictures.h"
+#include "windows/window_parts.h"
 
 namespace {
-const toolkit::FormDesign kDesign{"Form3",
-                                  640,
-                                  180,
-                                  234,
-                                  168,
-                                  /*maximized=*/false,
-                                  /*centred=*/true,
-                                  /*stays_on_top=*/true};
+
+using Part = core::RecordingPart;
+
+const toolkit::FormDesign kDesign{.name = "Form3",
+                                  .client_width = 640,
+                                  .client_height = 180,
+                                  .left = 234,
+                                  .top = 168,
+                                  .centred = true,
+                                  .stays_on_top = true};
+// The window can be made no taller than its design.
 constexpr int kMaxHeight = 180;
+
 }  // namespace
 
-RecordingWindow::RecordingWindow(Program&)
+RecordingWindow::RecordingWindow()
     : Form(kDesign),
-      surah_label(*this, "Label1", "Surat", 16, 16),
-      start_button(*this, "Button1", "Mulai rekam", {16, 64, 180, 48}),
-      stop_and_save_button(*this, "Button2", "Berhenti dan simpan", {212, 64, 216, 48}),
-      test_recording_button(*this, "Button3", "Test hasil rekaman", {444, 64, 180, 48}) {
+      surah_label(*this, WidgetName(Part::kSurahLabel), "Surat",
+                  core::DesignOf(Part::kSurahLabel).place.left,
+                  core::DesignOf(Part::kSurahLabel).place.top),
+      start_button(*this, WidgetName(Part::kStartButton), "Mulai rekam",
+                   DesignBounds(Part::kStartButton)),
+      stop_and_save_button(*this, WidgetName(Part::kStopAndSaveButton), "Berhenti dan simpan",
+                           DesignBounds(Part::kStopAndSaveButton)),
+      test_recording_button(*this, WidgetName(Part::kTestRecordingButton), "Test hasil rekaman",
+                            DesignBounds(Part::kTestRecordingButton)) {
   SetCaption("Rekam");
   SetColor(toolkit::kSkyBlue);
-  GdkPixbuf* icon = NewIconA();
+  GdkPixbuf* icon = NewGreenBookIcon();
   SetIcon(icon);
   g_object_unref(icon);
-  for (toolkit::Button* button : {&start_button, &stop_and_save_button, &test_recording_button})
-    button->SetFontHeight(27);
-  surah_label.SetFontHeight(27);
+  ApplyDesignFonts<Part>([this](Part part) -> PartControl {
+    switch (part) {
+      case Part::kSurahLabel: return surah_label;
+      case Part::kStartButton: return start_button;
+      case Part::kStopAndSaveButton: return stop_and_save_button;
+      case Part::kTestRecordingButton: return test_recording_button;
+      case Part::kCount: break;
+    }
+    return surah_label;  // not reached: every part is listed above
+  });
   SetMaxHeight(kMaxHeight);
   SetSystemMenuOnly();
 }

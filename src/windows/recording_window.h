@@ -6,13 +6,12 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 
-class Program;
-
 class RecordingWindow : public toolkit::Form {
  public:
-  explicit RecordingWindow(Program& program);
+  RecordingWindow();
   ~RecordingWindow() override;
 
+  // Components; their widget names and places are in the design table.
   toolkit::Label surah_label;             // "Surat"
   toolkit::Button start_button;           // "Mulai rekam"
   toolkit::Button stop_and_save_button;   // "Berhenti dan simpan"

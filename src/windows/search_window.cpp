@@ -1,78 +1,98 @@
 #include "windows/search_window.h"
 
+#include <glib-object.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "core/layout.h"
 #include "core/marking.h"
 #include "core/product.h"
-#include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
-#include "windows/accessibility.h"
 #include "windows/pictures.h"
-#include "windows/program.h"
-#include "windows/reader_window.h"
-#include "windows/shared_actions.h"
+#include "windows/verse_panes.h"
+#include "windows/web_link.h"
 
 namespace {
 
 using toolkit::CellAlignment;
+using Part = core::SearchPart;
 
-const toolkit::FormDesign kDesign{"Form2",         640, 480, 225, 56, /*maximized=*/true,
-                                  /*centred=*/true};
+const toolkit::FormDesign kDesign{.name = "Form2",
+                                  .client_width = 640,
+                                  .client_height = 480,
+                                  .left = 225,
+                                  .top = 56,
+                                  .maximized = true,
+                                  .centred = true};
 
 constexpr std::string_view kMemoryWarning = "Memori Komputer anda ada indikasi bermasalah.";
-// Marks take the pane's font from inside the line's number prefix.
-constexpr long kHighlightProbePosition = 3;
+// A character inside the translation line's "(surah/verse)" prefix, which
+// is never marked: its attributes are the pane's own, and the marks take
+// their font from there.
+constexpr long kUnmarkedPrefixPosition = 3;
+
+// The number in a result grid's cell; a cell holding anything but a plain
+// decimal number is a broken row and raises the conversion error, quoting
+// the cell.
+int ReadGridNumber(const std::string& cell) {
+  const bool plain = !cell.empty() && cell.find(' ') == std::string::npos;
+  const auto value = plain ? core::ParseWholeNumber(cell) : std::nullopt;
+  if (!value) throw std::runtime_error("\"" + cell + "\" is an invalid integer");
+  return *value;
+}
 
 }  // namespace
 
-SearchWindow::SearchWindow(Program& program)
+SearchWindow::SearchWindow(core::Session& session, Callbacks callbacks)
     : Form(kDesign),
-      // Each component with its widget name and design place. Edit boxes
-      // and radio buttons size themselves to their font.
-      query(*this, "Edit1", "shabiin", {0, 9, 226, -1}),
-      results(*this, "StringGrid1",
+      query(*this, WidgetName(Part::kQuery), "shabiin", DesignBounds(Part::kQuery)),
+      results(*this, WidgetName(Part::kResults),
               {{"", 0},
                {"Surat", 200},
                {"Surat", 0, CellAlignment::kLeft, /*numeric=*/true},
                {"Ayat", 64, CellAlignment::kLeft, /*numeric=*/true}},
-              {0, 40, 224, 436}),
-      ordered_option(*this, "RadioButton1", "Berurutan", nullptr, {480, 24, -1, -1}),
-      unordered_option(*this, "RadioButton2", "Tidak Berurutan", &ordered_option, {480, 0, -1, -1}),
-      translation_pane(*this, "Memo1", {224, 296, 416, 170}),
-      latin_search_button(*this, "Button1", "Cari Latin", {232, 8, 96, 32}),
-      next_button(*this, "Button2", "Berikutnya>", {532, 260, 110, 32}),
-      previous_button(*this, "Button3", "<Sebelumnya", {424, 260, 110, 32}),
-      larger_text_button(*this, "Button4", "A", {240, 56, 26, 32}),
-      smaller_text_button(*this, "Button5", "A", {264, 56, 26, 32}),
-      arabic_pane(*this, "Memo2", {224, 88, 416, 170}),
-      arabic_search_button(*this, "Button6", "Cari Arab", {336, 8, 96, 32}),
-      play_button(*this, "Button7", SharedPlayPicture(), {300, 56, 50, 32}),
-      link(*this, "Label29", "", 226, 266),
-      program_(program) {
+              DesignBounds(Part::kResults)),
+      ordered_option(*this, WidgetName(Part::kOrderedOption), "Berurutan", nullptr,
+                     DesignBounds(Part::kOrderedOption)),
+      unordered_option(*this, WidgetName(Part::kUnorderedOption), "Tidak Berurutan",
+                       &ordered_option, DesignBounds(Part::kUnorderedOption)),
+      translation_pane(*this, WidgetName(Part::kTranslationPane),
+                       DesignBounds(Part::kTranslationPane)),
+      latin_search_button(*this, WidgetName(Part::kLatinSearchButton), "Cari Latin",
+                          DesignBounds(Part::kLatinSearchButton)),
+      next_button(*this, WidgetName(Part::kNextButton), "Berikutnya>",
+                  DesignBounds(Part::kNextButton)),
+      previous_button(*this, WidgetName(Part::kPreviousButton), "<Sebelumnya",
+                      DesignBounds(Part::kPreviousButton)),
+      larger_text_button(*this, WidgetName(Part::kLargerTextButton), "A",
+                         DesignBounds(Part::kLargerTextButton)),
+      smaller_text_button(*this, WidgetName(Part::kSmallerTextButton), "A",
+                          DesignBounds(Part::kSmallerTextButton)),
+      arabic_pane(*this, WidgetName(Part::kArabicPane), DesignBounds(Part::kArabicPane)),
+      arabic_search_button(*this, WidgetName(Part::kArabicSearchButton), "Cari Arab",
+                           DesignBounds(Part::kArabicSearchButton)),
+      play_button(*this, WidgetName(Part::kPlayButton), SharedPlayPicture(),
+                  DesignBounds(Part::kPlayButton)),
+      link(*this, WidgetName(Part::kLink), "", core::DesignOf(Part::kLink).place.left,
+           core::DesignOf(Part::kLink).place.top),
+      session_(session),
+      callbacks_(std::move(callbacks)) {
   SetColor(toolkit::kSkyBlue);
-  GdkPixbuf* icon = NewIconB();
+  GdkPixbuf* icon = NewBookWithLensIcon();
   SetIcon(icon);
   g_object_unref(icon);
 
-  query.SetFontHeight(16);
-  results.SetFontHeight(16);
-  ordered_option.SetFontHeight(19);
-  unordered_option.SetFontHeight(19);
+  ApplyDesignFonts<Part>([this](Part part) { return ControlOf(part); });
   ordered_option.SetChecked(true);
-  for (toolkit::Button* button : {&latin_search_button, &arabic_search_button}) {
-    button->SetFontHeight(19);
-  }
-  for (toolkit::Button* button : {&next_button, &previous_button, &play_button}) {
-    button->SetFontHeight(16);
-  }
-  larger_text_button.SetFontHeight(27);
-  smaller_text_button.SetFontHeight(11);
   SetUpVersePanes(translation_pane, arabic_pane);
-  SetUpWebLink(link, 19, [this] { return program_.state().link_address; });
+  SetUpWebLink(link, [this] { return session_.link_address; });
 
   SetTabOrder({&query, &results, &unordered_option, &ordered_option, &translation_pane,
                &latin_search_button, &next_button, &previous_button, &larger_text_button,
                &smaller_text_button, &arabic_pane, &arabic_search_button, &play_button, &link});
-  DescribeForScreenReaders(*this);
+  ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
 
   OnShow = [this] { OnShown(); };
   OnClose = [this] { OnClosed(); };
@@ -90,20 +110,41 @@ SearchWindow::SearchWindow(Program& program)
 
 SearchWindow::~SearchWindow() = default;
 
+PartControl SearchWindow::ControlOf(Part part) {
+  switch (part) {
+    case Part::kResults: return results;
+    case Part::kQuery: return query;
+    case Part::kOrderedOption: return ordered_option;
+    case Part::kUnorderedOption: return unordered_option;
+    case Part::kLatinSearchButton: return latin_search_button;
+    case Part::kArabicSearchButton: return arabic_search_button;
+    case Part::kNextButton: return next_button;
+    case Part::kPreviousButton: return previous_button;
+    case Part::kLargerTextButton: return larger_text_button;
+    case Part::kSmallerTextButton: return smaller_text_button;
+    case Part::kPlayButton: return play_button;
+    case Part::kTranslationPane: return translation_pane;
+    case Part::kArabicPane: return arabic_pane;
+    case Part::kLink: return link;
+    case Part::kCount: break;
+  }
+  return results;  // not reached: every part is listed above
+}
+
 void SearchWindow::OnShown() {
-  const core::SharedState& state = program_.state();
-  link.SetCaption(core::AssembleLinkCaption(state.chars));
+  link.SetCaption(core::AssembleLinkCaption(session_.chars));
   results.SetAlternateColor(toolkit::kAlternateRow);
   results.SetSortable(true);
-  SetCaption(state.title_text + std::string(core::kSearchCaptionSuffix));
+  SetCaption(session_.title_text + std::string(core::kSearchCaptionSuffix));
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   arabic_pane.SetFontFamily(std::string(kArabicFamily));
 }
 
-void SearchWindow::OnClosed() { program_.reader_window().SetEnabled(true); }
+void SearchWindow::OnClosed() { callbacks_.closed(); }
 
 void SearchWindow::OnResized() {
-  ApplyLayout(core::SearchWindowLayout(ClientWidth(), ClientHeight()), *this);
+  ApplyLayout(core::SearchWindowLayout(ClientWidth(), ClientHeight()),
+              [this](Part part) { return ControlOf(part); });
 }
 
 void SearchWindow::OnQueryKeyPress(char& key) {
@@ -115,17 +156,12 @@ core::SearchMode SearchWindow::Mode() const {
 }
 
 void SearchWindow::Search(core::SearchScript script) {
-  core::SharedState& state = program_.state();
-  state.search.arabic_search = script == core::SearchScript::kArabic;
-  const core::SearchOptions options{query.Text(), Mode(), script};
-  state.search.query = core::EffectiveQuery(options);
-  state.search.hit_count = 0;
+  last_search_ = core::SearchOptions{query.Text(), Mode(), script};
   results.ReplaceRows({});
 
   const std::vector<core::SearchHit> hits =
-      core::RunSearch(state.store, options, state.search.word_list, core::CatalogueVerseCounts(),
+      core::RunSearch(session_.store, last_search_, core::CatalogueVerseCounts(),
                       [] { toolkit::ShowMessage(std::string(kMemoryWarning)); });
-  state.search.hit_count = static_cast<int>(hits.size());
   // Each row's texts are made as the grid takes them, into the same strings.
   const std::string empty;
   std::string surah, verse;
@@ -145,58 +181,53 @@ void SearchWindow::OnLatinSearchClicked() { Search(core::SearchScript::kLatin); 
 void SearchWindow::OnArabicSearchClicked() { Search(core::SearchScript::kArabic); }
 
 void SearchWindow::OnResultChosen() {
-  core::SharedState& state = program_.state();
   const int row = results.Row();
   const int surah = ReadGridNumber(results.Cell(2, row));
   const int verse = ReadGridNumber(results.Cell(3, row));
-  state.current_surah = surah;
-  state.current_verse = verse;
+  session_.current_surah = surah;
+  session_.current_verse = verse;
 
   ShowCurrentVerse();
 
   // Marks are placed on the stored bytes, not the text as shown.
-  const std::string arabic(state.store.arabic.At(surah, verse));
-  const std::string line = core::TranslationLine(state.store, surah, verse);
+  const std::string arabic(session_.store.arabic.At(surah, verse));
+  const std::string line = core::TranslationLine(session_.store, surah, verse);
 
   // A Latin query is marked in the translation, an Arabic one where it was
-  // searched: in the Arabic text.
-  const bool arabic_search = state.search.arabic_search;
+  // searched: in the Arabic text. The query is the field's text now, which
+  // may differ from what was searched.
+  const bool arabic_search = last_search_.script == core::SearchScript::kArabic;
   toolkit::RichMemo& pane = arabic_search ? arabic_pane : translation_pane;
   const std::string& shown = arabic_search ? arabic : line;
-  state.search.query = arabic_search ? query.Text() : core::LowerAscii(query.Text());
+  const std::string marked = arabic_search ? query.Text() : core::LowerAscii(query.Text());
   toolkit::TextAttributes highlight =
-      pane.GetTextAttributes(arabic_search ? 0 : kHighlightProbePosition);
+      pane.GetTextAttributes(arabic_search ? 0 : kUnmarkedPrefixPosition);
   highlight.color = toolkit::kRed;
   // The Arabic pane recolours its marks in place, keeping its shapes.
   highlight.bold = !arabic_search;
 
-  std::vector<core::MarkRange> marks;
-  if (ordered_option.Checked()) {
-    marks = core::OrderedMarks(shown, state.search.query);
-  } else {
-    core::SplitWords(' ', state.search.query, state.search.word_list);
-    marks = core::UnorderedMarks(shown, state.search.query);
-  }
+  const std::vector<core::MarkRange> marks = ordered_option.Checked()
+                                                 ? core::OrderedMarks(shown, marked)
+                                                 : core::UnorderedMarks(shown, marked);
   for (const core::MarkRange& mark : marks)
     pane.SetTextAttributes(mark.start, mark.length, highlight);
 }
 
 void SearchWindow::OnNextClicked() {
-  StepAndShow(program_.state(), StepDirection::kNext, translation_pane, arabic_pane);
+  StepAndShow(session_, StepDirection::kNext, translation_pane, arabic_pane);
 }
 
 void SearchWindow::OnPreviousClicked() {
-  StepAndShow(program_.state(), StepDirection::kPrevious, translation_pane, arabic_pane);
+  StepAndShow(session_, StepDirection::kPrevious, translation_pane, arabic_pane);
 }
 
 void SearchWindow::ShowCurrentVerse() {
-  const core::SharedState& state = program_.state();
-  ShowVerseInPanes(state.store, state.current_surah, state.current_verse, translation_pane,
-                   arabic_pane);
+  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse,
+                   translation_pane, arabic_pane);
 }
 
 void SearchWindow::OnLargerTextClicked() { EnlargePanes(translation_pane, arabic_pane); }
 
 void SearchWindow::OnSmallerTextClicked() { ShrinkPanes(translation_pane, arabic_pane); }
 
-void SearchWindow::OnPlayClicked() { program_.reader_window().play_button.Click(); }
+void SearchWindow::OnPlayClicked() { callbacks_.play(); }

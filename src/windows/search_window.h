@@ -1,9 +1,14 @@
 // The search window: a query field, the Latin and Arabic searches in two
 // modes, the result grid, the chosen verse with the query marked, stepping
-// from it, zoom and play. Opening it disables the reader window.
+// from it, zoom and play. It keeps its own last search; what closing it and
+// playing mean for the rest of the program, its owner says.
 #pragma once
 
+#include <functional>
+
 #include "core/search.h"
+#include "core/session.h"
+#include "core/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
@@ -11,15 +16,19 @@
 #include "toolkit/radio_button.h"
 #include "toolkit/rich_memo.h"
 #include "toolkit/string_grid.h"
-
-class Program;
+#include "windows/window_parts.h"
 
 class SearchWindow : public toolkit::Form {
  public:
-  explicit SearchWindow(Program& program);
+  struct Callbacks {
+    std::function<void()> closed;
+    std::function<void()> play;
+  };
+
+  SearchWindow(core::Session& session, Callbacks callbacks);
   ~SearchWindow() override;
 
-  // Components; their widget names are in the constructor.
+  // Components; their widget names and places are in the design table.
   toolkit::Edit query;
   toolkit::StringGrid results;
   toolkit::RadioButton ordered_option;    // "Berurutan"
@@ -34,6 +43,10 @@ class SearchWindow : public toolkit::Form {
   toolkit::Button arabic_search_button;
   toolkit::Button play_button;
   toolkit::Label link;
+
+  // The options of the last search run; its script decides where a chosen
+  // row's query is marked.
+  const core::SearchOptions& last_search() const { return last_search_; }
 
   void OnShown();
   void OnClosed();
@@ -51,8 +64,11 @@ class SearchWindow : public toolkit::Form {
   void ShowCurrentVerse();
 
  private:
+  PartControl ControlOf(core::SearchPart part);
   void Search(core::SearchScript script);
   core::SearchMode Mode() const;
 
-  Program& program_;
+  core::Session& session_;
+  Callbacks callbacks_;
+  core::SearchOptions last_search_;
 };

@@ -34,10 +34,10 @@ void PrintTo(const ReaderFigures& f, std::ostream* os) {
       << "pt}";
 }
 
-ReaderFigures Observe(const WindowLayout& layout) {
-  const ComponentLayout& surahs = layout.Get("StringGrid1");
-  const ComponentLayout& verses = layout.Get("StringGrid2");
-  const ComponentLayout& arabic = layout.Get("Memo2");
+ReaderFigures Observe(const ReaderLayout& layout) {
+  const ComponentLayout& surahs = layout[ReaderPart::kSurahList];
+  const ComponentLayout& verses = layout[ReaderPart::kVerseList];
+  const ComponentLayout& arabic = layout[ReaderPart::kArabicPane];
   EXPECT_EQ(surahs.columns.size(), 2u);
   EXPECT_EQ(verses.columns.size(), 1u);
   ReaderFigures f;
@@ -57,7 +57,7 @@ ReaderFigures Observe(const WindowLayout& layout) {
   f.arabic_left = arabic.left.value();
   f.arabic_width = arabic.width.value();
   f.arabic_font = arabic.font_size.value();
-  f.translation_font = layout.Get("Memo1").font_size.value();
+  f.translation_font = layout[ReaderPart::kTranslationPane].font_size.value();
   return f;
 }
 
@@ -138,14 +138,15 @@ TEST(LayoutTest, GridRuleSwitchesAtEightTimesFactorAboveFourteen) {
   }
 }
 
-std::vector<std::string> Names(const WindowLayout& layout) {
+template <typename Part>
+std::vector<std::string> Names(const WindowLayout<Part>& layout) {
   std::vector<std::string> names;
-  for (const ComponentLayout& c : layout.components) names.emplace_back(c.name);
+  for (const ComponentLayout& c : layout.parts) names.emplace_back(c.name);
   return names;
 }
 
 TEST(LayoutTest, ReaderWindowSetsComponentsInHandlerOrder) {
-  const WindowLayout layout = ReaderWindowLayout(1280, 960);
+  const ReaderLayout layout = ReaderWindowLayout(1280, 960);
   EXPECT_EQ(Names(layout),
             (std::vector<std::string>{"StringGrid1", "StringGrid2", "Memo1", "Memo2", "Button1",
                                       "Button4", "Button5", "Button2", "Button3", "Button6",
@@ -154,26 +155,31 @@ TEST(LayoutTest, ReaderWindowSetsComponentsInHandlerOrder) {
 }
 
 TEST(LayoutTest, ReaderWindowLeavesUnscaledPropertiesAlone) {
-  const WindowLayout layout = ReaderWindowLayout(1280, 960);
+  const ReaderLayout layout = ReaderWindowLayout(1280, 960);
   // The grids stay at the left and top edge, the top-row buttons at the top.
-  for (const char* name : {"StringGrid1", "StringGrid2"}) {
-    EXPECT_FALSE(layout.Get(name).top.has_value()) << name;
+  for (ReaderPart part : {ReaderPart::kSurahList, ReaderPart::kVerseList}) {
+    EXPECT_FALSE(layout[part].top.has_value()) << layout[part].name;
   }
-  EXPECT_FALSE(layout.Get("StringGrid1").left.has_value());
-  for (const char* name : {"Button1", "Button4", "Button5", "Button7", "Button8", "Button9"}) {
-    EXPECT_FALSE(layout.Get(name).top.has_value()) << name;
+  EXPECT_FALSE(layout[ReaderPart::kSurahList].left.has_value());
+  for (ReaderPart part : {ReaderPart::kSearchButton, ReaderPart::kLargerTextButton,
+                          ReaderPart::kSmallerTextButton, ReaderPart::kPlayButton,
+                          ReaderPart::kRecordButton, ReaderPart::kHelpButton}) {
+    EXPECT_FALSE(layout[part].top.has_value()) << layout[part].name;
   }
   // The play button shows a picture; its font is never touched.
-  EXPECT_FALSE(layout.Get("Button7").font_size.has_value());
+  EXPECT_FALSE(layout[ReaderPart::kPlayButton].font_size.has_value());
   // Labels and edit boxes keep the height the toolkit gives them.
-  for (const char* name : {"Label1", "Label2", "Label3", "Label29", "Edit1", "Edit2"}) {
-    EXPECT_FALSE(layout.Get(name).height.has_value()) << name;
+  constexpr ReaderPart kLabels[] = {ReaderPart::kSlashLabel, ReaderPart::kVerseLabel,
+                                     ReaderPart::kSurahLabel, ReaderPart::kLink};
+  for (ReaderPart part : {ReaderPart::kGoToSurah, ReaderPart::kGoToVerse}) {
+    EXPECT_FALSE(layout[part].height.has_value()) << layout[part].name;
   }
-  for (const char* name : {"Label1", "Label2", "Label3", "Label29"}) {
-    EXPECT_FALSE(layout.Get(name).width.has_value()) << name;
+  for (ReaderPart part : kLabels) {
+    EXPECT_FALSE(layout[part].height.has_value()) << layout[part].name;
+    EXPECT_FALSE(layout[part].width.has_value()) << layout[part].name;
   }
   // Only the grids have rows and columns.
-  for (const ComponentLayout& c : layout.components) {
+  for (const ComponentLayout& c : layout.parts) {
     if (c.name.starts_with("StringGrid")) continue;
     EXPECT_FALSE(c.row_height.has_value()) << c.name;
     EXPECT_TRUE(c.columns.empty()) << c.name;
@@ -181,18 +187,18 @@ TEST(LayoutTest, ReaderWindowLeavesUnscaledPropertiesAlone) {
 }
 
 TEST(LayoutTest, ReaderGridColumnsAreCountedAfterTheFixedColumn) {
-  const WindowLayout layout = ReaderWindowLayout(640, 480);
-  EXPECT_EQ(layout.Get("StringGrid1").columns, (std::vector<ColumnWidth>{{1, 22}, {2, 114}}));
-  EXPECT_EQ(layout.Get("StringGrid2").columns, (std::vector<ColumnWidth>{{1, 50}}));
+  const ReaderLayout layout = ReaderWindowLayout(640, 480);
+  EXPECT_EQ(layout[ReaderPart::kSurahList].columns, (std::vector<ColumnWidth>{{1, 22}, {2, 114}}));
+  EXPECT_EQ(layout[ReaderPart::kVerseList].columns, (std::vector<ColumnWidth>{{1, 50}}));
 }
 
 TEST(LayoutTest, SearchWindowAtScreenSize) {
-  const WindowLayout layout = SearchWindowLayout(1366, 768);
+  const SearchLayout layout = SearchWindowLayout(1366, 768);
   EXPECT_EQ(Names(layout),
             (std::vector<std::string>{"StringGrid1", "Edit1", "RadioButton1", "RadioButton2",
                                       "Button1", "Button6", "Button2", "Button3", "Button4",
                                       "Button5", "Button7", "Memo1", "Memo2", "Label29"}));
-  const ComponentLayout& grid = layout.Get("StringGrid1");
+  const ComponentLayout& grid = layout[SearchPart::kResults];
   EXPECT_FALSE(grid.left.has_value());
   EXPECT_EQ(grid.top, 64);
   EXPECT_EQ(grid.width, 478);
@@ -202,7 +208,7 @@ TEST(LayoutTest, SearchWindowAtScreenSize) {
   // Only the surah-name column follows the grid's width.
   EXPECT_EQ(grid.columns, (std::vector<ColumnWidth>{{1, 454}}));
 
-  const ComponentLayout& edit = layout.Get("Edit1");
+  const ComponentLayout& edit = layout[SearchPart::kQuery];
   EXPECT_FALSE(edit.left.has_value());
   EXPECT_FALSE(edit.height.has_value());
   EXPECT_EQ(edit.width, 482);
@@ -211,29 +217,29 @@ TEST(LayoutTest, SearchWindowAtScreenSize) {
 TEST(LayoutTest, SearchWindowQuirksHoldAtEverySize) {
   for (const auto& [w, h] : {std::pair(640, 480), std::pair(1024, 768), std::pair(1920, 1080)}) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
-    const WindowLayout layout = SearchWindowLayout(w, h);
+    const SearchLayout layout = SearchWindowLayout(w, h);
     const ScaleFactors k = layout.factors;
     // The second radio button is moved to the very top, unscaled.
-    EXPECT_EQ(layout.Get("RadioButton2").top, 0);
-    EXPECT_EQ(layout.Get("RadioButton1").top, Scaled(k.ky, 24));
+    EXPECT_EQ(layout[SearchPart::kUnorderedOption].top, 0);
+    EXPECT_EQ(layout[SearchPart::kOrderedOption].top, Scaled(k.ky, 24));
     // Unlike the reader's, this play button gets a font size.
-    EXPECT_EQ(layout.Get("Button7").font_size, Scaled(k.ky, 12));
+    EXPECT_EQ(layout[SearchPart::kPlayButton].font_size, Scaled(k.ky, 12));
     // The step buttons are 100 units wide, not the design's 110.
-    EXPECT_EQ(layout.Get("Button2").width, Scaled(k.kx, 100));
-    EXPECT_EQ(layout.Get("Button3").width, Scaled(k.kx, 100));
+    EXPECT_EQ(layout[SearchPart::kNextButton].width, Scaled(k.kx, 100));
+    EXPECT_EQ(layout[SearchPart::kPreviousButton].width, Scaled(k.kx, 100));
   }
 }
 
 TEST(LayoutTest, HelpWindowMemoSpansTheWindow) {
-  const WindowLayout layout = HelpWindowLayout(1366, 768);
+  const HelpLayout layout = HelpWindowLayout(1366, 768);
   EXPECT_EQ(Names(layout), (std::vector<std::string>{"Memo1", "Label29"}));
-  const ComponentLayout& memo = layout.Get("Memo1");
+  const ComponentLayout& memo = layout[HelpPart::kHelpText];
   EXPECT_FALSE(memo.left.has_value());
   EXPECT_EQ(memo.width, 1366);
   EXPECT_EQ(memo.top, 64);
   EXPECT_EQ(memo.height, 704);
   EXPECT_EQ(memo.font_size, 19);
-  const ComponentLayout& label = layout.Get("Label29");
+  const ComponentLayout& label = layout[HelpPart::kLink];
   EXPECT_EQ(label.left, 461);
   EXPECT_EQ(label.top, 12);
   EXPECT_EQ(label.font_size, 25);
@@ -241,10 +247,15 @@ TEST(LayoutTest, HelpWindowMemoSpansTheWindow) {
   EXPECT_FALSE(label.height.has_value());
 }
 
-TEST(LayoutDeathTest, GetOfAnUnknownComponentAborts) {
-  const WindowLayout layout = HelpWindowLayout(640, 480);
-  EXPECT_DEATH(layout.Get("Memo2"), "");
-}
+// A window's layout is indexed by that window's parts only: asking it for
+// another window's part does not build.
+template <typename Layout, typename Part>
+concept IndexedBy = requires(const Layout& layout, Part part) { layout[part]; };
+static_assert(IndexedBy<HelpLayout, HelpPart>);
+static_assert(!IndexedBy<HelpLayout, ReaderPart>);
+static_assert(!IndexedBy<HelpLayout, int>);
+static_assert(!IndexedBy<ReaderLayout, SearchPart>);
+static_assert(IndexedBy<SearchLayout, SearchPart>);
 
 TEST(LayoutTest, ColumnWidthsAreExactQuotientsUpToWidth20000) {
   // The window's design applies 0.15, 0.75, 0.7 and 0.95 at extended
@@ -255,11 +266,11 @@ TEST(LayoutTest, ColumnWidthsAreExactQuotientsUpToWidth20000) {
     return static_cast<int>(std::trunc(gw * fraction));
   };
   for (int width = 1; width <= 20000; ++width) {
-    const WindowLayout reader = ReaderWindowLayout(width, 480);
-    const ComponentLayout& surahs = reader.Get("StringGrid1");
-    const ComponentLayout& verses = reader.Get("StringGrid2");
-    const WindowLayout search = SearchWindowLayout(width, 480);
-    const ComponentLayout& results = search.Get("StringGrid1");
+    const ReaderLayout reader = ReaderWindowLayout(width, 480);
+    const ComponentLayout& surahs = reader[ReaderPart::kSurahList];
+    const ComponentLayout& verses = reader[ReaderPart::kVerseList];
+    const SearchLayout search = SearchWindowLayout(width, 480);
+    const ComponentLayout& results = search[SearchPart::kResults];
     const int sw = *surahs.width, vw = *verses.width, rw = *results.width;
     ASSERT_EQ(surahs.columns.at(0).width, sw * 3 / 20) << width;
     ASSERT_EQ(surahs.columns.at(1).width, sw * 3 / 4) << width;

@@ -170,17 +170,15 @@ TEST(SearchTest, FindsTheExpectedRowsInScanOrder) {
   };
   const VerseStore store = FixtureStore();
   for (const SearchCase& c : cases) {
-    std::vector<std::string> words;
     const SearchOptions options{c.query, c.mode, c.script};
-    EXPECT_EQ(Labels(RunSearch(store, options, words, FixtureCounts())), c.labels)
+    EXPECT_EQ(Labels(RunSearch(store, options, FixtureCounts())), c.labels)
         << c.what << ", query \"" << c.query << "\"";
   }
 }
 
 TEST(SearchTest, HitsCarryTheirSurahAndIndex) {
   const VerseStore store = FixtureStore();
-  std::vector<std::string> words;
-  const auto hits = RunSearch(store, {"imran", kOrdered, kLatin}, words, FixtureCounts());
+  const auto hits = RunSearch(store, {"imran", kOrdered, kLatin}, FixtureCounts());
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].surah, 3);
   EXPECT_EQ(hits[0].index, 0);
@@ -191,10 +189,8 @@ TEST(SearchTest, HitsCarryTheirSurahAndIndex) {
 TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
   const VerseStore store = FixtureStore();
   for (SearchScript script : {kLatin, kArabic}) {
-    std::vector<std::string> words = {"stale"};
-    const auto hits = RunSearch(store, {"", kUnordered, script}, words, FixtureCounts());
+    const auto hits = RunSearch(store, {"", kUnordered, script}, FixtureCounts());
     ASSERT_EQ(hits.size(), static_cast<std::size_t>(kFixtureEntries));
-    EXPECT_TRUE(words.empty());
     EXPECT_EQ(hits[0].label, script == kLatin ? "Al Faatihah (1)/0" : "سورة الفاتحة (1)/0");
     EXPECT_EQ(hits[1].label, script == kLatin ? "Al Faatihah (1)/1" : "سورة الفاتحة (1)/1");
     // Surahs without a name in the fixture still get their own row.
@@ -202,15 +198,17 @@ TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
   }
 }
 
-TEST(SearchTest, UnorderedSearchHandsBackItsWords) {
+TEST(SearchTest, UnorderedSearchLooksForEachWordOfTheLoweredQuery) {
   const VerseStore store = FixtureStore();
+  const SearchOptions options{"Orang  KAFIR ", kUnordered, kLatin};
   std::vector<std::string> words = {"stale"};
-  RunSearch(store, {"Orang  KAFIR ", kUnordered, kLatin}, words, FixtureCounts());
+  SplitWords(' ', EffectiveQuery(options), words);
   EXPECT_EQ(words, (std::vector<std::string>{"orang", "", "kafir", ""}));
-
-  words = {"kept"};
-  RunSearch(store, {"orang kafir", kOrdered, kLatin}, words, FixtureCounts());
-  EXPECT_EQ(words, std::vector<std::string>{"kept"});
+  // An empty word occurs nowhere, so the doubled and trailing spaces leave
+  // nothing to find, where the two words alone are found.
+  EXPECT_TRUE(RunSearch(store, options, FixtureCounts()).empty());
+  EXPECT_EQ(Labels(RunSearch(store, {"orang kafir", kUnordered, kLatin}, FixtureCounts())),
+            (std::vector<std::string>{"Al Faatihah (1)/2", "Al Baqarah (2)/2"}));
 }
 
 TEST(SearchTest, EffectiveQueryLowerCasesLatinOnly) {
@@ -229,8 +227,7 @@ TEST(SearchTest, GuardSkipsTheRestOfAnOverlongSurahOnce) {
   counts[3] = 400;
 
   int guards = 0;
-  std::vector<std::string> words;
-  const auto hits = RunSearch(store, {"", kUnordered, kLatin}, words, counts, [&] { ++guards; });
+  const auto hits = RunSearch(store, {"", kUnordered, kLatin}, counts, [&] { ++guards; });
   EXPECT_EQ(guards, 2);
   // Indexes 0..300 of surahs 1 and 3 (read as empty past the table), all of
   // surah 2, and every other surah's name entry.
@@ -247,9 +244,8 @@ TEST(SearchTest, GuardFiresEvenWhenNothingCanMatch) {
   counts[7] = 301;
   for (SearchMode mode : {kOrdered, kUnordered}) {
     int guards = 0;
-    std::vector<std::string> words;
-    RunSearch(store, {"", mode, kLatin}, words, counts, [&] { ++guards; });
-    RunSearch(store, {"a  b", mode, kArabic}, words, counts, [&] { ++guards; });
+    RunSearch(store, {"", mode, kLatin}, counts, [&] { ++guards; });
+    RunSearch(store, {"a  b", mode, kArabic}, counts, [&] { ++guards; });
     EXPECT_EQ(guards, 2);
   }
 }
@@ -257,9 +253,8 @@ TEST(SearchTest, GuardFiresEvenWhenNothingCanMatch) {
 TEST(SearchTest, CatalogueCountsNeverReachTheGuard) {
   VerseStore store;
   int guards = 0;
-  std::vector<std::string> words;
   const auto hits =
-      RunSearch(store, {"", kUnordered, kLatin}, words, CatalogueVerseCounts(), [&] { ++guards; });
+      RunSearch(store, {"", kUnordered, kLatin}, CatalogueVerseCounts(), [&] { ++guards; });
   EXPECT_EQ(guards, 0);
   EXPECT_EQ(hits.size(), 6350u);
 }
@@ -272,10 +267,9 @@ TEST(SearchTest, ShortEntryAfterLongOneIsJudgedOnItsOwn) {
   counts[1] = 2;
   store.translation.Set(1, 1, "abc SHABIIN xyz");
   store.translation.Set(1, 2, "abc");
-  std::vector<std::string> words;
-  EXPECT_EQ(Labels(RunSearch(store, {"shabiin", kOrdered, kLatin}, words, counts)),
+  EXPECT_EQ(Labels(RunSearch(store, {"shabiin", kOrdered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
-  EXPECT_EQ(Labels(RunSearch(store, {"abc shab", kUnordered, kLatin}, words, counts)),
+  EXPECT_EQ(Labels(RunSearch(store, {"abc shab", kUnordered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
 }
 
@@ -319,9 +313,8 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
           if (all) expected.emplace_back(s, v);
         }
       }
-      std::vector<std::string> words;
       std::vector<std::pair<int, int>> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kLatin}, words, counts)) {
+      for (const SearchHit& hit : RunSearch(store, {query, mode, kLatin}, counts)) {
         found.emplace_back(hit.surah, hit.index);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\", "
@@ -374,22 +367,20 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
        {{1, 1}, {1, 2}}},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> words;
     std::vector<std::pair<int, int>> places;
-    for (const SearchHit& hit : RunSearch(store, {c.query, c.mode, kArabic}, words, counts)) {
+    for (const SearchHit& hit : RunSearch(store, {c.query, c.mode, kArabic}, counts)) {
       places.emplace_back(hit.surah, hit.index);
     }
     EXPECT_EQ(places, c.places) << c.what;
   }
 
   // The Latin search compares bytes only.
-  std::vector<std::string> words;
-  EXPECT_TRUE(RunSearch(store, {"cafe\u0323\u0301", kOrdered, kLatin}, words, counts).empty());
-  EXPECT_EQ(RunSearch(store, {"cafe\u0301\u0323", kOrdered, kLatin}, words, counts).size(), 1u);
+  EXPECT_TRUE(RunSearch(store, {"cafe\u0323\u0301", kOrdered, kLatin}, counts).empty());
+  EXPECT_EQ(RunSearch(store, {"cafe\u0301\u0323", kOrdered, kLatin}, counts).size(), 1u);
 
   // A changed entry is searched as it now is.
   store.arabic.Set(1, 3, kAllahStored);
-  EXPECT_EQ(RunSearch(store, {kAllahCanonical, kOrdered, kArabic}, words, counts).size(), 3u);
+  EXPECT_EQ(RunSearch(store, {kAllahCanonical, kOrdered, kArabic}, counts).size(), 3u);
 }
 
 // The Arabic search against its definition, on random runs of letters and
@@ -427,9 +418,8 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
         }
         if (all) expected.push_back(v);
       }
-      std::vector<std::string> words;
       std::vector<int> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kArabic}, words, counts)) {
+      for (const SearchHit& hit : RunSearch(store, {query, mode, kArabic}, counts)) {
         if (hit.surah == 1) found.push_back(hit.index);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\"";
@@ -513,8 +503,7 @@ class SearchRealDataTest : public ::testing::Test {
 };
 
 TEST_F(SearchRealDataTest, EmptyUnorderedQueryListsAll6350Entries) {
-  std::vector<std::string> words;
-  const auto hits = RunSearch(store_, {"", kUnordered, kLatin}, words);
+  const auto hits = RunSearch(store_, {"", kUnordered, kLatin});
   ASSERT_EQ(hits.size(), 6350u);
   EXPECT_EQ(hits[0].label, "Al Faatihah (1)/0");
   EXPECT_EQ(hits[1].label, "Al Faatihah (1)/1");
@@ -522,12 +511,11 @@ TEST_F(SearchRealDataTest, EmptyUnorderedQueryListsAll6350Entries) {
 }
 
 TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {
-  std::vector<std::string> words;
-  const auto shabiin = RunSearch(store_, {"Shabiin", kOrdered, kLatin}, words);
+  const auto shabiin = RunSearch(store_, {"Shabiin", kOrdered, kLatin});
   EXPECT_FALSE(shabiin.empty());
   EXPECT_EQ(Places(shabiin), Expected(store_.translation, {"shabiin"}));
 
-  const auto kafir = RunSearch(store_, {"orang kafir", kUnordered, kLatin}, words);
+  const auto kafir = RunSearch(store_, {"orang kafir", kUnordered, kLatin});
   EXPECT_FALSE(kafir.empty());
   EXPECT_EQ(Places(kafir), Expected(store_.translation, {"orang", "kafir"}));
 
@@ -535,15 +523,15 @@ TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {
   // store it with the shadda first.
   const std::string allah_stored = "\u0671\u0644\u0644\u0651\u064e\u0647\u0650";
   const std::string allah_canonical = "\u0671\u0644\u0644\u064e\u0651\u0647\u0650";
-  const auto allah = RunSearch(store_, {allah_canonical, kOrdered, kArabic}, words);
+  const auto allah = RunSearch(store_, {allah_canonical, kOrdered, kArabic});
   EXPECT_EQ(allah.size(), 825u);
-  EXPECT_EQ(Places(allah), Places(RunSearch(store_, {allah_stored, kOrdered, kArabic}, words)));
+  EXPECT_EQ(Places(allah), Places(RunSearch(store_, {allah_stored, kOrdered, kArabic})));
 
   // The first word of the first verse, as stored, in the Arabic table.
   const std::string_view opening = store_.arabic.At(1, 1);
   const std::string first_word(opening.substr(0, opening.find(' ')));
   ASSERT_FALSE(first_word.empty());
-  const auto arabic = RunSearch(store_, {first_word, kOrdered, kArabic}, words);
+  const auto arabic = RunSearch(store_, {first_word, kOrdered, kArabic});
   EXPECT_FALSE(arabic.empty());
   EXPECT_EQ(Places(arabic), Expected(store_.arabic, {first_word}));
 }

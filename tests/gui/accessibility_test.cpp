@@ -39,7 +39,7 @@ const char* NameOf(Which which) {
 }
 
 AtkObject* AccessibleOf(Program& program, Which which, const std::string& widget_name) {
-  toolkit::Control* control = WindowOf(program, which).FindControl(widget_name);
+  toolkit::Control* control = gui_test::FindByWidgetName(WindowOf(program, which), widget_name);
   return control != nullptr ? control->Accessible() : nullptr;
 }
 
@@ -130,7 +130,7 @@ TEST_F(AccessibilityTest, EveryComponentIsNamedDistinctlyWithinItsWindow) {
     int count = 0;
     for (GList* item = placed; item != nullptr; item = item->next) {
       const std::string widget_name = gtk_widget_get_name(GTK_WIDGET(item->data));
-      toolkit::Control* control = form.FindControl(widget_name);
+      toolkit::Control* control = gui_test::FindByWidgetName(form, widget_name);
       ASSERT_NE(control, nullptr) << widget_name;
       const std::string name = AccessibleName(control->Accessible());
       EXPECT_FALSE(name.empty()) << widget_name;

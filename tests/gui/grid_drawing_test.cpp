@@ -175,10 +175,13 @@ TEST(GridDrawing, ReaderListsDrawRowsAndColumnsAsTheLayoutGives) {
   for (const Size& size : kSizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     ASSERT_TRUE(ResizeTo(reader, size.width, size.height));
-    const core::WindowLayout layout = core::ReaderWindowLayout(size.width, size.height);
-    for (toolkit::StringGrid* grid : {&reader.surah_list, &reader.verse_list}) {
+    const core::ReaderLayout layout = core::ReaderWindowLayout(size.width, size.height);
+    const std::pair<toolkit::StringGrid*, core::ReaderPart> grids[] = {
+        {&reader.surah_list, core::ReaderPart::kSurahList},
+        {&reader.verse_list, core::ReaderPart::kVerseList}};
+    for (const auto& [grid, part] : grids) {
       SCOPED_TRACE(grid->name());
-      const core::ComponentLayout& expected = layout.Get(grid->name());
+      const core::ComponentLayout& expected = layout[part];
       RowArea area(*grid);
       ASSERT_TRUE(area.ok());
       // Two pixels in from the left: the numbers there are right-aligned
@@ -208,7 +211,7 @@ TEST(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
     ASSERT_TRUE(ResizeTo(search, size.width, size.height));
     const core::ComponentLayout expected =
-        core::SearchWindowLayout(size.width, size.height).Get("StringGrid1");
+        core::SearchWindowLayout(size.width, size.height)[core::SearchPart::kResults];
     RowArea area(search.results);
     ASSERT_TRUE(area.ok());
     // Near the right end of the name column (as far as it shows), past

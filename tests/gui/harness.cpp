@@ -139,10 +139,17 @@ DialogRecorder::~DialogRecorder() {
   toolkit::SetErrorSink(nullptr);
 }
 
+toolkit::Control* FindByWidgetName(const toolkit::Form& form, std::string_view widget_name) {
+  for (toolkit::Control* control : form.controls()) {
+    if (control->name() == widget_name) return control;
+  }
+  return nullptr;
+}
+
 TestProgram::TestProgram(const TempWorkDir& dir, bool show, bool fixture_digests) {
   toolkit::Application::Instance().Reset();
   program = std::make_unique<Program>();
-  if (fixture_digests) program->state().digests_override = DigestsOf(dir);
+  if (fixture_digests) program->set_reference_digests(DigestsOf(dir));
   if (show) {
     program->reader_window().Show();
     Pump();

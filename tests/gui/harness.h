@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "core/shared_state.h"
+#include "core/session.h"
+#include "toolkit/control.h"
+#include "toolkit/form.h"
 #include "windows/program.h"
 
 namespace gui_test {
@@ -59,7 +62,7 @@ struct TestProgram {
   explicit TestProgram(const TempWorkDir& dir, bool show = true, bool fixture_digests = true);
   ~TestProgram();
   std::unique_ptr<Program> program;
-  core::SharedState& state() { return program->state(); }
+  core::Session& session() { return program->session(); }
 };
 
 // What a window shows once everything pending is drawn, from its top left
@@ -85,6 +88,9 @@ class Screenshot {
   int width_ = 0;
   int height_ = 0;
 };
+
+// The component of `form` with this GTK widget name, or null.
+toolkit::Control* FindByWidgetName(const toolkit::Form& form, std::string_view widget_name);
 
 // Synthesised input, delivered through GTK like the real thing.
 void SendKey(GtkWidget* widget, guint keyval);

@@ -58,12 +58,12 @@ class HelpWindowTest : public ::testing::Test {
 
 TEST_F(HelpWindowTest, FirstClickOpensTheUsageNotes) {
   ASSERT_FALSE(help().Visible());
-  ASSERT_FALSE(app_.state().help_requested);
+  ASSERT_FALSE(app_.program->help_requested());
   EXPECT_EQ(help().Caption(), "Bantuan");
 
   ClickBantuan();
   EXPECT_TRUE(help().Visible());
-  EXPECT_TRUE(app_.state().help_requested);
+  EXPECT_TRUE(app_.program->help_requested());
   EXPECT_EQ(help().Caption(), "Al Quran Kelvanta v1.02");
   EXPECT_EQ(help().color(), toolkit::kMoneyGreen);
   EXPECT_EQ(help().link.Caption(), "www.dadovuv.co.id");
@@ -92,19 +92,19 @@ TEST_F(HelpWindowTest, SecondClickOnlyBringsTheOpenWindowForward) {
   EXPECT_TRUE(help().Visible());
   ASSERT_EQ(help().help_text.LineCount(), 35);
   EXPECT_EQ(help().help_text.Line(34), "penanda");
-  EXPECT_TRUE(app_.state().help_requested);
+  EXPECT_TRUE(app_.program->help_requested());
 
   // Closed and opened again, the show handler writes the text anew.
   help().Close();
   gui_test::Pump();
   EXPECT_FALSE(help().Visible());
-  EXPECT_TRUE(app_.state().help_requested);
+  EXPECT_TRUE(app_.program->help_requested());
   EXPECT_TRUE(reader().Visible());
   ClickBantuan();
   EXPECT_TRUE(help().Visible());
   ExpectFullHelpText();
   EXPECT_EQ(help().Caption(), "Al Quran Kelvanta v1.02");
-  EXPECT_TRUE(app_.state().help_requested);
+  EXPECT_TRUE(app_.program->help_requested());
   EXPECT_TRUE(reader().Enabled());
 }
 
@@ -114,12 +114,12 @@ TEST_F(HelpWindowTest, LayoutFollowsTheWindowSize) {
   EXPECT_EQ(help().help_text.Width(), 1366);
   EXPECT_EQ(help().help_text.Left(), 0);
 
-  const core::WindowLayout layout = core::HelpWindowLayout(1366, 700);
-  const core::ComponentLayout& memo = layout.Get("Memo1");
+  const core::HelpLayout layout = core::HelpWindowLayout(1366, 700);
+  const core::ComponentLayout& memo = layout[core::HelpPart::kHelpText];
   EXPECT_EQ(help().help_text.Top(), *memo.top);
   EXPECT_EQ(help().help_text.Height(), *memo.height);
   EXPECT_EQ(help().help_text.FontSize(), *memo.font_size);
-  const core::ComponentLayout& link = layout.Get("Label29");
+  const core::ComponentLayout& link = layout[core::HelpPart::kLink];
   EXPECT_EQ(help().link.Left(), *link.left);
   EXPECT_EQ(help().link.Top(), *link.top);
   EXPECT_EQ(help().link.FontSize(), *link.font_size);

@@ -71,7 +71,7 @@ class StartedProgramsTest : public ::testing::Test {
 
   void Start() {
     app_ = std::make_unique<gui_test::TestProgram>(dir_);
-    app_->state().player_path = kStandIn;
+    app_->program->set_player_path(kStandIn);
   }
   ReaderWindow& reader() { return app_->program->reader_window(); }
 
@@ -188,7 +188,7 @@ TEST_F(PlayTest, WorkingDirectoryWithSpacesAndACommaStaysOneArgument) {
 
 TEST_F(PlayTest, MissingPlayerIsReportedOnceByName) {
   Start();
-  app_->state().player_path = "/nonexistent/mplayer";
+  app_->program->set_player_path("/nonexistent/mplayer");
   GoTo("2", "255");
   g_mkdir("suara", 0755);
   dir_.Write("suara/2,255.mp3", "ID3");

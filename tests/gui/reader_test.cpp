@@ -35,7 +35,7 @@ struct FixtureDir : gui_test::TempWorkDir {
 class ReaderTest : public ::testing::Test {
  protected:
   ReaderWindow& form() { return app_.program->reader_window(); }
-  core::SharedState& state() { return app_.state(); }
+  core::Session& state() { return app_.session(); }
 
   // What the translation pane shows for a verse.
   static std::string Shown(int surah, int verse) {
@@ -354,8 +354,9 @@ TEST_F(ReaderTest, ZoomMovesBothPanesAndStopsAtSixPoints) {
   // Any resize puts the layout's sizes back.
   form().Resize(800, 600);
   ASSERT_TRUE(gui_test::PumpUntil([&] { return form().ClientWidth() == 800; }));
-  const core::WindowLayout layout = core::ReaderWindowLayout(800, 600);
-  EXPECT_EQ(sizes(), (PaneSizes{*layout.Get("Memo1").font_size, *layout.Get("Memo2").font_size}));
+  const core::ReaderLayout layout = core::ReaderWindowLayout(800, 600);
+  EXPECT_EQ(sizes(), (PaneSizes{*layout[core::ReaderPart::kTranslationPane].font_size,
+                               *layout[core::ReaderPart::kArabicPane].font_size}));
   EXPECT_EQ(sizes(), (PaneSizes{15, 30}));
   EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -396,9 +397,9 @@ TEST_F(ReaderTest, ResizeLaysTheComponentsOutInProportion) {
            &f.verse_label, &f.surah_label, &f.link, &f.go_to_surah, &f.go_to_verse}) {
     controls[control->name()] = control;
   }
-  const core::WindowLayout layout = core::ReaderWindowLayout(1024, 800);
-  ASSERT_EQ(layout.components.size(), controls.size());
-  for (const core::ComponentLayout& c : layout.components) {
+  const core::ReaderLayout layout = core::ReaderWindowLayout(1024, 800);
+  ASSERT_EQ(layout.parts.size(), controls.size());
+  for (const core::ComponentLayout& c : layout.parts) {
     SCOPED_TRACE(std::string(c.name));
     ASSERT_EQ(controls.count(c.name), 1u);
     const toolkit::Control& control = *controls.at(c.name);

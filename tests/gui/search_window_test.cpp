@@ -61,7 +61,7 @@ struct Session {
   }
   ReaderWindow& reader() { return app.program->reader_window(); }
   SearchWindow& form() { return app.program->search_window(); }
-  core::SharedState& state() { return app.state(); }
+  core::Session& state() { return app.session(); }
 
   TempWorkDir dir;
   bool written;
@@ -172,11 +172,11 @@ TEST(SearchWindow, EnterRunsTheLatinSearchInTheSelectedMode) {
   // Both words are in every verse, never next to each other in this order.
   Search(form, "ayat terjemah", Mode::kUnordered, Script::kArabic);
   ASSERT_EQ(form.results.RowCount(), 1);
-  ASSERT_TRUE(session.state().search.arabic_search);
+  ASSERT_EQ(form.last_search().script, core::SearchScript::kArabic);
 
   gui_test::SendKey(form.query.widget(), GDK_Return);
   EXPECT_EQ(form.results.RowCount(), core::kTotalVerses + 1);
-  EXPECT_FALSE(session.state().search.arabic_search);
+  EXPECT_EQ(form.last_search().script, core::SearchScript::kLatin);
   EXPECT_EQ(form.query.Text(), "ayat terjemah");
 
   SetMode(form, Mode::kOrdered);
@@ -231,7 +231,6 @@ TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
     Search(form, c.query, c.mode, c.script);
     const toolkit::StringGrid& grid = form.results;
     ASSERT_EQ(grid.RowCount(), c.rows);
-    EXPECT_EQ(session.state().search.hit_count, c.rows - 1);
     for (std::size_t i = 0; i < c.first_labels.size(); ++i) {
       EXPECT_EQ(grid.Cell(1, static_cast<int>(i) + 1), c.first_labels[i]);
     }
@@ -525,7 +524,7 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   dir.Write("player.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + args +
                              ".part'\nmv '" + args + ".part' '" + args + "'\n");
   ASSERT_EQ(g_chmod(player.c_str(), 0755), 0);
-  app.state().player_path = player;
+  app.program->set_player_path(player);
   ASSERT_EQ(g_mkdir("suara", 0755), 0);
   dir.Write("suara/2,62.mp3", "");
   dir.Write("suara/2,63.mp3", "");

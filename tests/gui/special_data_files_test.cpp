@@ -65,7 +65,7 @@ TEST(SpecialDataFiles, AreReportedLikeMissingFilesAndEndTheProgram) {
 
     DialogRecorder dialogs;
     TestProgram app(dir, /*show=*/false, /*fixture_digests=*/false);
-    app.state().digests_override = delivered;
+    app.program->set_reference_digests(delivered);
     app.program->Run();
 
     EXPECT_TRUE(toolkit::Application::Instance().terminated());

@@ -57,21 +57,21 @@ TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
   EXPECT_EQ(form.verse_list.ColumnTitle(1), "Ayat");
   EXPECT_EQ(form.translation_pane.Text(), "");
   EXPECT_EQ(form.arabic_pane.Text(), "");
-  EXPECT_EQ(app.state().current_surah, 0);
-  EXPECT_EQ(app.state().current_verse, 0);
+  EXPECT_EQ(app.session().current_surah, 0);
+  EXPECT_EQ(app.session().current_verse, 0);
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_TRUE(dialogs.errors.empty());
   EXPECT_FALSE(toolkit::Application::Instance().terminated());
 
   // The verse walk: the first verse of surah 2 follows the last of surah 1.
-  EXPECT_EQ(app.state().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
-  EXPECT_EQ(app.state().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
+  EXPECT_EQ(app.session().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
+  EXPECT_EQ(app.session().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
 
   // The other windows exist, hidden; the help window has its design caption.
   EXPECT_FALSE(app.program->search_window().Visible());
   EXPECT_FALSE(app.program->help_window().Visible());
   EXPECT_EQ(app.program->help_window().Caption(), "Bantuan");
-  EXPECT_FALSE(app.state().help_requested);
+  EXPECT_FALSE(app.program->help_requested());
 }
 
 TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
@@ -144,7 +144,7 @@ TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
     c.damage(dir);
     DialogRecorder dialogs;
     TestProgram app(dir, /*show=*/false, /*fixture_digests=*/false);
-    app.state().digests_override = delivered;
+    app.program->set_reference_digests(delivered);
 
     // Run returns at once: the end was asked for while the window was shown.
     app.program->Run();
@@ -208,7 +208,7 @@ TEST(Startup, InvalidBytesInTheDataShowAsReplacementCharacters) {
   ReaderWindow& form = app.program->reader_window();
   EXPECT_EQ(form.surah_list.Cell(2, 1), "Al Faatihah(\xd8\xb3\xEF\xBF\xBD\xEF\xBF\xBD)");
   // The store keeps the bytes as read.
-  EXPECT_EQ(app.state().store.translation.At(1, 1), "caf\xe9 \xc0\xaf ok");
+  EXPECT_EQ(app.session().store.translation.At(1, 1), "caf\xe9 \xc0\xaf ok");
   form.go_to_surah.SetText("1");
   form.go_to_verse.SetText("1");
   form.show_button.Click();

@@ -75,18 +75,18 @@ TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
   const int width = reader.ClientWidth();
   const int height = reader.ClientHeight();
   EXPECT_GT(width, 640);
-  const core::WindowLayout layout = core::ReaderWindowLayout(width, height);
-  EXPECT_EQ(reader.surah_list.Width(), *layout.Get("StringGrid1").width);
-  EXPECT_EQ(reader.arabic_pane.Left(), *layout.Get("Memo2").left);
-  EXPECT_EQ(reader.arabic_pane.FontSize(), *layout.Get("Memo2").font_size);
+  const core::ReaderLayout layout = core::ReaderWindowLayout(width, height);
+  EXPECT_EQ(reader.surah_list.Width(), *layout[core::ReaderPart::kSurahList].width);
+  EXPECT_EQ(reader.arabic_pane.Left(), *layout[core::ReaderPart::kArabicPane].left);
+  EXPECT_EQ(reader.arabic_pane.FontSize(), *layout[core::ReaderPart::kArabicPane].font_size);
 
   reader.search_button.Click();
   SearchWindow& search = app.program->search_window();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(search.window()); }));
   gui_test::PumpUntil([&] { return search.ClientWidth() > 640; });
-  const core::WindowLayout search_layout =
+  const core::SearchLayout search_layout =
       core::SearchWindowLayout(search.ClientWidth(), search.ClientHeight());
-  EXPECT_EQ(search.results.Width(), *search_layout.Get("StringGrid1").width);
+  EXPECT_EQ(search.results.Width(), *search_layout[core::SearchPart::kResults].width);
   EXPECT_FALSE(reader.Enabled());
   EXPECT_TRUE(dialogs.messages.empty());
 }

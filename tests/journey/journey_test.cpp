@@ -22,6 +22,8 @@
 
 #include "core/layout.h"
 
+#include "x_windows.h"
+
 // clang-format off
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -154,26 +156,10 @@ class Screen {
   }
   Display* display() const { return display_; }
 
-  std::string Title(Window window) const {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    std::string name;
-    if (XGetWindowProperty(display_, window, Atom_("_NET_WM_NAME"), 0, 1024, False,
-                           Atom_("UTF8_STRING"), &type, &format, &items, &after,
-                           &data) == Success &&
-        data != nullptr) {
-      name.assign(reinterpret_cast<char*>(data), items);
-      XFree(data);
-    }
-    return name;
-  }
-
-  // The program's viewable window with this title (the window manager puts
-  // a frame between it and the root), or 0.
-  Window Find(const std::string& title) const {
-    return Find(DefaultRootWindow(display_), title, 2);
+  // The viewable window of process `pid` with this title (the window
+  // manager puts a frame between it and the root), or 0.
+  Window Find(const std::string& title, GPid pid) const {
+    return x_windows::TopLevels(display_).FindViewable(DefaultRootWindow(display_), title, pid, 2);
   }
 
   bool Maximised(Window window) const {
@@ -239,32 +225,14 @@ class Screen {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
   }
 
-  Window Find(Window parent, const std::string& title, int depth) const {
-    Window root, up;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && found == 0; ++i) {
-      XWindowAttributes attributes;
-      if (Title(children[i]) == title && XGetWindowAttributes(display_, children[i], &attributes) &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-      } else if (depth > 0) {
-        found = Find(children[i], title, depth - 1);
-      }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
   Display* display_;
 };
 
 // A component's place in the client area: what the layout sets at this
 // size, the design's figure for what it leaves alone.
-Rect Place(const core::WindowLayout& layout, const char* name, const Rect& design) {
-  const core::ComponentLayout& c = layout.Get(name);
+template <typename Part>
+Rect Place(const core::WindowLayout<Part>& layout, Part part, const Rect& design) {
+  const core::ComponentLayout& c = layout[part];
   return {c.left.value_or(design.x), c.top.value_or(design.y), c.width.value_or(design.width),
           c.height.value_or(design.height)};
 }
@@ -368,7 +336,7 @@ class Journey : public ::testing::Test {
     Rect last;
     int steady = 0;
     WaitFor([&] {
-      window = screen_.Find(title);
+      window = screen_.Find(title, program_);
       if (window == 0 || (maximised && !screen_.Maximised(window))) return false;
       const Rect now = screen_.ClientArea(window);
       steady = (now.width == last.width && now.height == last.height) ? steady + 1 : 0;
@@ -402,21 +370,22 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   const Window reader = WaitForWindow(kReaderTitle, true);
   ASSERT_NE(reader, 0u) << "the reader window never came up maximised";
   const Rect client = screen_.ClientArea(reader);
-  const core::WindowLayout layout = core::ReaderWindowLayout(client.width, client.height);
-  auto at = [&](const char* name, Rect design) {
-    return OnScreen(client, Place(layout, name, design));
+  const core::ReaderLayout layout = core::ReaderWindowLayout(client.width, client.height);
+  using R = core::ReaderPart;
+  auto at = [&](R part, Rect design) {
+    return OnScreen(client, Place(layout, part, design));
   };
-  const Rect surah_list = at("StringGrid1", {0, 0, 152, 480});
-  const Rect verse_list = at("StringGrid2", {152, 0, 72, 480});
-  const Rect arabic = Inner(at("Memo2", {224, 40, 416, 180}));
-  const Rect translation = Inner(at("Memo1", {224, 264, 416, 180}));
-  const Rect next = at("Button2", {530, 226, 110, 32});
-  const Rect go_surah = at("Edit1", {312, 448, 47, 20});
-  const Rect go_verse = at("Edit2", {384, 448, 47, 20});
-  const Rect show = at("Button6", {512, 448, 128, 32});
-  const Rect larger = at("Button4", {230, 0, 26, 32});
-  const Rect search_button = at("Button1", {424, 0, 104, 32});
-  const Rect help_button = at("Button9", {544, 0, 96, 32});
+  const Rect surah_list = at(R::kSurahList, {0, 0, 152, 480});
+  const Rect verse_list = at(R::kVerseList, {152, 0, 72, 480});
+  const Rect arabic = Inner(at(R::kArabicPane, {224, 40, 416, 180}));
+  const Rect translation = Inner(at(R::kTranslationPane, {224, 264, 416, 180}));
+  const Rect next = at(R::kNextButton, {530, 226, 110, 32});
+  const Rect go_surah = at(R::kGoToSurah, {312, 448, 47, 20});
+  const Rect go_verse = at(R::kGoToVerse, {384, 448, 47, 20});
+  const Rect show = at(R::kShowButton, {512, 448, 128, 32});
+  const Rect larger = at(R::kLargerTextButton, {230, 0, 26, 32});
+  const Rect search_button = at(R::kSearchButton, {424, 0, 104, 32});
+  const Rect help_button = at(R::kHelpButton, {544, 0, 96, 32});
   auto go_to_edit = [&](const Rect& edit) {
     return std::pair{edit.x + edit.width / 2, edit.y + 8};
   };
@@ -479,14 +448,15 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   const Window search = WaitForWindow(kSearchTitle, true);
   ASSERT_NE(search, 0u) << "Pencarian opened no search window";
   const Rect search_client = screen_.ClientArea(search);
-  const core::WindowLayout search_layout =
+  const core::SearchLayout search_layout =
       core::SearchWindowLayout(search_client.width, search_client.height);
-  auto search_at = [&](const char* name, Rect design) {
-    return OnScreen(search_client, Place(search_layout, name, design));
+  using S = core::SearchPart;
+  auto search_at = [&](S part, Rect design) {
+    return OnScreen(search_client, Place(search_layout, part, design));
   };
-  const Rect query = search_at("Edit1", {0, 9, 226, 20});
-  const Rect results = search_at("StringGrid1", {0, 40, 224, 436});
-  const Rect search_translation = Inner(search_at("Memo1", {224, 296, 416, 170}));
+  const Rect query = search_at(S::kQuery, {0, 9, 226, 20});
+  const Rect results = search_at(S::kResults, {0, 40, 224, 436});
+  const Rect search_translation = Inner(search_at(S::kTranslationPane, {224, 296, 416, 170}));
 
   // The query field holds the last query: select it all and type anew,
   // then Enter runs the Latin search.
@@ -510,7 +480,7 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   // Closing the search through the window manager gives the reader back;
   // its next verse follows the chosen result.
   screen_.Key(XK_F4, {XK_Alt_L});
-  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kSearchTitle) == 0; }))
+  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kSearchTitle, program_) == 0; }))
       << "the search window stayed";
   {
     const Shot before = Take(translation);
@@ -526,14 +496,14 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   const Rect help_client = screen_.ClientArea(help);
   const Rect help_text = Inner(
       OnScreen(help_client, Place(core::HelpWindowLayout(help_client.width, help_client.height),
-                                  "Memo1", {0, 40, 640, 440})));
+                                  core::HelpPart::kHelpText, {0, 40, 640, 440})));
   EXPECT_TRUE(WaitFor([&] { return Take(help_text).InkLines(help_text) > 3; }))
       << "the help window shows no text";
   SaveShot("6-help", help);
 
   // Close the help, then the reader, which ends the program.
   screen_.Key(XK_F4, {XK_Alt_L});
-  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kTitle) == 0; })) << "the help window stayed";
+  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kTitle, program_) == 0; })) << "the help window stayed";
   screen_.Click(arabic.CentreX(), arabic.CentreY());
   screen_.Key(XK_F4, {XK_Alt_L});
   int status = -1;

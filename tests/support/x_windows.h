@@ -1,7 +1,8 @@
 // Top-level windows of other processes as the X server sees them: finding a
 // process's viewable window by its caption, asking it to close as a window
 // manager would, and reaping the process after. Shared by the benchmarks
-// that start the program and its floors as whole processes.
+// and the smoke and journey tests, which start the program as a whole
+// process.
 #pragma once
 
 #include <glib.h>
@@ -17,7 +18,7 @@
 #include <X11/Xlib.h>
 // clang-format on
 
-namespace bench {
+namespace x_windows {
 
 class TopLevels {
  public:
@@ -124,4 +125,4 @@ inline bool Reap(GPid pid, double seconds, int* status) {
   return true;
 }
 
-}  // namespace bench
+}  // namespace x_windows
