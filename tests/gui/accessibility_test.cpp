@@ -224,10 +224,8 @@ TEST_F(AccessibilityTest, PanesTellTheLanguageOfAllTheirText) {
   ExpectLanguage(program().help_window().help_text, "id");
 
   // A chosen result's marks split the runs; each keeps the language.
-  reader.search_button.Click();
-  SearchWindow& search = program().search_window();
-  search.query.SetText("ayat 25");
-  search.latin_search_button.Click();
+  SearchWindow& search =
+      gui_test::OpenSearchAndSearch(program(), "ayat 25", core::SearchMode::kOrdered);
   gui_test::ClickGridRow(search.results.view(), 1);
   ASSERT_GT(RunLanguages(search.translation_pane).size(), 1u);
   ExpectLanguage(search.translation_pane, "id");

@@ -89,10 +89,8 @@ TEST(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
   ExpectFlushRight(reader.arabic_pane);
   ExpectFlushLeft(reader.translation_pane);
 
-  reader.search_button.Click();
-  SearchWindow& search = app.program->search_window();
-  search.query.SetText("terjemah 1 ayat 1");
-  search.latin_search_button.Click();
+  SearchWindow& search =
+      gui_test::OpenSearchAndSearch(*app.program, "terjemah 1 ayat 1", core::SearchMode::kOrdered);
   search.results.SetRow(1);
   search.OnResultChosen();
   ExpectFlushRight(search.arabic_pane);
@@ -105,12 +103,9 @@ TEST(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
   gui_test::WriteFixtureData(dir);
   gui_test::DialogRecorder dialogs;
   gui_test::TestProgram app(dir);
-  app.program->reader_window().search_button.Click();
-  SearchWindow& search = app.program->search_window();
   // The middle letter of the verse's first word, joined on both sides.
-  search.query.SetText("\xd8\xb3");
-  search.ordered_option.SetChecked(true);
-  search.arabic_search_button.Click();
+  SearchWindow& search = gui_test::OpenSearchAndSearch(
+      *app.program, "\xd8\xb3", core::SearchMode::kOrdered, core::SearchScript::kArabic);
   // A verse, not a surah's name entry.
   int row = 1;
   while (row < search.results.RowCount() && search.results.Cell(3, row) == "0") ++row;

@@ -200,11 +200,8 @@ TEST(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
   gui_test::WriteFixtureData(dir);
   gui_test::DialogRecorder dialogs;
   gui_test::TestProgram app(dir);
-  app.program->reader_window().search_button.Click();
-  SearchWindow& search = app.program->search_window();
-  search.query.SetText("");
-  search.unordered_option.SetChecked(true);
-  search.latin_search_button.Click();
+  SearchWindow& search =
+      gui_test::OpenSearchAndSearch(*app.program, "", core::SearchMode::kUnordered);
   ASSERT_GT(search.results.RowCount(), 100);
 
   for (const Size& size : kSizes) {

@@ -139,6 +139,23 @@ DialogRecorder::~DialogRecorder() {
   toolkit::SetErrorSink(nullptr);
 }
 
+void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
+            core::SearchScript script) {
+  form.query.SetText(query);
+  (mode == core::SearchMode::kOrdered ? form.ordered_option : form.unordered_option)
+      .SetChecked(true);
+  (script == core::SearchScript::kLatin ? form.latin_search_button : form.arabic_search_button)
+      .Click();
+}
+
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query,
+                                  core::SearchMode mode, core::SearchScript script) {
+  program.reader_window().search_button.Click();
+  SearchWindow& form = program.search_window();
+  Search(form, query, mode, script);
+  return form;
+}
+
 toolkit::Control* FindByWidgetName(const toolkit::Form& form, std::string_view widget_name) {
   for (toolkit::Control* control : form.controls()) {
     if (control->name() == widget_name) return control;

@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/search.h"
 #include "core/session.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "windows/program.h"
+#include "windows/search_window.h"
 
 namespace gui_test {
 
@@ -88,6 +90,14 @@ class Screenshot {
   int width_ = 0;
   int height_ = 0;
 };
+
+// Types the query, picks the mode and clicks "Cari Latin" or "Cari Arab".
+void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
+            core::SearchScript script = core::SearchScript::kLatin);
+// Opens the search window with the reader's "Pencarian" and searches there.
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query,
+                                  core::SearchMode mode,
+                                  core::SearchScript script = core::SearchScript::kLatin);
 
 // The component of `form` with this GTK widget name, or null.
 toolkit::Control* FindByWidgetName(const toolkit::Form& form, std::string_view widget_name);

@@ -24,8 +24,8 @@ using gui_test::TestProgram;
 
 namespace {
 
-enum class Mode { kOrdered, kUnordered };
-enum class Script { kLatin, kArabic };
+using Mode = core::SearchMode;
+using Script = core::SearchScript;
 
 const std::string kBism = "\xd8\xa8\xd8\xb3\xd9\x85";  // the first word of every fixture verse
 
@@ -75,9 +75,7 @@ void SetMode(SearchWindow& form, Mode mode) {
 
 void Search(SearchWindow& form, const std::string& query, Mode mode,
             Script script = Script::kLatin) {
-  form.query.SetText(query);
-  SetMode(form, mode);
-  (script == Script::kLatin ? form.latin_search_button : form.arabic_search_button).Click();
+  gui_test::Search(form, query, mode, script);
   gui_test::Pump();
 }
 
