@@ -153,7 +153,10 @@ inline constexpr DesignTable<ReaderPart> kReaderDesign{{
      .resizes = kWholeRect, .resized_font = 12, .accessible_name = kPreviousName},
     {.part = ReaderPart::kShowButton, .widget_name = "Button6",
      .place = {.left = 512, .top = 448, .width = 128, .height = 32}, .font_height = 16,
-     .resizes = kWholeRect, .resized_font = 14, .accessible_name = "Tampilkan"},
+     .resizes = kWholeRect, .resized_font = 14, .accessible_name = "Tampilkan",
+     .quirk = "16 pixels (12 points) in the design, as the step buttons; every resize, the "
+              "first one included, gives it the 14 points of the top-row buttons, so it is "
+              "never seen at 12"},
     // A picture button: no font of its own.
     {.part = ReaderPart::kPlayButton, .widget_name = "Button7",
      .place = {.left = 360, .top = 0, .width = 50, .height = 32},

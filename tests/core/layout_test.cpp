@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <cmath>
 #include <ostream>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -283,6 +285,39 @@ TEST(LayoutTest, ColumnWidthsAreExactQuotientsUpToWidth20000) {
       ASSERT_EQ(results.columns.at(0).width, extended(rw, 0.95L)) << width;
     }
   }
+}
+
+// A row whose resize departs from its design (another width, or a font
+// other than the design's pixels at 96 dots per inch, 3/4 of a point each)
+// carries the reason; widget and accessible names are distinct within
+// their window.
+template <typename Part>
+void ExpectRowsExplained(const DesignTable<Part>& rows) {
+  std::set<std::string_view> widget_names, accessible_names;
+  for (const PartDesign<Part>& row : rows) {
+    SCOPED_TRACE(std::string(row.widget_name));
+    EXPECT_TRUE(widget_names.insert(row.widget_name).second);
+    if (!row.accessible_name.empty()) {
+      EXPECT_TRUE(accessible_names.insert(row.accessible_name).second);
+    }
+    const bool other_width = row.resized_width != kResizedAsDesigned;
+    const bool other_font = row.resized_font > 0 && row.font_height > 0 &&
+                            std::fabs(row.resized_font - row.font_height * 0.75) > 0.5;
+    EXPECT_EQ(other_width || other_font, !row.quirk.empty());
+  }
+}
+
+TEST(WindowDesignTest, EveryDepartureFromTheDesignSaysWhy) {
+  ExpectRowsExplained(kReaderDesign);
+  ExpectRowsExplained(kSearchDesign);
+  ExpectRowsExplained(kHelpDesign);
+  ExpectRowsExplained(kRecordingDesign);
+  // The ones there are: the Arabic panes' fonts and the search window's
+  // step buttons.
+  EXPECT_FALSE(DesignOf(ReaderPart::kArabicPane).quirk.empty());
+  EXPECT_FALSE(DesignOf(SearchPart::kArabicPane).quirk.empty());
+  EXPECT_EQ(DesignOf(SearchPart::kNextButton).place.width, 110);
+  EXPECT_EQ(*SearchWindowLayout(640, 480)[SearchPart::kNextButton].width, 100);
 }
 
 }  // namespace
