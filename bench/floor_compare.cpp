@@ -335,7 +335,8 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   const Window reader = server.WaitViewable(target.reader_caption, pid, 30);
   if (reader == 0) return fail("the reader window never became viewable");
   const auto surah_rows = [](int width, int height) {
-    return std::vector<Rect>{ListRows(core::ReaderWindowLayout(width, height)[core::ReaderPart::kSurahList])};
+    return std::vector<Rect>{
+        ListRows(core::ReaderWindowLayout(width, height)[core::ReaderPart::kSurahList])};
   };
   if (!server.WaitInk(reader, surah_rows, 30)) return fail("the surah list was never drawn");
   figures->startup_ms = Milliseconds(start, Clock::now());
@@ -377,7 +378,8 @@ bool RunOnce(Server& server, const Target& target, const std::string& data_dir, 
   for (int i = 0; i < 16; ++i) server.Key(XK_BackSpace);
   Pause(300);
   const auto result_rows = [](int width, int height) {
-    return std::vector<Rect>{ListRows(core::SearchWindowLayout(width, height)[core::SearchPart::kResults])};
+    return std::vector<Rect>{
+        ListRows(core::SearchWindowLayout(width, height)[core::SearchPart::kResults])};
   };
   Shot(server, target, "3-empty-query");
   if (server.HasInk(search, result_rows)) return fail("the result list was not empty before");

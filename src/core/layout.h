@@ -46,8 +46,8 @@ struct ColumnWidth {
 struct ComponentLayout {
   std::string_view name;  // the part's widget name, for messages
   std::optional<int> left, top, width, height;
-  std::optional<int> font_size;   // points
-  std::optional<int> row_height;  // grids only
+  std::optional<int> font_size;      // points
+  std::optional<int> row_height;     // grids only
   std::vector<ColumnWidth> columns;  // grids only
 };
 

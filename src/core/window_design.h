@@ -30,8 +30,8 @@ struct Resizes {
 };
 
 // A resize's font for a part: points at the design frame, or one of these.
-inline constexpr int kFontKept = 0;    // a resize leaves the font alone
-inline constexpr int kGridRule = -1;   // the grid rule of layout.h sets font and rows
+inline constexpr int kFontKept = 0;   // a resize leaves the font alone
+inline constexpr int kGridRule = -1;  // the grid rule of layout.h sets font and rows
 
 // A grid column whose width follows the grid's: numerator / denominator of
 // the grid's new width, rounded down. `column` counts the grid's fixed
@@ -50,13 +50,13 @@ struct PartDesign {
   Part part{};
   std::string_view widget_name{};  // stable: tests and themes address it
   DesignRect place;
-  int font_height = 0;           // design font in pixels; 0: the theme's
+  int font_height = 0;  // design font in pixels; 0: the theme's
   unsigned resizes = Resizes::kNone;
   int resized_font = kFontKept;
   std::array<ColumnShare, 2> columns{};
-  std::string_view accessible_name{};  // empty: none of our own
+  std::string_view accessible_name{};      // empty: none of our own
   int resized_width = kResizedAsDesigned;  // a design frame width
-  std::string_view quirk{};  // why the resize departs from the design
+  std::string_view quirk{};                // why the resize departs from the design
 };
 
 template <typename Part>

@@ -48,9 +48,12 @@ HelpWindow::~HelpWindow() = default;
 
 PartControl HelpWindow::ControlOf(Part part) {
   switch (part) {
-    case Part::kHelpText: return help_text;
-    case Part::kLink: return link;
-    case Part::kCount: break;
+    case Part::kHelpText:
+      return help_text;
+    case Part::kLink:
+      return link;
+    case Part::kCount:
+      break;
   }
   return help_text;  // not reached: every part is listed above
 }

@@ -61,8 +61,7 @@ ReaderWindow::ReaderWindow(core::Session& session, Callbacks callbacks)
                   DesignBounds(Part::kPlayButton)),
       record_button(*this, WidgetName(Part::kRecordButton), "Rekam",
                     DesignBounds(Part::kRecordButton)),
-      help_button(*this, WidgetName(Part::kHelpButton), "Bantuan",
-                  DesignBounds(Part::kHelpButton)),
+      help_button(*this, WidgetName(Part::kHelpButton), "Bantuan", DesignBounds(Part::kHelpButton)),
       surah_label(*this, WidgetName(Part::kSurahLabel), "Surat",
                   core::DesignOf(Part::kSurahLabel).place.left,
                   core::DesignOf(Part::kSurahLabel).place.top),
@@ -118,26 +117,46 @@ ReaderWindow::~ReaderWindow() = default;
 
 PartControl ReaderWindow::ControlOf(Part part) {
   switch (part) {
-    case Part::kSurahList: return surah_list;
-    case Part::kVerseList: return verse_list;
-    case Part::kTranslationPane: return translation_pane;
-    case Part::kArabicPane: return arabic_pane;
-    case Part::kSearchButton: return search_button;
-    case Part::kLargerTextButton: return larger_text_button;
-    case Part::kSmallerTextButton: return smaller_text_button;
-    case Part::kNextButton: return next_button;
-    case Part::kPreviousButton: return previous_button;
-    case Part::kShowButton: return show_button;
-    case Part::kPlayButton: return play_button;
-    case Part::kRecordButton: return record_button;
-    case Part::kHelpButton: return help_button;
-    case Part::kSlashLabel: return slash_label;
-    case Part::kVerseLabel: return verse_label;
-    case Part::kSurahLabel: return surah_label;
-    case Part::kLink: return link;
-    case Part::kGoToSurah: return go_to_surah;
-    case Part::kGoToVerse: return go_to_verse;
-    case Part::kCount: break;
+    case Part::kSurahList:
+      return surah_list;
+    case Part::kVerseList:
+      return verse_list;
+    case Part::kTranslationPane:
+      return translation_pane;
+    case Part::kArabicPane:
+      return arabic_pane;
+    case Part::kSearchButton:
+      return search_button;
+    case Part::kLargerTextButton:
+      return larger_text_button;
+    case Part::kSmallerTextButton:
+      return smaller_text_button;
+    case Part::kNextButton:
+      return next_button;
+    case Part::kPreviousButton:
+      return previous_button;
+    case Part::kShowButton:
+      return show_button;
+    case Part::kPlayButton:
+      return play_button;
+    case Part::kRecordButton:
+      return record_button;
+    case Part::kHelpButton:
+      return help_button;
+    case Part::kSlashLabel:
+      return slash_label;
+    case Part::kVerseLabel:
+      return verse_label;
+    case Part::kSurahLabel:
+      return surah_label;
+    case Part::kLink:
+      return link;
+    case Part::kGoToSurah:
+      return go_to_surah;
+    case Part::kGoToVerse:
+      return go_to_verse;
+    case Part::kCount:
+      break;
   }
   return surah_list;  // not reached: every part is listed above
 }
@@ -189,8 +208,8 @@ void ReaderWindow::OnVerseChosen() {
 }
 
 void ReaderWindow::ShowCurrentVerse() {
-  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse,
-                   translation_pane, arabic_pane);
+  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse, translation_pane,
+                   arabic_pane);
 }
 
 void ReaderWindow::OnNextClicked() {

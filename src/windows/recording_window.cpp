@@ -40,11 +40,16 @@ RecordingWindow::RecordingWindow()
   g_object_unref(icon);
   ApplyDesignFonts<Part>([this](Part part) -> PartControl {
     switch (part) {
-      case Part::kSurahLabel: return surah_label;
-      case Part::kStartButton: return start_button;
-      case Part::kStopAndSaveButton: return stop_and_save_button;
-      case Part::kTestRecordingButton: return test_recording_button;
-      case Part::kCount: break;
+      case Part::kSurahLabel:
+        return surah_label;
+      case Part::kStartButton:
+        return start_button;
+      case Part::kStopAndSaveButton:
+        return stop_and_save_button;
+      case Part::kTestRecordingButton:
+        return test_recording_button;
+      case Part::kCount:
+        break;
     }
     return surah_label;  // not reached: every part is listed above
   });

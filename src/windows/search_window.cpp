@@ -112,21 +112,36 @@ SearchWindow::~SearchWindow() = default;
 
 PartControl SearchWindow::ControlOf(Part part) {
   switch (part) {
-    case Part::kResults: return results;
-    case Part::kQuery: return query;
-    case Part::kOrderedOption: return ordered_option;
-    case Part::kUnorderedOption: return unordered_option;
-    case Part::kLatinSearchButton: return latin_search_button;
-    case Part::kArabicSearchButton: return arabic_search_button;
-    case Part::kNextButton: return next_button;
-    case Part::kPreviousButton: return previous_button;
-    case Part::kLargerTextButton: return larger_text_button;
-    case Part::kSmallerTextButton: return smaller_text_button;
-    case Part::kPlayButton: return play_button;
-    case Part::kTranslationPane: return translation_pane;
-    case Part::kArabicPane: return arabic_pane;
-    case Part::kLink: return link;
-    case Part::kCount: break;
+    case Part::kResults:
+      return results;
+    case Part::kQuery:
+      return query;
+    case Part::kOrderedOption:
+      return ordered_option;
+    case Part::kUnorderedOption:
+      return unordered_option;
+    case Part::kLatinSearchButton:
+      return latin_search_button;
+    case Part::kArabicSearchButton:
+      return arabic_search_button;
+    case Part::kNextButton:
+      return next_button;
+    case Part::kPreviousButton:
+      return previous_button;
+    case Part::kLargerTextButton:
+      return larger_text_button;
+    case Part::kSmallerTextButton:
+      return smaller_text_button;
+    case Part::kPlayButton:
+      return play_button;
+    case Part::kTranslationPane:
+      return translation_pane;
+    case Part::kArabicPane:
+      return arabic_pane;
+    case Part::kLink:
+      return link;
+    case Part::kCount:
+      break;
   }
   return results;  // not reached: every part is listed above
 }
@@ -222,8 +237,8 @@ void SearchWindow::OnPreviousClicked() {
 }
 
 void SearchWindow::ShowCurrentVerse() {
-  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse,
-                   translation_pane, arabic_pane);
+  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse, translation_pane,
+                   arabic_pane);
 }
 
 void SearchWindow::OnLargerTextClicked() { EnlargePanes(translation_pane, arabic_pane); }

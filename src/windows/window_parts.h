@@ -34,7 +34,6 @@ toolkit::Bounds DesignBounds(Part part) {
   return BoundsOf(core::DesignOf(part).place);
 }
 
-
 // Sets what one resize gives one part: a grid its font and row height
 // first and its columns last, as they follow the new width; every part then
 // Width, Left, Top, Height and font size.

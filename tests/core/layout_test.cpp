@@ -163,16 +163,16 @@ TEST(LayoutTest, ReaderWindowLeavesUnscaledPropertiesAlone) {
     EXPECT_FALSE(layout[part].top.has_value()) << layout[part].name;
   }
   EXPECT_FALSE(layout[ReaderPart::kSurahList].left.has_value());
-  for (ReaderPart part : {ReaderPart::kSearchButton, ReaderPart::kLargerTextButton,
-                          ReaderPart::kSmallerTextButton, ReaderPart::kPlayButton,
-                          ReaderPart::kRecordButton, ReaderPart::kHelpButton}) {
+  for (ReaderPart part :
+       {ReaderPart::kSearchButton, ReaderPart::kLargerTextButton, ReaderPart::kSmallerTextButton,
+        ReaderPart::kPlayButton, ReaderPart::kRecordButton, ReaderPart::kHelpButton}) {
     EXPECT_FALSE(layout[part].top.has_value()) << layout[part].name;
   }
   // The play button shows a picture; its font is never touched.
   EXPECT_FALSE(layout[ReaderPart::kPlayButton].font_size.has_value());
   // Labels and edit boxes keep the height the toolkit gives them.
   constexpr ReaderPart kLabels[] = {ReaderPart::kSlashLabel, ReaderPart::kVerseLabel,
-                                     ReaderPart::kSurahLabel, ReaderPart::kLink};
+                                    ReaderPart::kSurahLabel, ReaderPart::kLink};
   for (ReaderPart part : {ReaderPart::kGoToSurah, ReaderPart::kGoToVerse}) {
     EXPECT_FALSE(layout[part].height.has_value()) << layout[part].name;
   }
@@ -252,7 +252,9 @@ TEST(LayoutTest, HelpWindowMemoSpansTheWindow) {
 // A window's layout is indexed by that window's parts only: asking it for
 // another window's part does not build.
 template <typename Layout, typename Part>
-concept IndexedBy = requires(const Layout& layout, Part part) { layout[part]; };
+concept IndexedBy = requires(const Layout& layout, Part part) {
+  layout[part];
+};
 static_assert(IndexedBy<HelpLayout, HelpPart>);
 static_assert(!IndexedBy<HelpLayout, ReaderPart>);
 static_assert(!IndexedBy<HelpLayout, int>);

@@ -148,8 +148,8 @@ void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
       .Click();
 }
 
-SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query,
-                                  core::SearchMode mode, core::SearchScript script) {
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::SearchMode mode,
+                                  core::SearchScript script) {
   program.reader_window().search_button.Click();
   SearchWindow& form = program.search_window();
   Search(form, query, mode, script);

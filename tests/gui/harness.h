@@ -95,8 +95,7 @@ class Screenshot {
 void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
             core::SearchScript script = core::SearchScript::kLatin);
 // Opens the search window with the reader's "Pencarian" and searches there.
-SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query,
-                                  core::SearchMode mode,
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::SearchMode mode,
                                   core::SearchScript script = core::SearchScript::kLatin);
 
 // The component of `form` with this GTK widget name, or null.
