@@ -84,6 +84,11 @@ inline constexpr std::string_view kNextName = "Berikutnya";
 inline constexpr std::string_view kPlayName = "Putar bacaan ayat";
 inline constexpr std::string_view kLinkName = "Tautan situs web";
 
+// The Arabic panes of the reader and search windows.
+inline constexpr std::string_view kArabicFontQuirk =
+    "27 pixels (about 20 points) only until the first resize, which comes before the window "
+    "is drawn; from then on Arabic is twice the translation's size";
+
 inline constexpr unsigned kPlace = Resizes::kLeft | Resizes::kTop;
 inline constexpr unsigned kWholeRect = kPlace | Resizes::kWidth | Resizes::kHeight;
 inline constexpr unsigned kLeftAndSize = Resizes::kLeft | Resizes::kWidth | Resizes::kHeight;
@@ -134,8 +139,7 @@ inline constexpr DesignTable<ReaderPart> kReaderDesign{{
     {.part = ReaderPart::kArabicPane, .widget_name = "Memo2",
      .place = {.left = 224, .top = 40, .width = 416, .height = 180}, .font_height = 27,
      .resizes = kWholeRect, .resized_font = 24, .accessible_name = kArabicPaneName,
-     .quirk = "27 pixels (about 20 points) only until the first resize, which comes before "
-              "the window is drawn; from then on Arabic is twice the translation's size"},
+     .quirk = kArabicFontQuirk},
     {.part = ReaderPart::kSearchButton, .widget_name = "Button1",
      .place = {.left = 424, .top = 0, .width = 104, .height = 32}, .font_height = 19,
      .resizes = kLeftAndSize, .resized_font = 14, .accessible_name = "Pencarian"},
@@ -267,8 +271,7 @@ inline constexpr DesignTable<SearchPart> kSearchDesign{{
     {.part = SearchPart::kArabicPane, .widget_name = "Memo2",
      .place = {.left = 224, .top = 88, .width = 416, .height = 170}, .font_height = 27,
      .resizes = kWholeRect, .resized_font = 24, .accessible_name = kArabicPaneName,
-     .quirk = "27 pixels (about 20 points) only until the first resize, which comes before "
-              "the window is drawn; from then on Arabic is twice the translation's size"},
+     .quirk = kArabicFontQuirk},
     {.part = SearchPart::kLink, .widget_name = "Label29",
      .place = {.left = 226, .top = 266}, .font_height = 19,
      .resizes = kPlace, .resized_font = 14, .accessible_name = kLinkName},
