@@ -33,6 +33,7 @@ HelpWindow::HelpWindow(Program& program)
   help_text.SetFontHeight(16);
   // The help link's address is assembled anew at each click.
   SetUpWebLink(link, 21, [this] { return core::AssembleHelpLinkAddress(program_.state().chars); });
+  link.SetAccessibleDescription(core::AssembleHelpLinkAddress(program_.state().chars));
   SetTabOrder({&help_text, &link});
   DescribeForScreenReaders(*this);
 

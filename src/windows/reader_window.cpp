@@ -125,6 +125,7 @@ void ReaderWindow::OnShown() {
   core::SharedState& state = program_.state();
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   link.SetCaption(core::AssembleLinkCaption(state.chars));
+  link.SetAccessibleDescription(state.link_address);
 
   core::DataFileChecks checks = core::ProductDataFileChecks(state.chars);
   if (state.digests_override) checks.digests = *state.digests_override;

@@ -5,6 +5,7 @@
 #include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/spoken.h"
 #include "windows/accessibility.h"
 #include "windows/pictures.h"
 #include "windows/program.h"
@@ -73,6 +74,7 @@ SearchWindow::SearchWindow(Program& program)
                &latin_search_button, &next_button, &previous_button, &larger_text_button,
                &smaller_text_button, &arabic_pane, &arabic_search_button, &play_button, &link});
   DescribeForScreenReaders(*this);
+  toolkit::SetGroupName({&unordered_option, &ordered_option}, "Cara pencarian");
 
   OnShow = [this] { OnShown(); };
   OnClose = [this] { OnClosed(); };
@@ -98,6 +100,7 @@ void SearchWindow::OnShown() {
   SetCaption(state.title_text + std::string(core::kSearchCaptionSuffix));
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   arabic_pane.SetFontFamily(std::string(kArabicFamily));
+  link.SetAccessibleDescription(state.link_address);
 }
 
 void SearchWindow::OnClosed() { program_.reader_window().SetEnabled(true); }
@@ -138,6 +141,7 @@ void SearchWindow::Search(core::SearchScript script) {
     cells[2] = &surah;
     cells[3] = &verse;
   });
+  toolkit::Announce(results, core::FoundRowsAnnouncement(hits.size()));
 }
 
 void SearchWindow::OnLatinSearchClicked() { Search(core::SearchScript::kLatin); }

@@ -7,6 +7,7 @@
 #include "core/selection.h"
 #include "core/text.h"
 #include "toolkit/process.h"
+#include "toolkit/spoken.h"
 #include "toolkit/string_grid.h"
 
 namespace {
@@ -29,8 +30,10 @@ void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.Clear();
   arabic.Clear();
-  translation.AppendLine(core::TranslationLine(store, surah, verse));
+  const std::string line = core::TranslationLine(store, surah, verse);
+  translation.AppendLine(line);
   arabic.AppendLine(store.arabic.At(surah, verse));
+  toolkit::Announce(translation, line);
 }
 
 void StepAndShow(core::SharedState& state, StepDirection direction, toolkit::RichMemo& translation,
