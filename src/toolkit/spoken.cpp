@@ -94,6 +94,10 @@ void SetGroupName(std::initializer_list<const Control*> members, const std::stri
   if (ATK_IS_NO_OP_OBJECT(first_accessible)) return;
   UnseenObject* label = NewUnseen(ATK_ROLE_LABEL, atk_object_get_parent(first_accessible));
   atk_object_set_name(ATK_OBJECT(label), core::DisplayUtf8(name).c_str());
+  // GTK's accessible radio button makes its group relation when first
+  // asked for its relations, and fails (with a critical warning) if the set
+  // holds another relation by then: it is asked first.
+  for (const Control* member : members) g_object_unref(atk_object_ref_relation_set(member->Accessible()));
   for (const Control* member : members) {
     atk_object_add_relationship(member->Accessible(), ATK_RELATION_LABELLED_BY, ATK_OBJECT(label));
     atk_object_add_relationship(ATK_OBJECT(label), ATK_RELATION_LABEL_FOR, member->Accessible());

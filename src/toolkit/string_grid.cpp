@@ -65,6 +65,34 @@ void grid_view_class_init(GridViewClass*) {}
 // Marks the empty column that takes the room the others leave.
 constexpr char kFillerKey[] = "toolkit-filler";
 
+// GTK's accessible tree view makes the cell under the cursor the focused
+// one whenever that cell is first asked for, whether the view has the
+// keyboard focus or not, and says so (active-descendant-changed). A screen
+// reader reviewing the whole window asks for every cell and then takes the
+// list's cursor cell for the focus, while the keyboard is elsewhere. A cell
+// made while the view lacks the focus is therefore not focused.
+AtkObjectClass* tree_object_class = nullptr;  // GTK's own object behaviour
+
+AtkObject* UnlessFocused(AtkObject* table, AtkObject* cell) {
+  GtkWidget* widget = gtk_accessible_get_widget(GTK_ACCESSIBLE(table));
+  if (cell != nullptr && widget != nullptr && !gtk_widget_has_focus(widget)) {
+    // A cell's state set is its own, handed out with a reference.
+    AtkStateSet* states = atk_object_ref_state_set(cell);
+    atk_state_set_remove_state(states, ATK_STATE_FOCUSED);
+    g_object_unref(states);
+  }
+  return cell;
+}
+
+AtkObject* GridRefChild(AtkObject* object, gint index) {
+  return UnlessFocused(object, tree_object_class->ref_child(object, index));
+}
+
+void GridAccessibleClassInit(gpointer klass, gpointer) {
+  tree_object_class = ATK_OBJECT_CLASS(g_type_class_peek_parent(klass));
+  ATK_OBJECT_CLASS(klass)->ref_child = GridRefChild;
+}
+
 // The accessible object of a grid is GTK's own for tree views, except that
 // the empty filler column is not reported as a column: a screen reader
 // counts and names only the grid's real columns.
@@ -84,6 +112,10 @@ gint GridColumnCount(AtkTable* table) {
   return count;
 }
 
+AtkObject* GridRefAt(AtkTable* table, gint row, gint column) {
+  return UnlessFocused(ATK_OBJECT(table), tree_table->ref_at(table, row, column));
+}
+
 void GridTableInit(gpointer iface, gpointer) {
   auto* table = static_cast<AtkTableIface*>(iface);
   tree_table = static_cast<AtkTableIface*>(g_type_interface_peek_parent(iface));
@@ -92,6 +124,7 @@ void GridTableInit(gpointer iface, gpointer) {
               reinterpret_cast<const char*>(tree_table) + sizeof(GTypeInterface),
               sizeof(AtkTableIface) - sizeof(GTypeInterface));
   table->get_n_columns = GridColumnCount;
+  table->ref_at = GridRefAt;
 }
 
 GType GridAccessibleType() {
@@ -109,6 +142,7 @@ GType GridAccessibleType() {
   GTypeInfo info{};
   info.class_size = static_cast<guint16>(query.class_size);
   info.instance_size = static_cast<guint16>(query.instance_size);
+  info.class_init = GridAccessibleClassInit;
   type = g_type_register_static(parent, "ToolkitGridAccessible", &info, GTypeFlags(0));
   const GInterfaceInfo table_info{GridTableInit, nullptr, nullptr};
   g_type_add_interface_static(type, ATK_TYPE_TABLE, &table_info);
@@ -220,6 +254,7 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
   g_signal_connect(view_, "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect(view_, "move-cursor", G_CALLBACK(OnMoveCursor), this);
   g_signal_connect(view_, "row-activated", G_CALLBACK(OnRowActivated), this);
+  g_signal_connect_after(view_, "focus-in-event", G_CALLBACK(OnFocusInAfter), this);
   g_signal_connect(view_, "key-release-event",
                    G_CALLBACK(+[](GtkWidget*, GdkEventKey*, gpointer self) -> gboolean {
                      static_cast<StringGrid*>(self)->keying_ = false;
@@ -543,6 +578,42 @@ gboolean StringGrid::OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer 
   grid->SetRow(row);
   grid->FireClick();
   return TRUE;
+}
+
+// The view has taken the focus: its cursor cell is the focused one again,
+// also when it was first made while the focus was elsewhere (GTK then
+// keeps it and says nothing).
+gboolean StringGrid::OnFocusInAfter(GtkWidget* widget, GdkEventFocus*, gpointer) {
+  AtkObject* table = gtk_widget_get_accessible(widget);
+  if (!G_TYPE_CHECK_INSTANCE_TYPE(table, GridAccessibleType()) || !gtk_widget_has_focus(widget)) {
+    return FALSE;
+  }
+  GtkTreePath* path = nullptr;
+  GtkTreeViewColumn* column = nullptr;
+  gtk_tree_view_get_cursor(GTK_TREE_VIEW(widget), &path, &column);
+  if (path == nullptr || column == nullptr) {
+    if (path != nullptr) gtk_tree_path_free(path);
+    return FALSE;
+  }
+  const gint row = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  gint visible_column = 0;
+  GList* columns = gtk_tree_view_get_columns(GTK_TREE_VIEW(widget));
+  for (GList* item = columns; item != nullptr && item->data != column; item = item->next) {
+    if (gtk_tree_view_column_get_visible(GTK_TREE_VIEW_COLUMN(item->data))) ++visible_column;
+  }
+  g_list_free(columns);
+  AtkObject* cell = atk_table_ref_at(ATK_TABLE(table), row, visible_column);
+  if (cell == nullptr) return FALSE;
+  AtkStateSet* states = atk_object_ref_state_set(cell);
+  if (!atk_state_set_contains_state(states, ATK_STATE_FOCUSED)) {
+    atk_state_set_add_state(states, ATK_STATE_FOCUSED);
+    atk_object_notify_state_change(cell, ATK_STATE_FOCUSED, TRUE);
+    g_signal_emit_by_name(table, "active-descendant-changed", cell);
+  }
+  g_object_unref(states);
+  g_object_unref(cell);
+  return FALSE;
 }
 
 gboolean StringGrid::OnMoveCursor(GtkTreeView* view, GtkMovementStep, gint, gpointer self) {

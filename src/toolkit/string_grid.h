@@ -83,6 +83,7 @@ class StringGrid : public Control {
   void ForgetSortOrder();
   void FireClick();
   static void OnCursorChanged(GtkTreeView* view, gpointer self);
+  static gboolean OnFocusInAfter(GtkWidget* widget, GdkEventFocus* event, gpointer self);
   static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static gboolean OnMoveCursor(GtkTreeView* view, GtkMovementStep step, gint count,
                                gpointer self);
