@@ -73,7 +73,8 @@ void Announce(const Control& from, const std::string& text) {
   if (!GTK_IS_WINDOW(window)) return;
   AtkObject* window_accessible = gtk_widget_get_accessible(window);
   if (ATK_IS_NO_OP_OBJECT(window_accessible)) return;
-  auto* notification = static_cast<UnseenObject*>(g_object_get_data(G_OBJECT(window), kNotificationKey));
+  auto* notification =
+      static_cast<UnseenObject*>(g_object_get_data(G_OBJECT(window), kNotificationKey));
   if (notification == nullptr) {
     notification = NewUnseen(ATK_ROLE_NOTIFICATION, window_accessible);
     UnseenObject* label = NewUnseen(ATK_ROLE_LABEL, ATK_OBJECT(notification));
@@ -97,7 +98,8 @@ void SetGroupName(std::initializer_list<const Control*> members, const std::stri
   // GTK's accessible radio button makes its group relation when first
   // asked for its relations, and fails (with a critical warning) if the set
   // holds another relation by then: it is asked first.
-  for (const Control* member : members) g_object_unref(atk_object_ref_relation_set(member->Accessible()));
+  for (const Control* member : members)
+    g_object_unref(atk_object_ref_relation_set(member->Accessible()));
   for (const Control* member : members) {
     atk_object_add_relationship(member->Accessible(), ATK_RELATION_LABELLED_BY, ATK_OBJECT(label));
     atk_object_add_relationship(ATK_OBJECT(label), ATK_RELATION_LABEL_FOR, member->Accessible());

@@ -636,11 +636,10 @@ void StringGrid::OnRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColu
   // own; what is left is assistive technology activating a row.
   if (grid->pressing_) return;
   GdkEvent* event = gtk_get_current_event();
-  const bool by_input = event != nullptr && (event->type == GDK_BUTTON_PRESS ||
-                                             event->type == GDK_2BUTTON_PRESS ||
-                                             event->type == GDK_3BUTTON_PRESS ||
-                                             event->type == GDK_BUTTON_RELEASE ||
-                                             event->type == GDK_KEY_PRESS);
+  const bool by_input =
+      event != nullptr && (event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS ||
+                           event->type == GDK_3BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE ||
+                           event->type == GDK_KEY_PRESS);
   if (event != nullptr) gdk_event_free(event);
   if (by_input) return;
   grid->SetRow(gtk_tree_path_get_indices(path)[0] + 1);

@@ -85,8 +85,7 @@ class StringGrid : public Control {
   static void OnCursorChanged(GtkTreeView* view, gpointer self);
   static gboolean OnFocusInAfter(GtkWidget* widget, GdkEventFocus* event, gpointer self);
   static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
-  static gboolean OnMoveCursor(GtkTreeView* view, GtkMovementStep step, gint count,
-                               gpointer self);
+  static gboolean OnMoveCursor(GtkTreeView* view, GtkMovementStep step, gint count, gpointer self);
   static void OnRowActivated(GtkTreeView* view, GtkTreePath* path, GtkTreeViewColumn* column,
                              gpointer self);
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);

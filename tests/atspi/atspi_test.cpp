@@ -4,11 +4,10 @@
 // shown is read whole from the caret, each action is announced as a showing
 // notification with its label, Enter on a result row shows that verse, and
 // the program writes no GTK warning meanwhile.
-#include <gtest/gtest.h>
-
 #include <atspi/atspi.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,8 +110,7 @@ class AtspiTest : public ::testing::Test {
     ASSERT_NE(g_getenv("DBUS_SESSION_BUS_ADDRESS"), nullptr) << "run under dbus-run-session";
     ASSERT_GE(atspi_init(), 0);
     listener_ = atspi_event_listener_new(OnShowing, nullptr, nullptr);
-    ASSERT_TRUE(
-        atspi_event_listener_register(listener_, "object:state-changed:showing", nullptr));
+    ASSERT_TRUE(atspi_event_listener_register(listener_, "object:state-changed:showing", nullptr));
     StartWindowManager();
     StartProgram();
     ASSERT_TRUE(WaitFor([&] { return (app_ = FindApplication()) != nullptr; }))
@@ -324,8 +322,7 @@ TEST_F(AtspiTest, VersesAreReadWholeAndActionsAnnounced) {
                              label.substr(label.rfind('/') + 1) + ") ";
   EXPECT_EQ(chosen.rfind(prefix, 0), 0u) << chosen << " after Enter on " << label;
 
-  for (AtspiAccessible* object :
-       {surah, verse, show, next, arabic, translation, query, results}) {
+  for (AtspiAccessible* object : {surah, verse, show, next, arabic, translation, query, results}) {
     g_object_unref(object);
   }
 

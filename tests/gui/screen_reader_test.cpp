@@ -41,8 +41,8 @@ class Listener {
  public:
   Listener() {
     showing_ = atk_add_global_event_listener(OnStateChange, "Gtk:AtkObject:state-change");
-    descendant_ = atk_add_global_event_listener(OnDescendant,
-                                                "Gtk:AtkObject:active-descendant-changed");
+    descendant_ =
+        atk_add_global_event_listener(OnDescendant, "Gtk:AtkObject:active-descendant-changed");
     current_ = this;
   }
   ~Listener() {
@@ -63,8 +63,7 @@ class Listener {
     if (current_ == nullptr || count < 3) return TRUE;
     AtkObject* source = ATK_OBJECT(g_value_get_object(&values[0]));
     if (g_strcmp0(g_value_get_string(&values[1]), "showing") != 0 ||
-        !g_value_get_boolean(&values[2]) ||
-        atk_object_get_role(source) != ATK_ROLE_NOTIFICATION) {
+        !g_value_get_boolean(&values[2]) || atk_object_get_role(source) != ATK_ROLE_NOTIFICATION) {
       return TRUE;
     }
     std::string heard;
@@ -322,9 +321,8 @@ TEST_F(ScreenReaderTest, ActionsAreAnnounced) {
   gui_test::ClickGridRow(r.surah_list.view(), 114);
   gui_test::ClickGridRow(r.verse_list.view(), 6);
   GoTo("115", "1");  // refused: nothing changes, nothing is said
-  EXPECT_EQ(heard.announcements,
-            (std::vector<std::string>{Line(2, 255), Line(2, 256), Line(2, 255), Line(2, 254),
-                                      Line(114, 6)}));
+  EXPECT_EQ(heard.announcements, (std::vector<std::string>{Line(2, 255), Line(2, 256), Line(2, 255),
+                                                           Line(2, 254), Line(114, 6)}));
   EXPECT_EQ(atk_object_get_n_accessible_children(window), children);
 
   SearchWindow& search = OpenSearch();
@@ -344,11 +342,11 @@ TEST_F(ScreenReaderTest, ActionsAreAnnounced) {
   search.next_button.Click();
   const int surah = std::stoi(search.results.Cell(2, 1));
   const int verse = std::stoi(search.results.Cell(3, 1));
-  EXPECT_EQ(heard.announcements,
-            (std::vector<std::string>{std::to_string(rows) + " ayat ditemukan",
-                                      "Tidak ada ayat yang ditemukan",
-                                      std::to_string(rows) + " ayat ditemukan", Line(surah, verse),
-                                      Line(surah, verse + 1)}));
+  EXPECT_EQ(
+      heard.announcements,
+      (std::vector<std::string>{
+          std::to_string(rows) + " ayat ditemukan", "Tidak ada ayat yang ditemukan",
+          std::to_string(rows) + " ayat ditemukan", Line(surah, verse), Line(surah, verse + 1)}));
   EXPECT_EQ(dialogs_.messages, std::vector<std::string>{"Masukkan bilangan antara 1 s/d 114"});
 }
 
@@ -379,7 +377,8 @@ TEST_F(ScreenReaderTest, ListsColumnsGroupAndLinksAsSeen) {
 
   for (toolkit::Control* option : {&search.ordered_option, &search.unordered_option}) {
     AtkRelationSet* relations = atk_object_ref_relation_set(option->Accessible());
-    AtkRelation* labelled = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
+    AtkRelation* labelled =
+        atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
     ASSERT_NE(labelled, nullptr) << option->name();
     GPtrArray* targets = atk_relation_get_target(labelled);
     ASSERT_EQ(targets->len, 1u);
@@ -389,8 +388,7 @@ TEST_F(ScreenReaderTest, ListsColumnsGroupAndLinksAsSeen) {
 
   reader().help_button.Click();
   gui_test::Pump();
-  for (toolkit::Label* link :
-       {&reader().link, &search.link, &program().help_window().link}) {
+  for (toolkit::Label* link : {&reader().link, &search.link, &program().help_window().link}) {
     const char* description = atk_object_get_description(link->Accessible());
     EXPECT_STREQ(description, "www.dadovuv.co.id") << link->name();
   }
