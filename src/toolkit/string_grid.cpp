@@ -584,10 +584,10 @@ gboolean StringGrid::OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer 
 // also when it was first made while the focus was elsewhere (GTK then
 // keeps it and says nothing).
 gboolean StringGrid::OnFocusInAfter(GtkWidget* widget, GdkEventFocus*, gpointer) {
+  const GType grid_type = GridAccessibleType();
+  if (grid_type == G_TYPE_INVALID || !gtk_widget_has_focus(widget)) return FALSE;
   AtkObject* table = gtk_widget_get_accessible(widget);
-  if (!G_TYPE_CHECK_INSTANCE_TYPE(table, GridAccessibleType()) || !gtk_widget_has_focus(widget)) {
-    return FALSE;
-  }
+  if (!G_TYPE_CHECK_INSTANCE_TYPE(table, grid_type)) return FALSE;
   GtkTreePath* path = nullptr;
   GtkTreeViewColumn* column = nullptr;
   gtk_tree_view_get_cursor(GTK_TREE_VIEW(widget), &path, &column);
