@@ -3,7 +3,8 @@
 // process through AT-SPI, the keys pressed through the X server. A verse
 // shown is read whole from the caret, each action is announced as a showing
 // notification with its label, Enter on a result row shows that verse, and
-// the program writes no GTK warning meanwhile.
+// the program writes no GTK warning meanwhile, not even when every object
+// of it is read.
 #include <atspi/atspi.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -70,6 +71,25 @@ AtspiAccessible* Find(AtspiAccessible* root, AtspiRole role, const std::string& 
     g_object_unref(child);
   }
   return nullptr;
+}
+
+// Reads the name and text of `root` and of everything below it; gives the
+// number of objects read.
+int Review(AtspiAccessible* root) {
+  int seen = 1;
+  NameOf(root);
+  if (AtspiText* text = atspi_accessible_get_text_iface(root)) {
+    g_free(atspi_text_get_text(text, 0, -1, nullptr));
+    g_object_unref(text);
+  }
+  const gint count = atspi_accessible_get_child_count(root, nullptr);
+  for (gint i = 0; i < count; ++i) {
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(root, i, nullptr);
+    if (child == nullptr) continue;
+    seen += Review(child);
+    g_object_unref(child);
+  }
+  return seen;
 }
 
 std::string TextOf(AtspiAccessible* object, gint from = 0) {
@@ -325,6 +345,10 @@ TEST_F(AtspiTest, VersesAreReadWholeAndActionsAnnounced) {
   for (AtspiAccessible* object : {surah, verse, show, next, arabic, translation, query, results}) {
     g_object_unref(object);
   }
+
+  // A review of every object of the program, every cell of its lists
+  // included, as a screen reader's flat review reads them.
+  EXPECT_GT(Review(app_), 500);
 
   kill(program_, SIGTERM);
   waitpid(program_, nullptr, 0);
