@@ -11,6 +11,7 @@ packages=(
   libgtk2.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox imagemagick desktop-file-utils appstream libxtst-dev
+  libatspi2.0-dev at-spi2-core libatk-adaptor dbus-daemon
   fonts-sil-scheherazade
   mplayer xdg-utils
 )

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "core/text.h"
 
@@ -323,6 +324,11 @@ std::string HitLabel(std::string_view name, int surah, int index) {
   label += ")/";
   label += Decimal(index);
   return label;
+}
+
+std::string FoundRowsAnnouncement(std::size_t rows) {
+  if (rows == 0) return "Tidak ada ayat yang ditemukan";
+  return std::to_string(rows) + " ayat ditemukan";
 }
 
 std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,

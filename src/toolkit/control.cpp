@@ -162,6 +162,10 @@ void Control::SetAccessibleName(const std::string& name) {
   atk_object_set_name(Accessible(), name.c_str());
 }
 
+void Control::SetAccessibleDescription(const std::string& description) {
+  atk_object_set_description(Accessible(), description.c_str());
+}
+
 void Control::SetLabelledBy(const Control& label) {
   AtkObject* labelled = Accessible();
   AtkObject* caption = label.Accessible();

@@ -57,6 +57,8 @@ class Control {
 
   // What assistive technology (a screen reader) says the component is.
   void SetAccessibleName(const std::string& name);
+  // What a screen reader adds about the component after its name.
+  void SetAccessibleDescription(const std::string& description);
   // `label` is the caption that names this component on screen; both ends
   // of the relation are recorded.
   void SetLabelledBy(const Control& label);

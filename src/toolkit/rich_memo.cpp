@@ -68,6 +68,8 @@ RichMemo::RichMemo(Form& owner, std::string name, const Bounds& bounds)
   SetWordWrap(true);
   SetBounds(bounds);
   g_signal_connect_after(view_, "expose-event", G_CALLBACK(OnExposeAfter), this);
+  g_signal_connect(view_, "move-cursor", G_CALLBACK(OnMoveCursor), this);
+  g_signal_connect_after(view_, "move-cursor", G_CALLBACK(OnMoveCursorAfter), this);
 }
 
 void RichMemo::SetKeepsShapes(bool keeps) { keeps_shapes_ = keeps; }
@@ -122,6 +124,16 @@ void RichMemo::AppendLine(std::string_view text) {
   gtk_text_buffer_insert(buffer_, &end, shown.data(), static_cast<gint>(shown.size()));
   ++line_count_;
   JustifyLine(line_count_ - 1);
+  // Text put in at the caret pushes it along; a read-only pane, filled by
+  // the program, keeps it at the start, where a screen reader begins.
+  if (!read_only_) return;
+  GtkTextIter caret;
+  gtk_text_buffer_get_iter_at_mark(buffer_, &caret, gtk_text_buffer_get_insert(buffer_));
+  if (gtk_text_iter_get_offset(&caret) != 0) {
+    GtkTextIter start;
+    gtk_text_buffer_get_start_iter(buffer_, &start);
+    gtk_text_buffer_place_cursor(buffer_, &start);
+  }
 }
 
 std::string RichMemo::Line(int index) const {
@@ -144,6 +156,12 @@ std::string RichMemo::Text() const {
   std::string result = text;
   g_free(text);
   return result;
+}
+
+long RichMemo::CaretPosition() const {
+  GtkTextIter caret;
+  gtk_text_buffer_get_iter_at_mark(buffer_, &caret, gtk_text_buffer_get_insert(buffer_));
+  return gtk_text_iter_get_offset(&caret);
 }
 
 long RichMemo::CharCount() const { return gtk_text_buffer_get_char_count(buffer_); }
@@ -263,6 +281,20 @@ void RichMemo::SetLanguage(const std::string& language) {
 void RichMemo::SetReadOnly(bool read_only) {
   gtk_text_view_set_editable(view_, !read_only);
   gtk_text_view_set_cursor_visible(view_, !read_only);
+  read_only_ = read_only;
+}
+
+// A view without a visible caret scrolls on the arrow keys and leaves the
+// caret where it is, so a screen reader following the caret hears nothing.
+// While a key moves it, the caret counts as visible: it moves and the view
+// follows it, and it is hidden again before anything is drawn.
+void RichMemo::OnMoveCursor(GtkTextView* view, GtkMovementStep, gint, gboolean, gpointer self) {
+  if (static_cast<RichMemo*>(self)->read_only_) gtk_text_view_set_cursor_visible(view, TRUE);
+}
+
+void RichMemo::OnMoveCursorAfter(GtkTextView* view, GtkMovementStep, gint, gboolean,
+                                 gpointer self) {
+  if (static_cast<RichMemo*>(self)->read_only_) gtk_text_view_set_cursor_visible(view, FALSE);
 }
 
 void RichMemo::SetWordWrap(bool wrap) {

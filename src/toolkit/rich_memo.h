@@ -28,7 +28,10 @@ class RichMemo : public Control {
   // Empties the pane: no lines at all.
   void Clear();
   // Adds a line at the end. Bytes that are not valid UTF-8 show as U+FFFD.
+  // In a read-only pane the caret stays at the start of the text.
   void AppendLine(std::string_view text);
+  // The caret's place, in characters from the start.
+  long CaretPosition() const;
   // Number of lines; the pane starts with one empty line.
   int LineCount() const { return line_count_; }
   // Line i as shown; empty text when there is no such line.
@@ -51,6 +54,8 @@ class RichMemo : public Control {
 
   // Where paragraphs sit on screen, whatever their writing direction.
   void SetAlignment(Alignment alignment);
+  // A read-only pane draws no caret, yet the arrow keys still move it
+  // through the text (a screen reader reads where it goes).
   void SetReadOnly(bool read_only);
   void SetWordWrap(bool wrap);
   // The language of all the pane's text, now and after any change ("ar",
@@ -67,6 +72,10 @@ class RichMemo : public Control {
   void JustifyLine(int line);
   void JustifyAll();
   static gboolean OnExposeAfter(GtkWidget* widget, GdkEventExpose* event, gpointer self);
+  static void OnMoveCursor(GtkTextView* view, GtkMovementStep step, gint count, gboolean extend,
+                           gpointer self);
+  static void OnMoveCursorAfter(GtkTextView* view, GtkMovementStep step, gint count,
+                                gboolean extend, gpointer self);
 
   struct Recoloured {
     long start = 0;
@@ -79,6 +88,7 @@ class RichMemo : public Control {
   int line_count_ = 1;
   Alignment alignment_ = Alignment::kLeft;
   bool keeps_shapes_ = false;
+  bool read_only_ = false;
   std::vector<Recoloured> recoloured_;
 };
 

@@ -1,8 +1,10 @@
 // A grid of text cells over a GTK list view. Row 0 is the title row (the
 // view's column headers); rows 1.. are the data rows. Column 0 is a fixed
 // column of width 0 that shows nothing. The click event fires on a mouse
-// click on a row (also the row already selected) and on every keyboard move
-// of the selection; clicking a column title sorts the rows by that column.
+// click on a row (also the row already selected), on every keyboard move
+// of the selection, on Enter or Space on the focused row and when
+// assistive technology activates a row; clicking a column title sorts the
+// rows by that column.
 #pragma once
 
 #include <functional>
@@ -81,6 +83,11 @@ class StringGrid : public Control {
   void ForgetSortOrder();
   void FireClick();
   static void OnCursorChanged(GtkTreeView* view, gpointer self);
+  static gboolean OnFocusInAfter(GtkWidget* widget, GdkEventFocus* event, gpointer self);
+  static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean OnMoveCursor(GtkTreeView* view, GtkMovementStep step, gint count, gpointer self);
+  static void OnRowActivated(GtkTreeView* view, GtkTreePath* path, GtkTreeViewColumn* column,
+                             gpointer self);
   static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static gboolean OnButtonRelease(GtkWidget* widget, GdkEventButton* event, gpointer self);
   static void OnTitleClicked(GtkTreeViewColumn* column, gpointer self);
@@ -90,6 +97,7 @@ class StringGrid : public Control {
   std::vector<GridColumn> columns_;
   std::vector<GtkTreeViewColumn*> view_columns_;
   std::vector<GtkCellRenderer*> renderers_;
+  GtkCellRenderer* filler_renderer_ = nullptr;  // the empty column's
   GtkTreeView* view_;
   GtkListStore* store_;
   // The rows last taken away by emptying the grid, kept until rows come

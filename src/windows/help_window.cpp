@@ -36,6 +36,7 @@ HelpWindow::HelpWindow(const core::Session& session)
   help_text.SetReadOnly(true);
   // The help link's address is assembled anew at each click.
   SetUpWebLink(link, [this] { return core::AssembleHelpLinkAddress(session_.chars); });
+  link.SetAccessibleDescription(core::AssembleHelpLinkAddress(session_.chars));
   SetTabOrder({&help_text, &link});
   ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
   DescribeForScreenReaders(*this);

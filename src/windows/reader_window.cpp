@@ -164,6 +164,7 @@ PartControl ReaderWindow::ControlOf(Part part) {
 void ReaderWindow::OnShown() {
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   link.SetCaption(core::AssembleLinkCaption(session_.chars));
+  link.SetAccessibleDescription(session_.link_address);
   callbacks_.start_up();
   FillSurahList();
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);

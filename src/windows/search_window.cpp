@@ -10,6 +10,7 @@
 #include "core/product.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/spoken.h"
 #include "windows/pictures.h"
 #include "windows/verse_panes.h"
 #include "windows/web_link.h"
@@ -93,6 +94,7 @@ SearchWindow::SearchWindow(core::Session& session, Callbacks callbacks)
                &latin_search_button, &next_button, &previous_button, &larger_text_button,
                &smaller_text_button, &arabic_pane, &arabic_search_button, &play_button, &link});
   ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
+  toolkit::SetGroupName({&unordered_option, &ordered_option}, "Cara pencarian");
 
   OnShow = [this] { OnShown(); };
   OnClose = [this] { OnClosed(); };
@@ -153,6 +155,7 @@ void SearchWindow::OnShown() {
   SetCaption(session_.title_text + std::string(core::kSearchCaptionSuffix));
   arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   arabic_pane.SetFontFamily(std::string(kArabicFamily));
+  link.SetAccessibleDescription(session_.link_address);
 }
 
 void SearchWindow::OnClosed() { callbacks_.closed(); }
@@ -189,6 +192,7 @@ void SearchWindow::Search(core::SearchScript script) {
     cells[2] = &surah;
     cells[3] = &verse;
   });
+  toolkit::Announce(results, core::FoundRowsAnnouncement(hits.size()));
 }
 
 void SearchWindow::OnLatinSearchClicked() { Search(core::SearchScript::kLatin); }

@@ -4,6 +4,7 @@
 
 #include "core/selection.h"
 #include "core/text.h"
+#include "toolkit/spoken.h"
 
 namespace {
 constexpr int kSmallestTranslationSize = 6;
@@ -23,8 +24,10 @@ void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.Clear();
   arabic.Clear();
-  translation.AppendLine(core::TranslationLine(store, surah, verse));
+  const std::string line = core::TranslationLine(store, surah, verse);
+  translation.AppendLine(line);
   arabic.AppendLine(store.arabic.At(surah, verse));
+  toolkit::Announce(translation, line);
 }
 
 void StepAndShow(core::Session& session, StepDirection direction, toolkit::RichMemo& translation,

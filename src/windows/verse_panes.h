@@ -17,7 +17,8 @@ inline constexpr std::string_view kArabicFamily = "Scheherazade";
 void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 
 // Shows verse v of surah s: the numbered translation line and the Arabic
-// text alone, each pane cleared first.
+// text alone, each pane cleared first; a screen reader is told the
+// translation line.
 void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 

@@ -427,6 +427,16 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
   }
 }
 
+TEST(SearchTest, FoundRowsAnnouncementCountsTheRows) {
+  const std::pair<std::size_t, const char*> cases[] = {
+      {0, "Tidak ada ayat yang ditemukan"},
+      {1, "1 ayat ditemukan"},
+      {2, "2 ayat ditemukan"},
+      {6236, "6236 ayat ditemukan"},
+  };
+  for (const auto& [rows, text] : cases) EXPECT_EQ(FoundRowsAnnouncement(rows), text) << rows;
+}
+
 TEST(SearchTest, HitLabelJoinsNameSurahAndIndex) {
   EXPECT_EQ(HitLabel("Al Baqarah", 2, 62), "Al Baqarah (2)/62");
   EXPECT_EQ(HitLabel("An Naas", 114, 0), "An Naas (114)/0");
