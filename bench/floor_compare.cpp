@@ -101,7 +101,6 @@ class Server {
     XSetErrorHandler(IgnoreXError);
     root_ = DefaultRootWindow(display_);
     windows_.emplace(display_);
-    wm_check_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
     XSelectInput(display_, root_, SubstructureNotifyMask);
     XSync(display_, False);
   }
@@ -116,17 +115,7 @@ class Server {
     int event, error, major, minor;
     return XTestQueryExtension(display_, &event, &error, &major, &minor) != False;
   }
-  bool WindowManagerRuns() {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(display_, root_, wm_check_, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &items, &after, &data) == Success &&
-                       data != nullptr && items == 1;
-    if (data != nullptr) XFree(data);
-    return found;
-  }
+  Display* display() const { return display_; }
 
   // Blocks until a viewable window of process `pid` with `caption` is on
   // the server; 0 when none came within `seconds`.
@@ -274,7 +263,6 @@ class Server {
   Display* display_;
   Window root_ = 0;
   std::optional<x_windows::TopLevels> windows_;
-  Atom wm_check_ = 0;
 };
 
 // Inside a component of a layout, `inset` pixels off every edge; `right`
@@ -448,30 +436,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   GPid window_manager = 0;
-  if (!server.WindowManagerRuns()) {
-    gchar* openbox = g_find_program_in_path("openbox");
-    if (openbox == nullptr) {
-      std::fprintf(stderr, "no window manager runs and openbox is not installed\n");
-      return 1;
-    }
-    gchar* wm_argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
-    GError* wm_error = nullptr;
-    const bool started = g_spawn_async(nullptr, wm_argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                       nullptr, nullptr, &window_manager, &wm_error);
-    g_free(openbox);
-    if (!started) {
-      std::fprintf(stderr, "cannot start openbox: %s\n", wm_error->message);
-      g_error_free(wm_error);
-      return 1;
-    }
-    for (int i = 0; i < 1000 && !server.WindowManagerRuns(); ++i) Pause(10);
+  const std::string window_manager_problem =
+      x_windows::StartWindowManager(server.display(), &window_manager);
+  if (!window_manager_problem.empty()) {
+    std::fprintf(stderr, "%s\n", window_manager_problem.c_str());
+    return 1;
   }
-  const auto stop_window_manager = [&] {
-    if (window_manager > 0) {
-      kill(window_manager, SIGTERM);
-      waitpid(window_manager, nullptr, 0);
-    }
-  };
+  const auto stop_window_manager = [&] { x_windows::Stop(window_manager); };
+
 
   Target targets[2] = {
       {"program",

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "x_windows.h"
+
 // clang-format off
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -141,12 +143,7 @@ class AtspiTest : public ::testing::Test {
     if (app_ != nullptr) g_object_unref(app_);
     atspi_event_listener_deregister(listener_, "object:state-changed:showing", nullptr);
     g_object_unref(listener_);
-    for (GPid pid : {program_, window_manager_}) {
-      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
+    for (GPid pid : {program_, window_manager_}) x_windows::Stop(pid);
     if (display_ != nullptr) XCloseDisplay(display_);
     if (error_fd_ >= 0) close(error_fd_);
     for (const char* name : kDataFiles) g_remove((work_ + "/" + name).c_str());
@@ -159,27 +156,8 @@ class AtspiTest : public ::testing::Test {
   void StartWindowManager() {
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr) << "no X display; run under xvfb-run";
-    gchar* openbox = g_find_program_in_path("openbox");
-    ASSERT_NE(openbox, nullptr) << "openbox is needed for this test";
-    gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                              &window_manager_, &error))
-        << (error != nullptr ? error->message : "");
-    g_free(openbox);
-    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(WaitFor([&] {
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char* data = nullptr;
-      const bool found =
-          XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
-                             &type, &format, &items, &after, &data) == Success &&
-          data != nullptr;
-      if (data != nullptr) XFree(data);
-      return found;
-    })) << "openbox did not start";
+    const std::string problem = x_windows::StartWindowManager(display_, &window_manager_, 20.0);
+    ASSERT_TRUE(problem.empty()) << problem;
   }
 
   void StartProgram() {

@@ -15,6 +15,11 @@
 #include "toolkit/application.h"
 #include "windows/reader_window.h"
 #include "windows/search_window.h"
+#include "x_windows.h"
+
+// clang-format off: the X header after the others, its macros would hit them
+#include <gdk/gdkx.h>
+// clang-format on
 
 namespace {
 
@@ -22,35 +27,11 @@ namespace {
 class WindowManager : public ::testing::Environment {
  public:
   void SetUp() override {
-    gchar* openbox = g_find_program_in_path("openbox");
-    ASSERT_NE(openbox, nullptr) << "openbox is needed for this test";
-    gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                              &pid_, &error))
-        << (error != nullptr ? error->message : "");
-    g_free(openbox);
-    // The manager announces itself on the root window once it runs.
-    GdkAtom check = gdk_atom_intern("_NET_SUPPORTING_WM_CHECK", FALSE);
-    const bool running = gui_test::PumpUntil(
-        [&] {
-          GdkAtom type;
-          gint format, length;
-          guchar* data = nullptr;
-          const gboolean found = gdk_property_get(gdk_get_default_root_window(), check, GDK_NONE, 0,
-                                                  1, FALSE, &type, &format, &length, &data);
-          g_free(data);
-          return found != FALSE;
-        },
-        10.0);
-    ASSERT_TRUE(running) << "openbox did not start";
+    const std::string problem = x_windows::StartWindowManager(
+        GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &pid_);
+    ASSERT_TRUE(problem.empty()) << problem;
   }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  void TearDown() override { x_windows::Stop(pid_); }
 
  private:
   GPid pid_ = 0;

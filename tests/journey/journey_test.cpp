@@ -273,12 +273,7 @@ class Journey : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (GPid pid : {program_, window_manager_}) {
-      if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-      }
-    }
+    for (GPid pid : {program_, window_manager_}) x_windows::Stop(pid);
     if (error_fd_ >= 0) close(error_fd_);
     for (const char* name : kDataFiles) g_remove((work_ + "/" + name).c_str());
     g_rmdir((work_ + "/suara").c_str());
@@ -286,28 +281,8 @@ class Journey : public ::testing::Test {
   }
 
   void StartWindowManager() {
-    gchar* openbox = g_find_program_in_path("openbox");
-    ASSERT_NE(openbox, nullptr) << "openbox is needed for this test";
-    gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
-                              &window_manager_, &error))
-        << (error != nullptr ? error->message : "");
-    g_free(openbox);
-    Display* display = screen_.display();
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    ASSERT_TRUE(WaitFor([&] {
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char* data = nullptr;
-      const bool found =
-          XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
-                             &type, &format, &items, &after, &data) == Success &&
-          data != nullptr;
-      if (data != nullptr) XFree(data);
-      return found;
-    })) << "openbox did not start";
+    const std::string problem = x_windows::StartWindowManager(screen_.display(), &window_manager_);
+    ASSERT_TRUE(problem.empty()) << problem;
   }
 
   // The program in a folder of its own holding the delivered data files,

@@ -1,8 +1,8 @@
 // Top-level windows of other processes as the X server sees them: finding a
 // process's viewable window by its caption, asking it to close as a window
-// manager would, and reaping the process after. Shared by the benchmarks
-// and the smoke and journey tests, which start the program as a whole
-// process.
+// manager would, and reaping the process after; and a window manager
+// started for a run. Shared by the benchmarks and the tests that start
+// the program as a whole process or need a window manager.
 #pragma once
 
 #include <glib.h>
@@ -123,6 +123,56 @@ inline bool Reap(GPid pid, double seconds, int* status) {
     g_usleep(500);
   }
   return true;
+}
+
+// Whether a window manager has announced itself on the root window.
+inline bool WindowManagerRuns(Display* display) {
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        XA_WINDOW, &type, &format, &items, &after,
+                                        &data) == Success &&
+                     data != nullptr;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+// Starts openbox on the display, unless a window manager runs there
+// already, and waits up to `seconds` until it runs. `pid` is the started
+// manager's, or 0 when none was started. Empty when a manager runs,
+// otherwise what went wrong.
+inline std::string StartWindowManager(Display* display, GPid* pid, double seconds = 10.0) {
+  *pid = 0;
+  if (WindowManagerRuns(display)) return {};
+  gchar* openbox = g_find_program_in_path("openbox");
+  if (openbox == nullptr) return "no window manager runs and openbox is not installed";
+  gchar* argv[] = {openbox, const_cast<gchar*>("--sm-disable"), nullptr};
+  GError* error = nullptr;
+  const bool started = g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
+                                     nullptr, pid, &error);
+  g_free(openbox);
+  if (!started) {
+    std::string reason = std::string("cannot start openbox: ") + error->message;
+    g_error_free(error);
+    return reason;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!WindowManagerRuns(display)) {
+    if (std::chrono::steady_clock::now() >= deadline) return "openbox did not start";
+    g_usleep(10000);
+  }
+  return {};
+}
+
+// Ends a process started for the run (a window manager, the program) and
+// reaps it; nothing when it was never started or has ended and been reaped.
+inline void Stop(GPid pid) {
+  if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
 }
 
 }  // namespace x_windows
