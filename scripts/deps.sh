@@ -13,6 +13,7 @@ packages=(
   xvfb xauth openbox imagemagick desktop-file-utils appstream libxtst-dev
   fonts-sil-scheherazade
   mplayer xdg-utils
+  libarchive-dev unzip
 )
 if (( $# > 0 )); then
   packages=("$@")
