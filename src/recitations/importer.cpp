@@ -254,7 +254,8 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error) {
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
   if (archive_read_open_filename(a.get(), path.c_str(), kBufferSize) != ARCHIVE_OK) {
-    *error = path + ": " + (archive_error_string(a.get()) ? archive_error_string(a.get()) : "");
+    *error = path + ": bukan arsip yang terbaca (" +
+             (archive_error_string(a.get()) ? archive_error_string(a.get()) : "") + ")";
     return nullptr;
   }
   return a;

@@ -89,7 +89,7 @@ std::vector<std::string> MissingRanges(const VerseFlags& present) {
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error) {
   const std::string shown(text);
   auto fail = [&](const std::string& why) -> std::optional<VerseRange> {
-    *error = "rentang \"" + shown + "\" " + why;
+    if (error != nullptr) *error = "rentang \"" + shown + "\" " + why;
     return std::nullopt;
   };
   // One end: "S" or "S:V"; `surah_only` tells which.
