@@ -13,7 +13,7 @@ namespace recitations {
 
 // Larger entries are never written: no verse's recitation comes near it.
 inline constexpr std::int64_t kLargestEntry = 64 * 1024 * 1024;
-// An md5 list larger than this is not read.
+// The md5 lists of a source are read up to this many bytes in all.
 inline constexpr std::int64_t kLargestDigestList = 1024 * 1024;
 
 enum class EntryType { kFile, kFolder, kSymlink, kHardlink, kDevice, kFifo, kSocket, kOther };

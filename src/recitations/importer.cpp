@@ -30,6 +30,9 @@ constexpr std::size_t kBufferSize = 128 * 1024;
 constexpr std::size_t kBatchFiles = 256;
 constexpr std::int64_t kBatchBytes = 64 * 1024 * 1024;
 constexpr int kDeepestFolder = 16;
+// A set has 6,236 recitations and a few other files; a source with far more
+// entries is no set, and listing it all would hold its names in memory.
+constexpr std::size_t kMostEntries = 100000;
 
 std::string Shown(std::string_view name) {
   gchar* valid = g_utf8_make_valid(name.data(), static_cast<gssize>(name.size()));
@@ -113,6 +116,8 @@ class Importer {
   DigestList digests_;
   std::vector<Planned> plan_;
   std::string cut_short_;  // set when the archive's first pass ended early
+  bool too_many_ = false;
+  std::int64_t digest_bytes_ = 0;  // of all md5 lists read, at most kLargestDigestList
 
   struct Pending {
     std::string temporary, final_name, shown;
@@ -134,6 +139,10 @@ ImportReport Importer::Run() {
   is_folder_ = S_ISDIR(status.st_mode);
   std::string error;
   if (!(is_folder_ ? ListFolder(&error) : ListArchive(&error))) return Refuse(error);
+  if (too_many_) {
+    return Refuse(options_.source + ": lebih dari " + core::Decimal(kMostEntries) +
+                  " entri, bukan satu set rekaman");
+  }
   if (!MakePlan()) return report_;
 
   if (!core::EnsureAudioFolder(options_.folder)) {
@@ -172,6 +181,10 @@ ImportReport Importer::Run() {
 
 void Importer::AddListed(std::string raw_path, EntryType type, std::int64_t size,
                          const std::function<std::string()>& read_digest_list) {
+  if (listed_.size() >= kMostEntries) {
+    too_many_ = true;
+    return;
+  }
   Listed entry;
   entry.shown = Shown(raw_path);
   entry.type = type;
@@ -179,11 +192,16 @@ void Importer::AddListed(std::string raw_path, EntryType type, std::int64_t size
   const EntryProblem problem = CheckEntry({raw_path, type, size});
   entry.path = problem == EntryProblem::kNone ? NormalisePath(raw_path) : raw_path;
   if (problem == EntryProblem::kNone && type == EntryType::kFile && IsDigestListName(entry.path) &&
-      size <= kLargestDigestList) {
-    const std::size_t slash = entry.path.rfind('/');
-    ReadDigestList(read_digest_list(),
-                   slash == std::string::npos ? std::string_view() : std::string_view(entry.path).substr(0, slash),
-                   &digests_);
+      digest_bytes_ + std::max<std::int64_t>(size, 0) <= kLargestDigestList) {
+    const std::string text = read_digest_list();
+    digest_bytes_ += static_cast<std::int64_t>(text.size());
+    if (digest_bytes_ <= kLargestDigestList) {
+      const std::size_t slash = entry.path.rfind('/');
+      ReadDigestList(text,
+                     slash == std::string::npos ? std::string_view()
+                                                : std::string_view(entry.path).substr(0, slash),
+                     &digests_);
+    }
   }
   listed_.push_back(std::move(entry));
 }
@@ -211,6 +229,7 @@ void Importer::WalkFolder(const std::string& relative, int depth) {
   g_dir_close(dir);
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
+    if (Stopping() || too_many_) return;
     const std::string path = relative.empty() ? name : relative + "/" + name;
     const std::string full = options_.source + "/" + path;
     GStatBuf status;
@@ -226,10 +245,13 @@ void Importer::WalkFolder(const std::string& relative, int depth) {
     if (S_ISFIFO(status.st_mode)) type = EntryType::kFifo;
     if (S_ISSOCK(status.st_mode)) type = EntryType::kSocket;
     if (type == EntryType::kFolder) {
-      if (depth < kDeepestFolder && CheckEntry({path, type, 0}) == EntryProblem::kNone) {
-        WalkFolder(path, depth + 1);
-      } else {
+      const EntryProblem problem = CheckEntry({path, type, 0});
+      if (problem != EntryProblem::kNone) {
+        Problem(Shown(path), ProblemText(problem));
+      } else if (depth >= kDeepestFolder) {
         Problem(Shown(path), ProblemText(EntryProblem::kBadName));
+      } else {
+        WalkFolder(path, depth + 1);
       }
       continue;
     }
@@ -293,7 +315,7 @@ bool Importer::ListArchive(std::string* error) {
   if (!a) return false;
   archive_entry* entry = nullptr;
   bool first = true;
-  for (;;) {
+  while (!Stopping() && !too_many_) {
     const int r = archive_read_next_header(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     if (r < ARCHIVE_WARN) {
@@ -308,15 +330,11 @@ bool Importer::ListArchive(std::string* error) {
     first = false;
     const EntryType type = TypeOf(entry);
     const std::int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-    if (type == EntryType::kFolder) {
-      listed_.push_back({PathOf(entry), Shown(PathOf(entry)), type, 0});
-      continue;
-    }
     AddListed(PathOf(entry), type, size, [&a] {
       std::string contents;
       char buffer[16384];
       for (la_ssize_t n; (n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0;) {
-        if (static_cast<std::int64_t>(contents.size()) + n > kLargestDigestList) break;
+        if (static_cast<std::int64_t>(contents.size()) + n > kLargestDigestList) return std::string();
         contents.append(buffer, static_cast<std::size_t>(n));
       }
       return contents;
@@ -393,8 +411,9 @@ bool Importer::MakePlan() {
     if (auto listed = digests_.find(entry.path); listed != digests_.end()) item.digest = listed->second;
     plan_.push_back(std::move(item));
   }
+  // After a stop the listing is incomplete: nothing can be called absent.
   for (const auto& [path, digest] : digests_) {
-    if (present_paths.count(path) == 0) Problem(Shown(path), kListedAbsent);
+    if (present_paths.count(path) == 0 && !Stopping()) Problem(Shown(path), kListedAbsent);
   }
   if (!cut_short_.empty()) {
     Problem(options_.source, std::string(kUnreadable) + " setelah " +

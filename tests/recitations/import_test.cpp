@@ -289,7 +289,7 @@ const HostileCase kHostileCases[] = {
      "001002.mp3: bukan berkas biasa"},
     {"NotUtf8", Format::kTarGz, File("\xff\xfe/001002.mp3", "x"),
      "\xef\xbf\xbd\xef\xbf\xbd/001002.mp3: nama bukan UTF-8"},
-    {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "001001.mp3: ganda"},
+    {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
     // 65 MiB of zeros: a few kilobytes once compressed.
     {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
 };
