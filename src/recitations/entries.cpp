@@ -96,11 +96,12 @@ void ReadDigestList(std::string_view text, std::string_view folder, DigestList* 
     if (line.size() < 35 || line[32] != ' ' || (line[33] != ' ' && line[33] != '*')) continue;
     std::string digest = core::LowerAscii(line.substr(0, 32));
     if (digest.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
-    std::string name(folder);
-    if (!name.empty()) name += '/';
-    name += line.substr(34);
-    const std::string key = NormalisePath(name);
-    if (!key.empty()) (*list)[key] = digest;
+    const std::string listed = NormalisePath(line.substr(34));
+    if (listed.empty()) continue;
+    std::string key(folder);
+    if (!key.empty()) key += '/';
+    key += listed;
+    (*list)[key] = digest;
   }
 }
 

@@ -11,6 +11,26 @@ namespace recitations {
 
 volatile std::sig_atomic_t g_running_player = 0;
 
+namespace {
+
+// After a stop request: the player has been sent SIGTERM; one that has not
+// ended within a second is killed. Reaps it either way.
+int EndPlayer(GPid pid) {
+  int status = 0;
+  kill(pid, SIGTERM);
+  for (int waited = 0; waited < 100; ++waited) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return status;
+    g_usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+}  // namespace
+
 std::vector<std::string> PlaybackArguments(std::string_view player, const std::string& file) {
   return {std::string(player), "-really-quiet", "-noconsolecontrols", "-nolirc", "-vo", "null", file};
 }
@@ -44,10 +64,17 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
         return report;
       }
       g_running_player = pid;
-      // A stop that came while the player was being started ends it now.
-      if (stopping()) kill(pid, SIGTERM);
       int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      if (stopping()) {
+        // The stop came while the player was being started.
+        status = EndPlayer(pid);
+      } else {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+          if (stopping()) {
+            status = EndPlayer(pid);
+            break;
+          }
+        }
       }
       g_running_player = 0;
       if (stopping()) break;

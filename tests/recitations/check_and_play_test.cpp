@@ -136,42 +136,49 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
   EXPECT_FALSE(g_file_test(plays().c_str(), G_FILE_TEST_EXISTS));
 }
 
+// A player that ignores SIGTERM is killed a second later.
 TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
-  const std::string waiting = dir_ / "player.pid";
-  std::vector<std::string> arguments = {kCommand, "putar", "1", "--folder", "work"};
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  gchar** env = g_get_environ();
-  for (const std::string& setting : Environment()) {
-    const std::size_t equals = setting.find('=');
-    env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, TRUE);
+  for (const bool stubborn : {false, true}) {
+    SCOPED_TRACE(stubborn ? "stubborn player" : "player");
+    const std::string waiting = dir_ / "player.pid";
+    g_remove(waiting.c_str());
+    g_remove(plays().c_str());
+    std::vector<std::string> arguments = {kCommand, "putar", "1", "--folder", "work"};
+    std::vector<gchar*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    gchar** env = g_get_environ();
+    for (const std::string& setting : Environment()) {
+      const std::size_t equals = setting.find('=');
+      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, TRUE);
+    }
+    env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
+    if (stubborn) env = g_environ_setenv(env, "KELVANTA_PLAYER_STUBBORN", "1", TRUE);
+    GPid pid = 0;
+    const bool started = g_spawn_async(dir_.path().c_str(), argv.data(), env,
+                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                                G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                                G_SPAWN_STDERR_TO_DEV_NULL),
+                                       nullptr, nullptr, &pid, nullptr);
+    g_strfreev(env);
+    ASSERT_TRUE(started);
+    const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+    while (!g_file_test(waiting.c_str(), G_FILE_TEST_EXISTS) && g_get_monotonic_time() < deadline) {
+      g_usleep(1000);
+    }
+    const int player = std::stoi(sets::ReadFile(waiting));
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    const gint64 sent = g_get_monotonic_time();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    g_spawn_close_pid(pid);
+    EXPECT_LT(g_get_monotonic_time() - sent, (stubborn ? 3 : 1) * G_USEC_PER_SEC);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The player was ended and reaped by the command: no process, no zombie.
+    EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(player)).c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_EQ(sets::ReadFile(plays()), Played("1,1.wav"));
   }
-  env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
-  GPid pid = 0;
-  const bool started = g_spawn_async(dir_.path().c_str(), argv.data(), env,
-                                     static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
-                                                              G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                              G_SPAWN_STDERR_TO_DEV_NULL),
-                                     nullptr, nullptr, &pid, nullptr);
-  g_strfreev(env);
-  ASSERT_TRUE(started);
-  const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
-  while (!g_file_test(waiting.c_str(), G_FILE_TEST_EXISTS) && g_get_monotonic_time() < deadline) {
-    g_usleep(1000);
-  }
-  const int player = std::stoi(sets::ReadFile(waiting));
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  const gint64 sent = g_get_monotonic_time();
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  g_spawn_close_pid(pid);
-  EXPECT_LT(g_get_monotonic_time() - sent, 2 * G_USEC_PER_SEC);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  // The player was ended and reaped by the command: no process, no zombie.
-  EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(player)).c_str(), G_FILE_TEST_EXISTS));
-  EXPECT_EQ(sets::ReadFile(plays()), Played("1,1.wav"));
 }
 
 }  // namespace
