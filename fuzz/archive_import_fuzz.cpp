@@ -23,14 +23,14 @@ std::string Scratch() {
   return folder;
 }
 
-// Names in a folder; each is removed when `remove` is set.
-std::vector<std::string> Names(const std::string& folder, bool remove) {
+// Names in a folder; each is removed when `clear` is set.
+std::vector<std::string> Names(const std::string& folder, bool clear) {
   std::vector<std::string> names;
   if (GDir* dir = g_dir_open(folder.c_str(), 0, nullptr)) {
     while (const gchar* name = g_dir_read_name(dir)) names.emplace_back(name);
     g_dir_close(dir);
   }
-  if (remove) {
+  if (clear) {
     for (const std::string& name : names) g_remove((folder + "/" + name).c_str());
   }
   return names;
