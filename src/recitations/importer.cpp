@@ -78,9 +78,14 @@ class Importer {
 
  private:
   bool Stopping() const { return options_.stop != nullptr && *options_.stop != 0; }
-  void Problem(const std::string& shown, std::string_view reason, bool skip = false) {
+  // Counts an entry left out under `reason`; a failure is also told, with
+  // `detail` (the system's or libarchive's words) when there is one.
+  void Problem(const std::string& shown, std::string_view reason, bool skip = false,
+               const std::string& detail = {}) {
     ++(skip ? report_.skipped : report_.failed)[std::string(reason)];
-    if (!skip) listener_.OnProblem(shown, reason);
+    if (skip) return;
+    listener_.OnProblem(shown, detail.empty() ? std::string(reason)
+                                              : std::string(reason) + " (" + detail + ")");
   }
   ImportReport Refuse(std::string why) {
     report_.outcome = ImportReport::kRefused;
@@ -416,9 +421,9 @@ bool Importer::MakePlan() {
     if (present_paths.count(path) == 0 && !Stopping()) Problem(Shown(path), kListedAbsent);
   }
   if (!cut_short_.empty()) {
-    Problem(options_.source, std::string(kUnreadable) + " setelah " +
-                                 (listed_.empty() ? std::string("awal") : listed_.back().shown) + ": " +
-                                 cut_short_);
+    Problem(options_.source, kUnreadable, false,
+            "setelah " + (listed_.empty() ? std::string("awal") : listed_.back().shown) + ": " +
+                cut_short_);
   }
   return true;
 }
@@ -599,7 +604,7 @@ void Importer::WriteEntry(const Planned& item, const ReadFn& read, const std::st
   if (!failure.empty()) {
     unlinkat(suara_fd_, temporary.c_str(), 0);
     if (failure == kDiskFullReason) report_.outcome = ImportReport::kDiskFull;
-    if (failure != "dihentikan") Problem(entry.shown, failure);
+    if (failure != "dihentikan") Problem(entry.shown, failure, false, why);
     return;
   }
   // With --ganti, a recitation with the same bytes already in place stays.
@@ -645,7 +650,10 @@ bool Importer::SameBytes(const std::string& a, const std::string& b) {
 void Importer::CommitBatch() {
   if (pending_.empty()) return;
   if (syncfs(suara_fd_) != 0) {
-    for (const Pending& p : pending_) Problem(p.shown, IsDiskFull(errno) ? kDiskFullReason : kNotWritten);
+    const int error = errno;
+    for (const Pending& p : pending_) {
+      Problem(p.shown, IsDiskFull(error) ? kDiskFullReason : kNotWritten, false, g_strerror(error));
+    }
     DropPending();
     return;
   }

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -409,8 +410,11 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
   ASSERT_TRUE(g_spawn_sync(dir_.path().c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT,
                            LimitFileSize, nullptr, &out, &err, &status, nullptr));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-  EXPECT_EQ(std::string(err), "kelvanta-suara: 002004.mp3: disk penuh\n"
-                              "kelvanta-suara: disk penuh; impor berhenti\n");
+  // The system's words for the error follow in brackets.
+  const std::string said = err;
+  EXPECT_EQ(said.rfind("kelvanta-suara: 002004.mp3: disk penuh (", 0), 0u) << said;
+  EXPECT_TRUE(g_str_has_suffix(err, ")\nkelvanta-suara: disk penuh; impor berhenti\n")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
   EXPECT_TRUE(Contains(out, "Diimpor: 10\n")) << out;
   g_free(out);
   g_free(err);
