@@ -5,6 +5,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -106,6 +107,7 @@ TEST_P(LayoutTest, ImportsTheWholeCatalogueThenFindsItAllThere) {
   EXPECT_TRUE(Contains(first.out, "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
                                   "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
       << first.out;
+  EXPECT_EQ(first.out.find('\r'), std::string::npos) << "progress drawn off a terminal";
   EXPECT_EQ(CheckImported(suara()), core::kTotalVerses);
   EXPECT_EQ(sets::List(suara()).size(), static_cast<std::size_t>(core::kTotalVerses));
   if (c.folder) {
@@ -427,6 +429,32 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
   EXPECT_EQ(again.err, "");
   EXPECT_TRUE(Contains(again.out, "Diimpor: 3\nSudah ada: 10\n")) << again.out;
   EXPECT_EQ(sets::ReadFile(suara() + "/2,4.mp3"), entries[10].content);
+}
+
+// On a terminal a progress line is drawn in place, then the report follows
+// on lines of its own.
+TEST_F(ImportTest, DrawsProgressOnlyOnATerminal) {
+  const std::string source = SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(terminal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const std::size_t last = out.rfind("\r6236/6236 berkas, ");
+  ASSERT_NE(last, std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[K", last), std::string::npos) << out;
+  EXPECT_NE(out.find(" dari ", last), std::string::npos) << out;
+  EXPECT_NE(out.find("Diimpor: 6236", last), std::string::npos) << out;
 }
 
 TEST_F(ImportTest, UsageAndUnreadableSourcesDoNothing) {
