@@ -34,7 +34,9 @@ cmake --build "$root/build-fuzz" -j2 --target fuzz_targets
 # the repository; a failing input is kept there as an artifact.
 fuzz_seconds=${KELVANTA_FUZZ_SECONDS:-6}
 failed=0
-for target in line_reader_fuzz digest_fuzz search_fuzz marking_fuzz text_fuzz layout_fuzz; do
+targets=(line_reader_fuzz digest_fuzz search_fuzz marking_fuzz text_fuzz layout_fuzz
+  recitation_names_fuzz archive_import_fuzz)
+for target in "${targets[@]}"; do
   work="$root/build-fuzz/fuzz-work/$target"
   mkdir -p "$work" "$root/build-fuzz/fuzz-artifacts"
   if ASAN_OPTIONS=detect_leaks=1 "$root/build-fuzz/fuzz/$target" \
@@ -48,5 +50,5 @@ for target in line_reader_fuzz digest_fuzz search_fuzz marking_fuzz text_fuzz la
     failed=$((failed + 1))
   fi
 done
-echo "fuzz: $((6 - failed)) passed, $failed failed"
+echo "fuzz: $((${#targets[@]} - failed)) passed, $failed failed"
 (( failed == 0 ))

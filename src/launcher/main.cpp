@@ -10,7 +10,6 @@
 #include <errno.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,9 +17,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "core/work_folder.h"
 
-constexpr const char* kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
+namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "kelvanta: %s\n", message.c_str());
@@ -33,57 +32,19 @@ std::string Take(gchar* text) {
   return result;
 }
 
-std::string Join(const std::string& directory, const char* name) {
-  return Take(g_build_filename(directory.c_str(), name, nullptr));
-}
-
-bool HoldsData(const std::string& directory) {
-  for (const char* name : kDataFiles) {
-    if (!g_file_test(Join(directory, name).c_str(), G_FILE_TEST_IS_REGULAR)) return false;
+std::string Describe(const core::WorkFolderFailure& failure) {
+  const std::string reason = g_strerror(failure.error_number);
+  switch (failure.kind) {
+    case core::WorkFolderFailure::kDataFileMissing:
+      return "the installed data file " + failure.path + " is missing";
+    case core::WorkFolderFailure::kCannotCreate:
+      return "cannot create " + failure.path + ": " + reason;
+    case core::WorkFolderFailure::kCannotRemoveLink:
+      return "cannot remove the old link " + failure.path + ": " + reason;
+    case core::WorkFolderFailure::kCannotLink:
+      return "cannot link " + failure.path + " to " + failure.other + ": " + reason;
   }
-  return true;
-}
-
-bool SameDirectory(const std::string& a, const std::string& b) {
-  GStatBuf first, second;
-  return g_stat(a.c_str(), &first) == 0 && g_stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// Points `link` at `target`. A link elsewhere (left by an installation under
-// another prefix, or dangling) is replaced; anything else found there is the
-// user's own and stays untouched.
-void Link(const std::string& target, const std::string& link) {
-  GStatBuf status;
-  if (g_lstat(link.c_str(), &status) == 0) {
-    if (!S_ISLNK(status.st_mode)) return;
-    if (Take(g_file_read_link(link.c_str(), nullptr)) == target) return;
-    if (g_unlink(link.c_str()) != 0) {
-      Fail("cannot remove the old link " + link + ": " + g_strerror(errno));
-    }
-  }
-  if (symlink(target.c_str(), link.c_str()) != 0) {
-    Fail("cannot link " + link + " to " + target + ": " + g_strerror(errno));
-  }
-}
-
-std::string PrepareUserFolder(const std::string& data_directory) {
-  for (const char* name : kDataFiles) {
-    const std::string installed = Join(data_directory, name);
-    if (!g_file_test(installed.c_str(), G_FILE_TEST_IS_REGULAR)) {
-      Fail("the installed data file " + installed + " is missing");
-    }
-  }
-  const std::string folder = Join(g_get_user_data_dir(), "kelvanta");
-  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
-    Fail("cannot create " + folder + ": " + g_strerror(errno));
-  }
-  for (const char* name : kDataFiles) Link(Join(data_directory, name), Join(folder, name));
-  const std::string audio = Join(folder, "suara");
-  if (g_mkdir(audio.c_str(), 0777) != 0 && errno != EEXIST) {
-    Fail("cannot create " + audio + ": " + g_strerror(errno));
-  }
-  return folder;
+  return failure.path;
 }
 
 }  // namespace
@@ -108,12 +69,11 @@ int main(int argc, char** argv) {
     Fail("the reader program " + reader + " is missing or not executable");
   }
 
-  const std::string current = Take(g_get_current_dir());
-  const std::string work_directory = HoldsData(current) && !SameDirectory(current, data_directory)
-                                         ? current
-                                         : PrepareUserFolder(data_directory);
-  if (g_chdir(work_directory.c_str()) != 0) {
-    Fail("cannot change to " + work_directory + ": " + g_strerror(errno));
+  const core::PreparedWorkFolder work =
+      core::PrepareWorkFolder(Take(g_get_current_dir()), data_directory);
+  if (work.failure) Fail(Describe(*work.failure));
+  if (g_chdir(work.folder.c_str()) != 0) {
+    Fail("cannot change to " + work.folder + ": " + g_strerror(errno));
   }
 
   std::vector<char*> arguments{const_cast<char*>(reader.c_str())};

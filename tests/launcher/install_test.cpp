@@ -113,3 +113,34 @@ TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
 }
 
 }  // namespace
+
+// The recitations command is installed beside the launcher with its manual
+// page, and prepares the same user folder the launcher does before it
+// imports into its suara/.
+TEST_F(InstallTest, InstalledRecitationCommandWorksInTheLaunchersUserFolder) {
+  gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
+  const Outcome install = Spawn(
+      root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix", prefix_}, environment);
+  g_strfreev(environment);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  EXPECT_TRUE(g_file_test(Installed(KELVANTA_DATADIR "/man/man1/kelvanta-suara.1").c_str(),
+                          G_FILE_TEST_IS_REGULAR));
+
+  ASSERT_EQ(g_mkdir(Path("set").c_str(), 0755), 0);
+  ASSERT_TRUE(g_file_set_contents(Path("set/002255.mp3").c_str(), "ID3", -1, nullptr));
+  environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  const Outcome imported = Spawn(
+      Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta-suara"), "impor", Path("set")}, environment);
+  g_strfreev(environment);
+  EXPECT_EQ(imported.status, 1) << imported.err;  // one verse of 6236
+  EXPECT_NE(imported.out.find("Diimpor: 1\n"), std::string::npos) << imported.out;
+
+  const std::string folder = Path("home/.local/share/kelvanta");
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    EXPECT_EQ(Take(g_file_read_link((folder + "/" + name).c_str(), nullptr)),
+              Installed(KELVANTA_DATA_INSTALL_DIR "/") + name);
+  }
+  EXPECT_TRUE(g_file_test((folder + "/suara/2,255.mp3").c_str(), G_FILE_TEST_IS_REGULAR));
+  EXPECT_FALSE(g_file_test(Path("work/suara").c_str(), G_FILE_TEST_EXISTS));
+}

@@ -1,0 +1,56 @@
+// What a source may hold and what an import refuses before anything touches
+// the disk: unsafe names, links, special files, oversized entries; and the
+// md5sum lists that come beside many sets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace recitations {
+
+// Larger entries are never written: no verse's recitation comes near it.
+inline constexpr std::int64_t kLargestEntry = 64 * 1024 * 1024;
+// The md5 lists of a source are read up to this many bytes in all.
+inline constexpr std::int64_t kLargestDigestList = 1024 * 1024;
+
+enum class EntryType { kFile, kFolder, kSymlink, kHardlink, kDevice, kFifo, kSocket, kOther };
+
+struct EntryFacts {
+  std::string_view path;  // as the source gives it
+  EntryType type = EntryType::kFile;
+  std::int64_t size = -1;  // -1: not known
+};
+
+enum class EntryProblem {
+  kNone,
+  kAbsolutePath,
+  kParentStep,
+  kNotUtf8,
+  kLink,
+  kSpecialFile,
+  kTooLarge,
+  kBadName,  // empty, or a control character
+};
+
+// Why an entry must not be imported; kNone when it may. Folders give kNone
+// (they are walked, never written).
+EntryProblem CheckEntry(const EntryFacts& entry);
+// The reason as the report prints it, in Indonesian.
+std::string_view ProblemText(EntryProblem problem);
+
+// An entry's path with "./" parts and doubled slashes dropped and no trailing
+// slash. Only meaningful for an entry CheckEntry accepts.
+std::string NormalisePath(std::string_view path);
+
+// An md5sum list ("<32 hex digits><space><space or *><name>" per line): file
+// path relative to the list's own folder -> lower-case digest. Lines of any
+// other shape are passed over. `folder` is the list's folder inside the
+// source ("" at its top); the keys are full normalised paths in the source.
+using DigestList = std::map<std::string, std::string>;
+void ReadDigestList(std::string_view text, std::string_view folder, DigestList* list);
+bool IsDigestListName(std::string_view path);  // "*.md5", any case
+
+}  // namespace recitations

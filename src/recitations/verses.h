@@ -1,0 +1,49 @@
+// Verses as positions in the whole Quran, the ranges a user types
+// ("2:255-260") and the ranges the tools print for what is missing.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace recitations {
+
+struct Verse {
+  int surah = 0;
+  int verse = 0;
+  bool operator==(const Verse&) const = default;
+};
+
+// Position of a verse in catalogue order, 1 (1:1) to 6236 (114:6); 0 for a
+// verse outside the catalogue.
+int GlobalNumber(Verse verse);
+// The verse at a position 1..6236.
+std::optional<Verse> VerseAt(int global_number);
+
+// One flag per verse, indexed by GlobalNumber (entry 0 unused).
+using VerseFlags = std::vector<bool>;
+VerseFlags NoVerses();
+int CountVerses(const VerseFlags& flags);
+// Verses of `surah` that are set.
+int CountVerses(const VerseFlags& flags, int surah);
+
+// The verses not set, one line per surah that lacks any, as ranges:
+// "2:1-141, 2:143-286", "3:7".
+std::vector<std::string> MissingRanges(const VerseFlags& present);
+
+// A range of verses as typed: "S", "S:V", "S:V-W" or "S:V-T:W". On a bad
+// range, `error` gets a sentence in Indonesian saying what is wrong.
+struct VerseRange {
+  Verse first, last;
+};
+std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error);
+// Every verse from first to last, in order.
+std::vector<Verse> VersesOf(const VerseRange& range);
+
+std::string VerseLabel(Verse verse);  // "2:255"
+
+// The value of 1 to 6 ASCII digits and nothing else (leading zeros allowed).
+std::optional<int> DigitsValue(std::string_view text);
+
+}  // namespace recitations

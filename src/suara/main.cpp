@@ -1,0 +1,333 @@
+// kelvanta-suara: imports, checks and plays the per-verse recitations the
+// reader plays from its suara/ folder. The work is done by the recitations
+// library; this file reads the command line, picks the folder, installs the
+// Ctrl+C handler and words the report.
+#include <errno.h>
+#include <glib.h>
+#include <locale.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/work_folder.h"
+#include "recitations/importer.h"
+#include "recitations/playback.h"
+#include "recitations/survey.h"
+
+namespace {
+
+constexpr const char* kProgram = "kelvanta-suara";
+// For tests only: the player to start instead of the reader's.
+constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
+
+constexpr const char* kHelp =
+    "Pemakaian:\n"
+    "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
+    "  kelvanta-suara periksa [--folder FOLDER]\n"
+    "  kelvanta-suara putar RENTANG [--ulang N] [--folder FOLDER]\n"
+    "\n"
+    "Mengimpor, memeriksa dan memutar rekaman bacaan per ayat untuk kelvanta.\n"
+    "Rekaman disimpan di suara/ dalam folder kerja pembaca: folder ini bila\n"
+    "berisi ketiga berkas data, selain itu $XDG_DATA_HOME/kelvanta; atau FOLDER.\n"
+    "\n"
+    "Perintah:\n"
+    "  impor SUMBER   salin rekaman dari folder atau arsip (zip, tar, tar.gz,\n"
+    "                 tar.xz, tar.bz2) dengan nama SSSVVV, SSS/VVV, S/V atau\n"
+    "                 nomor ayat 1-6236; daftar *.md5 di dalamnya diperiksa\n"
+    "  periksa        tampilkan ayat yang sudah dan belum punya rekaman, serta\n"
+    "                 berkas yang tidak akan pernah diputar\n"
+    "  putar RENTANG  putar ayat berurutan dengan /usr/bin/mplayer; RENTANG\n"
+    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257)\n"
+    "\n"
+    "Pilihan:\n"
+    "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
+    "  --salin          selalu menyalin, jangan membuat tautan keras\n"
+    "  --ganti          ganti rekaman yang sudah ada\n"
+    "  --ulang N        putar setiap ayat N kali (bawaan 1)\n"
+    "  -h, --help       tampilkan bantuan ini\n"
+    "\n"
+    "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
+    "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStop(int) {
+  g_stop = 1;
+  const pid_t player = recitations::g_running_player;
+  if (player > 0) kill(player, SIGTERM);
+}
+
+void CatchStop() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  // A file size limit makes write() fail like a full disk, not kill us.
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+int Usage(const std::string& message) {
+  Say(message);
+  std::fprintf(stderr, "Coba '%s --help'.\n", kProgram);
+  return 2;
+}
+
+std::string Take(gchar* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+struct Command {
+  std::string name;
+  std::vector<std::string> operands;
+  std::optional<std::string> folder;
+  bool copy = false, replace = false;
+  int repeat = 1;
+};
+
+std::string DescribeFailure(const core::WorkFolderFailure& failure) {
+  const std::string reason = g_strerror(failure.error_number);
+  switch (failure.kind) {
+    case core::WorkFolderFailure::kDataFileMissing:
+      return "berkas data terpasang " + failure.path + " tidak ada";
+    case core::WorkFolderFailure::kCannotCreate:
+      return "tidak dapat membuat " + failure.path + ": " + reason;
+    case core::WorkFolderFailure::kCannotRemoveLink:
+      return "tidak dapat menghapus tautan lama " + failure.path + ": " + reason;
+    case core::WorkFolderFailure::kCannotLink:
+      return "tidak dapat menautkan " + failure.path + " ke " + failure.other + ": " + reason;
+  }
+  return failure.path;
+}
+
+// The reader's working folder for this run, made ready like the launcher
+// does when `prepare`; absolute.
+std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
+  const std::string current = Take(g_get_current_dir());
+  if (command.folder) {
+    if (!g_file_test(command.folder->c_str(), G_FILE_TEST_IS_DIR)) {
+      Say(*command.folder + ": folder tidak ada");
+      return std::nullopt;
+    }
+    return Take(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
+  }
+  const auto own = core::OwnProgramFolder();
+  if (!own) {
+    Say("tidak dapat menemukan berkas program ini sendiri");
+    return std::nullopt;
+  }
+  const std::string data = Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
+  if (!prepare) return core::ChooseWorkFolder(current, data);
+  const core::PreparedWorkFolder work = core::PrepareWorkFolder(current, data);
+  if (work.failure) {
+    Say(DescribeFailure(*work.failure));
+    return std::nullopt;
+  }
+  return work.folder;
+}
+
+void PrintMissing(const recitations::VerseFlags& present) {
+  const int have = recitations::CountVerses(present);
+  std::printf("Ayat yang punya rekaman: %d dari %d\n", have, core::kTotalVerses);
+  if (have == core::kTotalVerses) return;
+  std::printf("Belum ada:\n");
+  for (const std::string& line : recitations::MissingRanges(present)) {
+    std::printf("  %s\n", line.c_str());
+  }
+}
+
+std::string Counts(const std::map<std::string, int>& by_reason) {
+  int total = 0;
+  std::string detail;
+  for (const auto& [reason, count] : by_reason) {
+    total += count;
+    detail += (detail.empty() ? "" : ", ") + reason + ": " + std::to_string(count);
+  }
+  return std::to_string(total) + (detail.empty() ? "" : " (" + detail + ")");
+}
+
+std::string Size(std::int64_t bytes) {
+  return Take(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
+}
+
+class ImportOutput : public recitations::ImportListener {
+ public:
+  explicit ImportOutput(bool terminal) : terminal_(terminal), start_(g_get_monotonic_time()) {}
+  void OnLayout(recitations::Layout layout) override {
+    std::printf("Susunan nama: %s\n", std::string(recitations::LayoutName(layout)).c_str());
+    std::fflush(stdout);
+  }
+  void OnProblem(const std::string& entry, std::string_view reason) override {
+    EndLine();
+    Say(entry + ": " + std::string(reason));
+  }
+  void OnProgress(const recitations::ImportProgress& p) override {
+    if (!terminal_) return;
+    const double seconds = static_cast<double>(g_get_monotonic_time() - start_) / G_USEC_PER_SEC;
+    std::string line = "\r" + std::to_string(p.files_done) + "/" + std::to_string(p.files_total) +
+                       " berkas, " + Size(p.bytes_done);
+    if (p.bytes_total >= 0) line += " dari " + Size(p.bytes_total);
+    if (seconds > 0) line += ", " + Size(static_cast<std::int64_t>(p.bytes_done / seconds)) + "/s";
+    std::printf("%s\033[K", line.c_str());
+    std::fflush(stdout);
+    drawn_ = true;
+  }
+  void EndLine() {
+    if (!drawn_) return;
+    std::printf("\n");
+    std::fflush(stdout);
+    drawn_ = false;
+  }
+
+ private:
+  bool terminal_;
+  gint64 start_;
+  bool drawn_ = false;
+};
+
+int RunImport(const Command& command) {
+  if (command.operands.size() != 1) return Usage("impor memerlukan tepat satu SUMBER");
+  const std::string& source = command.operands[0];
+  if (!g_file_test(source.c_str(), G_FILE_TEST_EXISTS)) {
+    Say(source + ": tidak ada");
+    return 2;
+  }
+  const auto folder = WorkFolder(command, true);
+  if (!folder) return 2;
+  recitations::ImportOptions options;
+  options.source = source;
+  options.folder = *folder;
+  options.copy = command.copy;
+  options.replace = command.replace;
+  options.stop = &g_stop;
+  ImportOutput output(isatty(STDOUT_FILENO) != 0);
+  const recitations::ImportReport report = recitations::Import(options, output);
+  output.EndLine();
+  if (report.outcome == recitations::ImportReport::kRefused) {
+    Say(report.refusal + "; tidak ada yang diimpor");
+    return 2;
+  }
+  if (report.outcome == recitations::ImportReport::kStopped) Say("dihentikan");
+  if (report.outcome == recitations::ImportReport::kDiskFull) Say("disk penuh; impor berhenti");
+  std::printf("Tujuan: %s/suara\n", folder->c_str());
+  std::printf("Diimpor: %d\n", report.imported);
+  std::printf("Sudah ada: %d\n", report.already_there);
+  std::printf("Dilewati: %s\n", Counts(report.skipped).c_str());
+  std::printf("Gagal: %s\n", Counts(report.failed).c_str());
+  PrintMissing(report.present);
+  const bool complete = report.outcome == recitations::ImportReport::kDone && report.failed.empty() &&
+                        recitations::CountVerses(report.present) == core::kTotalVerses;
+  return complete ? 0 : 1;
+}
+
+int RunSurvey(const Command& command) {
+  if (!command.operands.empty()) return Usage("periksa tidak menerima " + command.operands[0]);
+  const auto folder = WorkFolder(command, false);
+  if (!folder) return 2;
+  const recitations::Survey survey = recitations::SurveyFolder(*folder);
+  std::printf("Folder: %s/suara\n", folder->c_str());
+  if (!survey.folder_found) Say(*folder + "/suara: folder tidak ada atau tidak terbaca");
+  std::printf("%5s  %-24s %s\n", "Surat", "Nama", "Ada");
+  for (int s = 1; s <= core::kSurahCount; ++s) {
+    const std::string name(core::LatinName(s));
+    std::printf("%5d  %-24s %3d/%d\n", s, name.c_str(), recitations::CountVerses(survey.present, s),
+                core::VerseCount(s));
+  }
+  PrintMissing(survey.present);
+  if (!survey.problems.empty()) {
+    std::printf("Tidak akan diputar atau rusak:\n");
+    for (const auto& problem : survey.problems) {
+      std::printf("  %s: %s\n", problem.name.c_str(), problem.reason.c_str());
+    }
+  }
+  return recitations::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
+}
+
+class PlaybackOutput : public recitations::PlaybackListener {
+ public:
+  void OnPlaying(recitations::Verse verse, const std::string& file, int round) override {
+    std::printf("%s%s  %s\n", recitations::VerseLabel(verse).c_str(),
+                round > 1 ? (" (" + std::to_string(round) + ")").c_str() : "", file.c_str());
+    std::fflush(stdout);
+  }
+  void OnMissing(recitations::Verse verse, const std::string& expected) override {
+    Say("ayat " + recitations::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
+  }
+  void OnPlayerFailed(recitations::Verse verse, const std::string& why) override {
+    Say("pemutar gagal pada ayat " + recitations::VerseLabel(verse) + ": " + why);
+  }
+};
+
+int RunPlay(const Command& command) {
+  if (command.operands.size() != 1) return Usage("putar memerlukan tepat satu RENTANG");
+  std::string error;
+  const auto range = recitations::ParseVerseRange(command.operands[0], &error);
+  if (!range) return Usage(error);
+  const auto folder = WorkFolder(command, false);
+  if (!folder) return 2;
+  recitations::PlaybackOptions options;
+  options.verses = recitations::VersesOf(*range);
+  options.repeat = command.repeat;
+  options.folder = *folder;
+  const char* player = g_getenv(kPlayerOverride);
+  options.player = player != nullptr && *player != '\0' ? player : "/usr/bin/mplayer";
+  options.stop = &g_stop;
+  PlaybackOutput output;
+  const recitations::PlaybackReport report = recitations::Play(options, output);
+  if (report.stopped) Say("dihentikan");
+  if (report.player_missing && report.played == 0) return 2;
+  return report.stopped || report.missing > 0 || report.failed > 0 || report.player_missing ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setlocale(LC_ALL, "");
+  Command command;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    auto value = [&](const std::string& option) -> std::optional<std::string> {
+      if (argument.rfind(option + "=", 0) == 0) return argument.substr(option.size() + 1);
+      if (i + 1 < argc) return std::string(argv[++i]);
+      return std::nullopt;
+    };
+    if (argument == "-h" || argument == "--help") {
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
+      command.folder = value("--folder");
+      if (!command.folder || command.folder->empty()) return Usage("--folder memerlukan FOLDER");
+    } else if (argument == "--salin") {
+      command.copy = true;
+    } else if (argument == "--ganti") {
+      command.replace = true;
+    } else if (argument == "--ulang" || argument.rfind("--ulang=", 0) == 0) {
+      const auto text = value("--ulang");
+      const auto n = text ? recitations::DigitsValue(*text) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000) return Usage("--ulang memerlukan bilangan 1 sampai 1000");
+      command.repeat = *n;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return Usage("pilihan tidak dikenal: " + argument);
+    } else if (command.name.empty()) {
+      command.name = argument;
+    } else {
+      command.operands.push_back(argument);
+    }
+  }
+  CatchStop();
+  if (command.name == "impor") return RunImport(command);
+  if (command.name == "periksa") return RunSurvey(command);
+  if (command.name == "putar") return RunPlay(command);
+  if (command.name.empty()) return Usage("perintah tidak diberikan (impor, periksa atau putar)");
+  return Usage("perintah tidak dikenal: " + command.name);
+}

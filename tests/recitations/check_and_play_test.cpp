@@ -1,0 +1,184 @@
+// `kelvanta-suara periksa` on a folder with every kind of problem, and
+// `kelvanta-suara putar` through a stand-in player that records what it was
+// given: order, repeats, missing verses, bad ranges and Ctrl+C.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "sets.h"
+
+namespace {
+
+const std::string kCommand = KELVANTA_SUARA;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class CheckTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
+    for (int s = 1; s <= core::kSurahCount; ++s) {
+      for (int v = 1; v <= core::VerseCount(s); ++v) {
+        sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3", "ID3");
+      }
+    }
+  }
+  std::string suara() const { return dir_ / "work/suara"; }
+  sets::Run Check() { return sets::RunProgram(dir_.path(), {kCommand, "periksa", "--folder", "work"}); }
+  sets::TempDir dir_;
+};
+
+TEST_F(CheckTest, EveryVerseThereIsAllClear) {
+  const sets::Run run = Check();
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "    1  Al Faatihah                7/7\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "  114  An Naas                    6/6\n")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Ayat yang punya rekaman: 6236 dari 6236\n")) << run.out;
+  EXPECT_FALSE(Contains(run.out, "Belum ada")) << run.out;
+}
+
+TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
+  for (const char* gone : {"2,142.mp3", "3,1.mp3", "3,2.mp3", "114,6.mp3"}) {
+    ASSERT_EQ(g_remove((suara() + "/" + gone).c_str()), 0);
+  }
+  sets::WriteFile(suara() + "/002255.mp3", "ID3");
+  sets::WriteFile(suara() + "/2,300.mp3", "ID3");
+  sets::WriteFile(suara() + "/2,255.MP3", "ID3");
+  sets::WriteFile(suara() + "/02,5.mp3", "ID3");
+  sets::WriteFile(suara() + "/3,1.wav", "");  // the reader would play an empty file
+  ASSERT_EQ(symlink("/nonexistent/3,2.wav", (suara() + "/3,2.wav").c_str()), 0);
+  sets::WriteFile(suara() + "/4,1.wav", "RIFF");  // played before 4,1.mp3
+  ASSERT_EQ(g_mkdir((suara() + "/114,6.mp3").c_str(), 0755), 0);
+  sets::WriteFile(suara() + "/.kelvanta-suara-77-1.part", "ID");
+  const std::vector<std::string> before = sets::List(suara());
+
+  const sets::Run run = Check();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.out, "    2  Al Baqarah               285/286\n"
+                                "    3  Ali 'Imran               198/200\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out,
+                       "Ayat yang punya rekaman: 6232 dari 6236\n"
+                       "Belum ada:\n  2:142\n  3:1-2\n  114:6\n"
+                       "Tidak akan diputar atau rusak:\n"
+                       "  .kelvanta-suara-77-1.part: sisa impor yang terhenti\n"
+                       "  002255.mp3: nama yang tidak dicari pembaca\n"
+                       "  02,5.mp3: nama yang tidak dicari pembaca\n"
+                       "  114,6.mp3: bukan berkas biasa\n"
+                       "  2,255.MP3: nama yang tidak dicari pembaca\n"
+                       "  2,300.mp3: nama yang tidak dicari pembaca\n"
+                       "  3,1.wav: kosong\n"
+                       "  3,2.wav: tautan putus\n"
+                       "  4,1.mp3: tidak akan diputar: ada .wav untuk ayat yang sama\n"))
+      << run.out;
+  EXPECT_EQ(sets::List(suara()), before);
+}
+
+class PlayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
+    sets::WriteFile(suara() + "/1,1.wav", sets::ShortWav());
+    sets::WriteFile(suara() + "/1,3.mp3", "ID3");
+    sets::WriteFile(suara() + "/1,7.mp3", "ID3");
+    sets::WriteFile(suara() + "/2,1.mp3", "ID3");
+  }
+  std::string suara() const { return dir_ / "work/suara"; }
+  std::string plays() const { return dir_ / "plays.txt"; }
+  std::vector<std::string> Environment() const {
+    return {"KELVANTA_SUARA_PEMUTAR=" STAND_IN_PLAYER, "KELVANTA_RECORD_PLAYS_TO=" + plays()};
+  }
+  std::string Played(const std::string& name) const {
+    return "-really-quiet\t-noconsolecontrols\t-nolirc\t-vo\tnull\t" + suara() + "/" + name + "\n";
+  }
+  sets::TempDir dir_;
+};
+
+TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
+  const sets::Run run = sets::RunProgram(
+      dir_.path(), {kCommand, "putar", "1:1-1:3", "--ulang", "2", "--folder", "work"}, Environment());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(sets::ReadFile(plays()),
+            Played("1,1.wav") + Played("1,1.wav") + Played("1,3.mp3") + Played("1,3.mp3"));
+  EXPECT_EQ(run.out, "1:1  " + suara() + "/1,1.wav\n1:1 (2)  " + suara() + "/1,1.wav\n" +
+                         "1:3  " + suara() + "/1,3.mp3\n1:3 (2)  " + suara() + "/1,3.mp3\n");
+  EXPECT_EQ(run.err, "kelvanta-suara: ayat 1:2 dilewati: suara/1,2.mp3 (atau .wav) tidak ada\n");
+
+  g_remove(plays().c_str());
+  const sets::Run across =
+      sets::RunProgram(dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
+  EXPECT_EQ(across.status, 0) << across.err;
+  EXPECT_EQ(sets::ReadFile(plays()), Played("1,7.mp3") + Played("2,1.mp3"));
+}
+
+TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2:300", "rentang \"2:300\" tidak berlaku: surat 2 hanya punya ayat 1 sampai 286"},
+      {"115", "rentang \"115\" tidak berlaku: surat 115 tidak ada (1 sampai 114)"},
+      {"2:5-2:3", "rentang \"2:5-2:3\" tidak berlaku: akhirnya 2:3 sebelum awalnya 2:5"},
+      {"dua", "rentang \"dua\" tidak dapat dibaca"},
+  };
+  for (const auto& [range, message] : cases) {
+    const sets::Run run =
+        sets::RunProgram(dir_.path(), {kCommand, "putar", range, "--folder", "work"}, Environment());
+    EXPECT_EQ(run.status, 2) << range;
+    EXPECT_EQ(run.err.rfind(std::string("kelvanta-suara: ") + message, 0), 0u) << run.err;
+  }
+  EXPECT_FALSE(g_file_test(plays().c_str(), G_FILE_TEST_EXISTS));
+}
+
+// A player that ignores SIGTERM is killed a second later.
+TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
+  for (const bool stubborn : {false, true}) {
+    SCOPED_TRACE(stubborn ? "stubborn player" : "player");
+    const std::string waiting = dir_ / "player.pid";
+    g_remove(waiting.c_str());
+    g_remove(plays().c_str());
+    std::vector<std::string> arguments = {kCommand, "putar", "1", "--folder", "work"};
+    std::vector<gchar*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    gchar** env = g_get_environ();
+    for (const std::string& setting : Environment()) {
+      const std::size_t equals = setting.find('=');
+      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, TRUE);
+    }
+    env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
+    if (stubborn) env = g_environ_setenv(env, "KELVANTA_PLAYER_STUBBORN", "1", TRUE);
+    GPid pid = 0;
+    const bool started = g_spawn_async(dir_.path().c_str(), argv.data(), env,
+                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                                G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                                G_SPAWN_STDERR_TO_DEV_NULL),
+                                       nullptr, nullptr, &pid, nullptr);
+    g_strfreev(env);
+    ASSERT_TRUE(started);
+    const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
+    while (!g_file_test(waiting.c_str(), G_FILE_TEST_EXISTS) && g_get_monotonic_time() < deadline) {
+      g_usleep(1000);
+    }
+    const int player = std::stoi(sets::ReadFile(waiting));
+    ASSERT_EQ(kill(pid, SIGINT), 0);
+    const gint64 sent = g_get_monotonic_time();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    g_spawn_close_pid(pid);
+    EXPECT_LT(g_get_monotonic_time() - sent, (stubborn ? 3 : 1) * G_USEC_PER_SEC);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    // The player was ended and reaped by the command: no process, no zombie.
+    EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(player)).c_str(), G_FILE_TEST_EXISTS));
+    EXPECT_EQ(sets::ReadFile(plays()), Played("1,1.wav"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,491 @@
+// `kelvanta-suara impor` as a process on sets the tests make: the full
+// catalogue in each naming layout as a folder, a zip and a tar.gz; what is
+// skipped, refused and checked; hostile archives; a stop, a full disk and a
+// source cut short, each followed by a run that finishes the job.
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "sets.h"
+
+namespace {
+
+using sets::Entry;
+using sets::Format;
+using sets::Layout;
+
+const std::string kCommand = KELVANTA_SUARA;
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Names in suara/ that the tool must never leave behind.
+std::vector<std::string> Temporaries(const std::string& suara) {
+  std::vector<std::string> found;
+  for (const std::string& name : sets::List(suara)) {
+    if (name.rfind(".kelvanta-suara-", 0) == 0) found.push_back(name);
+  }
+  return found;
+}
+
+// Every recitation in suara/ holds the bytes its verse was given; returns
+// how many there are.
+int CheckImported(const std::string& suara) {
+  int count = 0;
+  for (int s = 1; s <= core::kSurahCount; ++s) {
+    for (int v = 1; v <= core::VerseCount(s); ++v) {
+      const std::string path = suara + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3";
+      if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) continue;
+      ++count;
+      EXPECT_EQ(sets::ReadFile(path), sets::Content(s, v)) << path;
+    }
+  }
+  return count;
+}
+
+std::string SourceOf(const sets::TempDir& dir, const std::vector<Entry>& entries, Format format,
+                     bool folder) {
+  if (folder) {
+    sets::WriteFolder(dir / "set", entries);
+    return dir / "set";
+  }
+  const std::string path = dir / (format == Format::kZip ? "set.zip" : format == Format::kTar ? "set.tar" : "set.tar.gz");
+  sets::WriteArchive(path, format, entries);
+  return path;
+}
+
+class ImportTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(g_mkdir(work().c_str(), 0755), 0); }
+  std::string work() const { return dir_ / "work"; }
+  std::string suara() const { return dir_ / "work/suara"; }
+  sets::Run Import(const std::string& source, std::vector<std::string> options = {}) {
+    std::vector<std::string> argv = {kCommand, "impor", source, "--folder", work()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    return sets::RunProgram(dir_.path(), argv);
+  }
+  sets::TempDir dir_;
+};
+
+struct LayoutCase {
+  const char* name;
+  Layout layout;
+  bool folder;
+  Format format;
+  const char* top;
+  const char* shown;  // the layout as the tool names it
+};
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class LayoutTest : public ImportTest, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(LayoutTest, ImportsTheWholeCatalogueThenFindsItAllThere) {
+  const LayoutCase& c = GetParam();
+  std::vector<Entry> entries = sets::FullSet(c.layout, c.top);
+  Entry cover;
+  cover.path = std::string(c.top) + (*c.top ? "/" : "") + "cover.jpg";
+  cover.content = "JFIF";
+  entries.push_back(cover);
+  const std::string source = SourceOf(dir_, entries, c.format, c.folder);
+
+  const sets::Run first = Import(source);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_TRUE(Contains(first.out, std::string("Susunan nama: ") + c.shown + "\n")) << first.out;
+  EXPECT_TRUE(Contains(first.out, "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
+                                  "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
+      << first.out;
+  EXPECT_EQ(first.out.find('\r'), std::string::npos) << "progress drawn off a terminal";
+  EXPECT_EQ(CheckImported(suara()), core::kTotalVerses);
+  EXPECT_EQ(sets::List(suara()).size(), static_cast<std::size_t>(core::kTotalVerses));
+  if (c.folder) {
+    // Same file system: hard links, not copies.
+    GStatBuf from, to;
+    ASSERT_EQ(g_stat(entries[261].path.insert(0, source + "/").c_str(), &from), 0);
+    ASSERT_EQ(g_stat((suara() + "/2,255.mp3").c_str(), &to), 0);
+    EXPECT_EQ(from.st_ino, to.st_ino);
+  }
+
+  const sets::Run again = Import(source);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(Contains(again.out, "Diimpor: 0\nSudah ada: 6236\n")) << again.out;
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"SurahVerseFolder", Layout::kSurahVerse, true, Format::kZip, "Qari_64kbps", "SSSVVV"},
+    {"SurahVerseZip", Layout::kSurahVerse, false, Format::kZip, "Qari_64kbps", "SSSVVV"},
+    {"SurahVerseTarGz", Layout::kSurahVerse, false, Format::kTarGz, "", "SSSVVV"},
+    {"SurahFolderFolder", Layout::kSurahFolder, true, Format::kZip, "", "SSS/VVV"},
+    {"SurahFolderZip", Layout::kSurahFolder, false, Format::kZip, "", "SSS/VVV"},
+    {"SurahFolderTarGz", Layout::kSurahFolder, false, Format::kTarGz, "qari", "SSS/VVV"},
+    {"PlainFolderFolder", Layout::kPlainFolder, true, Format::kZip, "qari", "SSS/VVV"},
+    {"PlainFolderZip", Layout::kPlainFolder, false, Format::kZip, "", "SSS/VVV"},
+    {"PlainFolderTarGz", Layout::kPlainFolder, false, Format::kTarGz, "", "SSS/VVV"},
+    {"GlobalNumberFolder", Layout::kGlobalNumber, true, Format::kZip, "", "N (nomor ayat 1-6236)"},
+    {"GlobalNumberZip", Layout::kGlobalNumber, false, Format::kZip, "q", "N (nomor ayat 1-6236)"},
+    {"GlobalNumberTarGz", Layout::kGlobalNumber, false, Format::kTarGz, "", "N (nomor ayat 1-6236)"},
+};
+INSTANTIATE_TEST_SUITE_P(, LayoutTest, testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Entry File(const std::string& path, const std::string& content) {
+  Entry entry;
+  entry.path = path;
+  entry.content = content;
+  return entry;
+}
+
+TEST_F(ImportTest, RefusesAMixOfLayoutsNamingOneFileOfEach) {
+  const std::string source =
+      SourceOf(dir_, {File("002255.mp3", "a"), File("262.mp3", "b"), File("263.mp3", "c")},
+               Format::kZip, false);
+  const sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kelvanta-suara: " + source +
+                         ": susunan nama bercampur: 002255.mp3 (SSSVVV) dan 262.mp3 (N (nomor ayat "
+                         "1-6236)); tidak ada yang diimpor\n");
+  EXPECT_TRUE(sets::List(suara()).empty());
+}
+
+TEST_F(ImportTest, SkipsVerseZeroAndOtherFilesAndRefusesVersesBeyondTheCatalogue) {
+  const std::string source = SourceOf(
+      dir_,
+      {File("q/001000.mp3", "opening"), File("q/001001.mp3", sets::Content(1, 1)),
+       File("q/001008.mp3", "beyond"), File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"),
+       File("q/114006.WAV", "RIFF")},
+      Format::kZip, true);
+  const sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 2\nSudah ada: 0\n"
+                                "Dilewati: 3 (ayat 0 (pembuka): 1, bukan rekaman: 2)\n"
+                                "Gagal: 1 (di luar katalog: 1)\n"
+                                "Ayat yang punya rekaman: 2 dari 6236\n"
+                                "Belum ada:\n  1:2-7\n  2:1-286\n"))
+      << run.out;
+  EXPECT_TRUE(Contains(run.out, "  114:1-5\n")) << run.out;
+  EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
+}
+
+TEST_F(ImportTest, Md5ListChecksEveryListedFile) {
+  for (const bool folder : {true, false}) {
+    SCOPED_TRACE(folder ? "folder" : "zip");
+    sets::RemoveTree(dir_ / "set");
+    sets::RemoveTree(suara());
+    const std::string list = sets::Md5Line(sets::Content(1, 1), "001001.mp3") +
+                             sets::Md5Line("other bytes", "001002.mp3") +
+                             sets::Md5Line(sets::Content(1, 4), "001004.mp3");
+    const std::string source = SourceOf(
+        dir_,
+        {File("R/000_checksum.md5", list), File("R/001001.mp3", sets::Content(1, 1)),
+         File("R/001002.mp3", sets::Content(1, 2)), File("R/001003.mp3", sets::Content(1, 3))},
+        Format::kZip, folder);
+    const sets::Run run = Import(source);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "kelvanta-suara: R/001004.mp3: tercantum di daftar md5 tetapi tidak ada\n"
+              "kelvanta-suara: R/001002.mp3: md5 tidak cocok\n");
+    EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "1,3.mp3"}));
+    EXPECT_EQ(CheckImported(suara()), 2);
+  }
+}
+
+TEST_F(ImportTest, RecitationsInPlaceStayUnlessReplacedAndSameBytesCountAsThere) {
+  const std::string source = SourceOf(
+      dir_,
+      {File("001001.mp3", sets::Content(1, 1)), File("001002.mp3", sets::Content(1, 2)),
+       File("001003.mp3", sets::Content(1, 3))},
+      Format::kTarGz, false);
+  ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
+  sets::WriteFile(suara() + "/1,1.mp3", "the user's own");
+  sets::WriteFile(suara() + "/1,2.mp3", sets::Content(1, 2));
+
+  sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 2\n")) << run.out;
+  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), "the user's own");
+
+  run = Import(source, {"--ganti"});
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 2\n")) << run.out;
+  EXPECT_EQ(CheckImported(suara()), 3);
+
+  // From a folder, --salin copies where a link would do.
+  sets::WriteFolder(dir_ / "set", {File("001/001.mp3", sets::Content(1, 1))});
+  run = Import(dir_ / "set", {"--salin", "--ganti"});
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 0\nSudah ada: 1\n")) << run.out;
+  sets::WriteFile(dir_ / "set/001/001.mp3", "new bytes");
+  run = Import(dir_ / "set", {"--salin", "--ganti"});
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 0\n")) << run.out;
+  GStatBuf from, to;
+  ASSERT_EQ(g_stat((dir_ / "set/001/001.mp3").c_str(), &from), 0);
+  ASSERT_EQ(g_stat((suara() + "/1,1.mp3").c_str(), &to), 0);
+  EXPECT_NE(from.st_ino, to.st_ino);
+  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), "new bytes");
+  EXPECT_TRUE(Temporaries(suara()).empty());
+}
+
+struct HostileCase {
+  const char* name;
+  Format format;
+  Entry entry;
+  const char* reported;  // the line on standard error
+};
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+Entry Typed(Entry::Type type, const std::string& path, const std::string& target = "") {
+  Entry entry;
+  entry.type = type;
+  entry.path = path;
+  entry.target = target;
+  return entry;
+}
+Entry Zeros(const std::string& path, std::int64_t size) {
+  Entry entry;
+  entry.path = path;
+  entry.zeros = size;
+  return entry;
+}
+
+class HostileTest : public ImportTest, public testing::WithParamInterface<HostileCase> {};
+
+// Each archive holds one good recitation, then the hostile entry: the good
+// one is imported, the other named, and nothing is written anywhere else.
+TEST_P(HostileTest, NamesTheEntryAndImportsTheRest) {
+  const HostileCase& c = GetParam();
+  const std::string source =
+      SourceOf(dir_, {File("001001.mp3", sets::Content(1, 1)), c.entry}, c.format, false);
+  const sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, std::string("kelvanta-suara: ") + c.reported + "\n");
+  EXPECT_EQ(sets::List(suara()), std::vector<std::string>{"1,1.mp3"});
+  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), sets::Content(1, 1));
+  EXPECT_EQ(sets::List(work()), std::vector<std::string>{"suara"});
+  EXPECT_EQ(sets::List(dir_.path()).size(), 2u);  // the archive and work/
+  EXPECT_FALSE(g_file_test("/tmp/001002.mp3", G_FILE_TEST_EXISTS));
+}
+
+const HostileCase kHostileCases[] = {
+    {"AbsolutePath", Format::kTarGz, File("/tmp/001002.mp3", "x"), "/tmp/001002.mp3: jalur mutlak"},
+    {"ParentStep", Format::kTarGz, File("../001002.mp3", "x"), "../001002.mp3: jalur dengan .."},
+    {"ParentStepInZip", Format::kZip, File("q/../../001002.mp3", "x"),
+     "q/../../001002.mp3: jalur dengan .."},
+    {"Symlink", Format::kTarGz, Typed(Entry::kSymlink, "001002.mp3", "/etc/passwd"),
+     "001002.mp3: tautan"},
+    {"SymlinkInZip", Format::kZip, Typed(Entry::kSymlink, "001002.mp3", "../../x"),
+     "001002.mp3: tautan"},
+    {"Hardlink", Format::kTar, Typed(Entry::kHardlink, "001002.mp3", "001001.mp3"),
+     "001002.mp3: tautan"},
+    {"Fifo", Format::kTarGz, Typed(Entry::kFifo, "001002.mp3"), "001002.mp3: bukan berkas biasa"},
+    {"Device", Format::kTarGz, Typed(Entry::kDevice, "001002.mp3"),
+     "001002.mp3: bukan berkas biasa"},
+    {"NotUtf8", Format::kTarGz, File("\xff\xfe/001002.mp3", "x"),
+     "\xef\xbf\xbd\xef\xbf\xbd/001002.mp3: nama bukan UTF-8"},
+    {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
+    // 65 MiB of zeros: a few kilobytes once compressed.
+    {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
+};
+INSTANTIATE_TEST_SUITE_P(, HostileTest, testing::ValuesIn(kHostileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Recitations 1:1 to 1:7 and 2:1 to 2:n, each of `size` bytes starting with
+// its verse's content.
+std::vector<Entry> Sized(int verses_of_surah_2, std::size_t size) {
+  std::vector<Entry> entries;
+  for (int s = 1; s <= 2; ++s) {
+    for (int v = 1; v <= (s == 1 ? 7 : verses_of_surah_2); ++v) {
+      std::string content = sets::Content(s, v);
+      content.resize(size, '.');
+      entries.push_back(File("00" + std::to_string(s) + (v < 10 ? "00" : "0") + std::to_string(v) + ".mp3",
+                             content));
+    }
+  }
+  return entries;
+}
+
+TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
+  const std::vector<Entry> entries = Sized(3, 10000);
+  const std::string source = dir_ / "set.tar";
+  sets::WriteArchive(source, Format::kTar, entries);
+  // Cut inside the data of the sixth entry (each takes a header block and
+  // 10,240 bytes of data, after a pax header block pair).
+  GStatBuf status;
+  ASSERT_EQ(g_stat(source.c_str(), &status), 0);
+  ASSERT_EQ(truncate(source.c_str(), status.st_size * 11 / 20), 0);
+  const sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, ": rusak atau tidak terbaca")) << run.err;
+  EXPECT_TRUE(Temporaries(suara()).empty());
+  const std::vector<std::string> names = sets::List(suara());
+  EXPECT_GE(names.size(), 3u);
+  EXPECT_LT(names.size(), entries.size());
+  for (const std::string& name : names) {
+    const int verse = std::stoi(name.substr(2));
+    std::string content = sets::Content(1, verse);
+    content.resize(10000, '.');
+    EXPECT_EQ(sets::ReadFile(suara() + "/" + name), content) << name;
+  }
+}
+
+// Runs the import in the background and sends it SIGINT once the first
+// recitations are in place.
+TEST_F(ImportTest, StoppedWithCtrlCLeavesNoHalfFileAndTheNextRunFinishes) {
+  std::vector<Entry> entries = sets::FullSet(Layout::kSurahVerse);
+  for (Entry& entry : entries) entry.content.resize(16384, '.');
+  const std::string source = dir_ / "set.tar.gz";
+  sets::WriteArchive(source, Format::kTarGz, entries);
+
+  std::vector<std::string> arguments = {kCommand, "impor", source, "--folder", work()};
+  std::vector<gchar*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  GPid pid = 0;
+  gint err_fd = -1;
+  ASSERT_TRUE(g_spawn_async_with_pipes(dir_.path().c_str(), argv.data(), nullptr,
+                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                                G_SPAWN_STDOUT_TO_DEV_NULL),
+                                       nullptr, nullptr, &pid, nullptr, nullptr, &err_fd, nullptr));
+  const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+  while (!g_file_test((suara() + "/1,1.mp3").c_str(), G_FILE_TEST_EXISTS) &&
+         g_get_monotonic_time() < deadline) {
+    g_usleep(500);
+  }
+  ASSERT_EQ(kill(pid, SIGINT), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  g_spawn_close_pid(pid);
+  std::string err;
+  char buffer[4096];
+  for (ssize_t n; (n = read(err_fd, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+  close(err_fd);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(err, "kelvanta-suara: dihentikan\n");
+  EXPECT_TRUE(Temporaries(suara()).empty());
+  const int kept = static_cast<int>(sets::List(suara()).size());
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, core::kTotalVerses);
+  for (const std::string& name : sets::List(suara())) {
+    EXPECT_EQ(g_file_test((suara() + "/" + name).c_str(), G_FILE_TEST_IS_REGULAR), TRUE);
+    GStatBuf file;
+    ASSERT_EQ(g_stat((suara() + "/" + name).c_str(), &file), 0);
+    EXPECT_EQ(file.st_size, 16384) << name;
+  }
+
+  const sets::Run again = Import(source);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(Contains(again.out, "Diimpor: " + std::to_string(core::kTotalVerses - kept) +
+                                      "\nSudah ada: " + std::to_string(kept) + "\n"))
+      << again.out;
+}
+
+void LimitFileSize(gpointer) {
+  const rlimit limit{64 * 1024, 64 * 1024};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
+  // Files of 60 KB fit under the limit of 64 KiB; 2:4 of 200 KB does not.
+  std::vector<Entry> entries = Sized(6, 60000);
+  entries[7 + 3].content.resize(200000, '.');
+  const std::string source = dir_ / "set.zip";
+  sets::WriteArchive(source, Format::kZip, entries);
+
+  std::vector<std::string> arguments = {kCommand, "impor", source, "--folder", work()};
+  std::vector<gchar*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  gchar* out = nullptr;
+  gchar* err = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(dir_.path().c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT,
+                           LimitFileSize, nullptr, &out, &err, &status, nullptr));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  // The system's words for the error follow in brackets.
+  const std::string said = err;
+  EXPECT_EQ(said.rfind("kelvanta-suara: 002004.mp3: disk penuh (", 0), 0u) << said;
+  EXPECT_TRUE(g_str_has_suffix(err, ")\nkelvanta-suara: disk penuh; impor berhenti\n")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
+  EXPECT_TRUE(Contains(out, "Diimpor: 10\n")) << out;
+  g_free(out);
+  g_free(err);
+  EXPECT_TRUE(Temporaries(suara()).empty());
+  EXPECT_FALSE(g_file_test((suara() + "/2,4.mp3").c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(sets::List(suara()).size(), 10u);
+
+  const sets::Run again = Import(source);
+  EXPECT_EQ(again.status, 1);  // the rest of the catalogue is still missing
+  EXPECT_EQ(again.err, "");
+  EXPECT_TRUE(Contains(again.out, "Diimpor: 3\nSudah ada: 10\n")) << again.out;
+  EXPECT_EQ(sets::ReadFile(suara() + "/2,4.mp3"), entries[10].content);
+}
+
+// On a terminal a progress line is drawn in place, then the report follows
+// on lines of its own.
+TEST_F(ImportTest, DrawsProgressOnlyOnATerminal) {
+  const std::string source = SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(terminal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const std::size_t last = out.rfind("\r6236/6236 berkas, ");
+  ASSERT_NE(last, std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[K", last), std::string::npos) << out;
+  EXPECT_NE(out.find(" dari ", last), std::string::npos) << out;
+  EXPECT_NE(out.find("Diimpor: 6236", last), std::string::npos) << out;
+}
+
+TEST_F(ImportTest, UsageAndUnreadableSourcesDoNothing) {
+  sets::WriteFile(dir_ / "notes.txt", "not an archive\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "perintah tidak diberikan"},
+      {{"pasang"}, "perintah tidak dikenal: pasang"},
+      {{"impor"}, "impor memerlukan tepat satu SUMBER"},
+      {{"impor", "a", "b"}, "impor memerlukan tepat satu SUMBER"},
+      {{"impor", "x", "--kilat"}, "pilihan tidak dikenal: --kilat"},
+      {{"impor", "tidak-ada.zip", "--folder", "work"}, "tidak-ada.zip: tidak ada"},
+      {{"impor", "notes.txt", "--folder", "work"}, "notes.txt: bukan arsip yang terbaca"},
+      {{"impor", "notes.txt", "--folder", "nowhere"}, "nowhere: folder tidak ada"},
+      {{"putar", "--ulang", "0", "1"}, "--ulang memerlukan bilangan"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {kCommand};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const sets::Run run = sets::RunProgram(dir_.path(), argv);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_TRUE(sets::List(suara()).empty());
+  const sets::Run help = sets::RunProgram(dir_.path(), {kCommand, "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Pemakaian:\n  kelvanta-suara impor SUMBER", 0), 0u) << help.out;
+}
+
+}  // namespace
