@@ -24,8 +24,11 @@
 #include <vector>
 
 #include "core/catalogue.h"
+#include "file_tree.h"
 
 namespace {
+
+using test_files::RemoveTree;
 
 struct Measure {
   double seconds = -1;  // -1: did not run or failed
@@ -57,17 +60,6 @@ Measure Run(std::vector<std::string> arguments) {
     measure.seconds = -1;
   }
   return measure;
-}
-
-void RemoveTree(const std::string& path) {
-  GStatBuf status;
-  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
-      while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
-      g_dir_close(dir);
-    }
-  }
-  g_remove(path.c_str());
 }
 
 std::string Name(int s, int v) {

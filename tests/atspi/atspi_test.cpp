@@ -17,18 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "data_links.h"
+#include "x_input.h"
 #include "x_windows.h"
 
 // clang-format off
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 // clang-format on
 
 namespace {
-
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
 // Runs the main loop (AT-SPI events arrive through it) until `done` holds.
 bool WaitFor(const std::function<bool()>& done, double seconds = 20.0) {
@@ -144,41 +142,27 @@ class AtspiTest : public ::testing::Test {
     atspi_event_listener_deregister(listener_, "object:state-changed:showing", nullptr);
     g_object_unref(listener_);
     for (GPid pid : {program_, window_manager_}) x_windows::Stop(pid);
-    if (display_ != nullptr) XCloseDisplay(display_);
     if (error_fd_ >= 0) close(error_fd_);
-    for (const char* name : kDataFiles) g_remove((work_ + "/" + name).c_str());
-    g_rmdir((work_ + "/suara").c_str());
-    g_rmdir(work_.c_str());
+    data_links::RemoveFolder(work_);
   }
 
   // The keys go where a window manager puts the keyboard focus: into the
   // window last opened.
   void StartWindowManager() {
-    display_ = XOpenDisplay(nullptr);
-    ASSERT_NE(display_, nullptr) << "no X display; run under xvfb-run";
-    const std::string problem = x_windows::StartWindowManager(display_, &window_manager_, 20.0);
+    ASSERT_NE(screen_.display(), nullptr) << "no X display; run under xvfb-run";
+    const std::string problem =
+        x_windows::StartWindowManager(screen_.display(), &window_manager_, 20.0);
     ASSERT_TRUE(problem.empty()) << problem;
   }
 
   void StartProgram() {
-    gchar* work = g_dir_make_tmp("kelvanta-atspi-XXXXXX", nullptr);
-    ASSERT_NE(work, nullptr);
-    work_ = work;
-    g_free(work);
-    for (const char* name : kDataFiles) {
-      const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + name;
-      ASSERT_EQ(symlink(from.c_str(), (work_ + "/" + name).c_str()), 0) << name;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        data_links::MakeFolder("kelvanta-atspi-XXXXXX", KELVANTA_DATA_DIR, &work_));
     // A desktop with a screen reader running loads these two modules.
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "GTK_MODULES", "gail:atk-bridge", TRUE);
     env = g_environ_unsetenv(env, "NO_AT_BRIDGE");
-    gchar* argv[] = {const_cast<gchar*>(KELVANTA_PROGRAM), nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async_with_pipes(work_.c_str(), argv, env, G_SPAWN_DO_NOT_REAP_CHILD,
-                                         nullptr, nullptr, &program_, nullptr, nullptr, &error_fd_,
-                                         &error))
-        << (error != nullptr ? error->message : "");
+    data_links::StartIn(work_, KELVANTA_PROGRAM, env, &program_, &error_fd_);
     g_strfreev(env);
   }
 
@@ -222,11 +206,8 @@ class AtspiTest : public ::testing::Test {
 
   // A key pressed and released at the X server, as from the keyboard.
   void PressKey(KeySym key) {
-    const KeyCode code = XKeysymToKeycode(display_, key);
-    ASSERT_NE(code, 0);
-    XTestFakeKeyEvent(display_, code, True, CurrentTime);
-    XTestFakeKeyEvent(display_, code, False, CurrentTime);
-    XFlush(display_);
+    ASSERT_NE(XKeysymToKeycode(screen_.display(), key), 0);
+    screen_.Key(key);
   }
 
   // Waits for the next announcement and gives it.
@@ -245,7 +226,7 @@ class AtspiTest : public ::testing::Test {
   }
 
   std::string work_;
-  Display* display_ = nullptr;
+  x_windows::Screen screen_;
   GPid window_manager_ = 0;
   GPid program_ = 0;
   gint error_fd_ = -1;

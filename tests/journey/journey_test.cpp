@@ -21,14 +21,14 @@
 #include <vector>
 
 #include "core/layout.h"
-
+#include "data_links.h"
+#include "on_screen.h"
+#include "x_input.h"
 #include "x_windows.h"
 
 // clang-format off
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 // clang-format on
 
@@ -37,7 +37,6 @@ namespace {
 const std::string kTitle = "Al Quran Kelvanta v1.02";
 const std::string kReaderTitle = kTitle + "-Daftar Surat Al Quran";
 const std::string kSearchTitle = kTitle + "-Pencarian";
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -45,11 +44,10 @@ struct Rgb {
 };
 constexpr Rgb kAlternateRow{225, 250, 250};
 
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  int CentreX() const { return x + width / 2; }
-  int CentreY() const { return y + height / 2; }
-};
+using x_windows::OnScreen;
+using x_windows::Place;
+using x_windows::Rect;
+using x_windows::Screen;
 
 // Polls `done` every 50 ms for up to `seconds`.
 bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {
@@ -146,101 +144,6 @@ class Shot {
   XImage* image_ = nullptr;
 };
 
-// The X side: finding the program's windows by title and sending real
-// pointer and key input through the XTEST extension.
-class Screen {
- public:
-  Screen() : display_(XOpenDisplay(nullptr)) {}
-  ~Screen() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  Display* display() const { return display_; }
-
-  // The viewable window of process `pid` with this title (the window
-  // manager puts a frame between it and the root), or 0.
-  Window Find(const std::string& title, GPid pid) const {
-    return x_windows::TopLevels(display_).FindViewable(DefaultRootWindow(display_), title, pid, 2);
-  }
-
-  bool Maximised(Window window) const {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    int found = 0;
-    if (XGetWindowProperty(display_, window, Atom_("_NET_WM_STATE"), 0, 64, False, XA_ATOM, &type,
-                           &format, &items, &after, &data) == Success &&
-        data != nullptr) {
-      const Atom* atoms = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < items; ++i) {
-        if (atoms[i] == Atom_("_NET_WM_STATE_MAXIMIZED_VERT") ||
-            atoms[i] == Atom_("_NET_WM_STATE_MAXIMIZED_HORZ")) {
-          ++found;
-        }
-      }
-      XFree(data);
-    }
-    return found == 2;
-  }
-
-  // The window's client area in screen coordinates.
-  Rect ClientArea(Window window) const {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, window, &attributes);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-    return {x, y, attributes.width, attributes.height};
-  }
-
-  void Click(int x, int y) {
-    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-    XSync(display_, False);
-    g_usleep(50000);
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    XSync(display_, False);
-    g_usleep(150000);
-  }
-
-  // A key, with the modifier keys given held down around it.
-  void Key(KeySym key, std::vector<KeySym> modifiers = {}) {
-    for (KeySym modifier : modifiers) Press(modifier, true);
-    Press(key, true);
-    Press(key, false);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) Press(*it, false);
-    XSync(display_, False);
-    g_usleep(80000);
-  }
-
-  // Lower-case letters and digits only.
-  void Type(const std::string& text) {
-    for (char c : text) Key(XStringToKeysym(std::string(1, c).c_str()));
-  }
-
- private:
-  Atom Atom_(const char* name) const { return XInternAtom(display_, name, False); }
-
-  void Press(KeySym key, bool down) {
-    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, key), down ? True : False, CurrentTime);
-  }
-
-  Display* display_;
-};
-
-// A component's place in the client area: what the layout sets at this
-// size, the design's figure for what it leaves alone.
-template <typename Part>
-Rect Place(const core::WindowLayout<Part>& layout, Part part, const Rect& design) {
-  const core::ComponentLayout& c = layout[part];
-  return {c.left.value_or(design.x), c.top.value_or(design.y), c.width.value_or(design.width),
-          c.height.value_or(design.height)};
-}
-
-Rect OnScreen(const Rect& client, const Rect& place) {
-  return {client.x + place.x, client.y + place.y, place.width, place.height};
-}
-
 // Inside a frame: the text area of a pane without its border and scroll bar.
 Rect Inner(const Rect& r) { return {r.x + 4, r.y + 4, r.width - 30, r.height - 8}; }
 
@@ -264,9 +167,7 @@ class Journey : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(screen_.display(), nullptr) << "no X display; run under xvfb-run";
-    int event_base, error_base, major, minor;
-    ASSERT_TRUE(XTestQueryExtension(screen_.display(), &event_base, &error_base, &major, &minor))
-        << "the X server lacks the XTEST extension";
+    ASSERT_TRUE(screen_.HasXTest()) << "the X server lacks the XTEST extension";
     g_mkdir_with_parents(KELVANTA_JOURNEY_OUTPUT, 0755);
     StartWindowManager();
     StartProgram();
@@ -275,9 +176,7 @@ class Journey : public ::testing::Test {
   void TearDown() override {
     for (GPid pid : {program_, window_manager_}) x_windows::Stop(pid);
     if (error_fd_ >= 0) close(error_fd_);
-    for (const char* name : kDataFiles) g_remove((work_ + "/" + name).c_str());
-    g_rmdir((work_ + "/suara").c_str());
-    g_rmdir(work_.c_str());
+    data_links::RemoveFolder(work_);
   }
 
   void StartWindowManager() {
@@ -288,20 +187,10 @@ class Journey : public ::testing::Test {
   // The program in a folder of its own holding the delivered data files,
   // since it makes its audio folder beside them.
   void StartProgram() {
-    gchar* work = g_dir_make_tmp("kelvanta-journey-XXXXXX", nullptr);
-    ASSERT_NE(work, nullptr);
-    work_ = work;
-    g_free(work);
-    for (const char* name : kDataFiles) {
-      const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + name;
-      ASSERT_EQ(symlink(from.c_str(), (work_ + "/" + name).c_str()), 0) << name;
-    }
-    gchar* argv[] = {const_cast<gchar*>(KELVANTA_PROGRAM), nullptr};
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async_with_pipes(work_.c_str(), argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                                         nullptr, nullptr, &program_, nullptr, nullptr, &error_fd_,
-                                         &error))
-        << (error != nullptr ? error->message : "");
+    ASSERT_NO_FATAL_FAILURE(
+        data_links::MakeFolder("kelvanta-journey-XXXXXX", KELVANTA_DATA_DIR, &work_));
+    ASSERT_NO_FATAL_FAILURE(
+        data_links::StartIn(work_, KELVANTA_PROGRAM, nullptr, &program_, &error_fd_));
   }
 
   // Waits for the window with this title, maximised when asked, with its

@@ -15,38 +15,14 @@
 #include <vector>
 
 #include "file_tree.h"
+#include "run_to_end.h"
 
 namespace {
 
-using launcher_test::RemoveTree;
-using launcher_test::Take;
-
-struct Outcome {
-  int status = -1;  // exit status, -1 when it did not exit normally
-  std::string out, err;
-};
-
-Outcome Spawn(const std::string& directory, std::vector<std::string> arguments,
-              gchar** environment) {
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  gint wait_status = 0;
-  GError* error = nullptr;
-  Outcome run;
-  if (!g_spawn_sync(directory.c_str(), argv.data(), environment, G_SPAWN_DEFAULT, nullptr, nullptr,
-                    &out, &err, &wait_status, &error)) {
-    run.err = error->message;
-    g_error_free(error);
-    return run;
-  }
-  run.out = Take(out);
-  run.err = Take(err);
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
-  return run;
-}
+using test_files::Outcome;
+using test_files::RemoveTree;
+using test_files::RunToEnd;
+using test_files::Take;
 
 class InstallTest : public testing::Test {
  protected:
@@ -68,14 +44,13 @@ class InstallTest : public testing::Test {
 };
 
 TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
-  gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
-  const Outcome install = Spawn(
-      root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix", prefix_}, environment);
-  g_strfreev(environment);
+  const Outcome install =
+      test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix_, root_);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
 
   // Software centres find the program through its metadata, entry and icon.
-  const Outcome tree = Spawn(root_, {APPSTREAMCLI, "validate-tree", "--no-net", prefix_}, nullptr);
+  const Outcome tree =
+      RunToEnd(root_, {APPSTREAMCLI, "validate-tree", "--no-net", prefix_}, nullptr);
   EXPECT_EQ(tree.status, 0) << tree.out << tree.err;
   EXPECT_TRUE(
       g_file_test(Installed(KELVANTA_DATADIR "/icons/hicolor/scalable/apps/kelvanta.svg").c_str(),
@@ -94,12 +69,12 @@ TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
   g_strfreev(lines);
   EXPECT_TRUE(runs_command);
 
-  environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  gchar** environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
   for (const char* name : {"XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"}) {
     environment = g_environ_unsetenv(environment, name);
   }
   const Outcome started =
-      Spawn(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta")}, environment);
+      RunToEnd(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta")}, environment);
   g_strfreev(environment);
   EXPECT_EQ(started.status, 1);
   EXPECT_EQ(started.err, "kelvanta: cannot open the display\n");
@@ -118,20 +93,19 @@ TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
 // page, and prepares the same user folder the launcher does before it
 // imports into its suara/.
 TEST_F(InstallTest, InstalledRecitationCommandWorksInTheLaunchersUserFolder) {
-  gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
-  const Outcome install = Spawn(
-      root_, {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR, "--prefix", prefix_}, environment);
-  g_strfreev(environment);
+  const Outcome install =
+      test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix_, root_);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   EXPECT_TRUE(g_file_test(Installed(KELVANTA_DATADIR "/man/man1/kelvanta-suara.1").c_str(),
                           G_FILE_TEST_IS_REGULAR));
 
   ASSERT_EQ(g_mkdir(Path("set").c_str(), 0755), 0);
   ASSERT_TRUE(g_file_set_contents(Path("set/002255.mp3").c_str(), "ID3", -1, nullptr));
-  environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  gchar** environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
   environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
-  const Outcome imported = Spawn(
-      Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta-suara"), "impor", Path("set")}, environment);
+  const Outcome imported =
+      RunToEnd(Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta-suara"), "impor", Path("set")},
+               environment);
   g_strfreev(environment);
   EXPECT_EQ(imported.status, 1) << imported.err;  // one verse of 6236
   EXPECT_NE(imported.out.find("Diimpor: 1\n"), std::string::npos) << imported.out;

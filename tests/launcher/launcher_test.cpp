@@ -22,8 +22,8 @@
 
 namespace {
 
-using launcher_test::RemoveTree;
-using launcher_test::Take;
+using test_files::RemoveTree;
+using test_files::Take;
 
 const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 

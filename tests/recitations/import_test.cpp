@@ -402,24 +402,17 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
   const std::string source = dir_ / "set.zip";
   sets::WriteArchive(source, Format::kZip, entries);
 
-  std::vector<std::string> arguments = {kCommand, "impor", source, "--folder", work()};
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  gint status = 0;
-  ASSERT_TRUE(g_spawn_sync(dir_.path().c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT,
-                           LimitFileSize, nullptr, &out, &err, &status, nullptr));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  const sets::Run run = test_files::RunToEnd(
+      dir_.path(), {kCommand, "impor", source, "--folder", work()}, nullptr, LimitFileSize);
+  ASSERT_TRUE(run.started) << run.err;
+  EXPECT_EQ(run.status, 1);
   // The system's words for the error follow in brackets.
-  const std::string said = err;
+  const std::string& said = run.err;
   EXPECT_EQ(said.rfind("kelvanta-suara: 002004.mp3: disk penuh (", 0), 0u) << said;
-  EXPECT_TRUE(g_str_has_suffix(err, ")\nkelvanta-suara: disk penuh; impor berhenti\n")) << said;
+  EXPECT_TRUE(g_str_has_suffix(said.c_str(), ")\nkelvanta-suara: disk penuh; impor berhenti\n"))
+      << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2);
-  EXPECT_TRUE(Contains(out, "Diimpor: 10\n")) << out;
-  g_free(out);
-  g_free(err);
+  EXPECT_TRUE(Contains(run.out, "Diimpor: 10\n")) << run.out;
   EXPECT_TRUE(Temporaries(suara()).empty());
   EXPECT_FALSE(g_file_test((suara() + "/2,4.mp3").c_str(), G_FILE_TEST_EXISTS));
   EXPECT_EQ(sets::List(suara()).size(), 10u);

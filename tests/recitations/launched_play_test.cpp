@@ -21,14 +21,15 @@
 
 #include "core/layout.h"
 #include "core/window_design.h"
+#include "on_screen.h"
+#include "run_to_end.h"
 #include "sets.h"
+#include "x_input.h"
 #include "x_windows.h"
 
 // clang-format off
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 // clang-format on
 
 namespace {
@@ -36,9 +37,7 @@ namespace {
 const std::string kReaderTitle = "Al Quran Kelvanta v1.02-Daftar Surat Al Quran";
 constexpr int kCannotHere = 77;  // with_stand_in_player: no namespace or mount here
 
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-};
+using x_windows::Rect;
 
 bool WaitFor(const std::function<bool()>& done, double seconds = 15.0) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -57,103 +56,37 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-class Screen {
- public:
-  Screen() : display_(XOpenDisplay(nullptr)) {}
-  ~Screen() {
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  Display* display() const { return display_; }
-
-  Window Find(GPid pid) const {
-    return x_windows::TopLevels(display_).FindViewable(DefaultRootWindow(display_), kReaderTitle,
-                                                      pid, 2);
-  }
-
-  bool Maximised(Window window) const {
-    Atom type;
-    int format;
-    unsigned long items, after;
-    unsigned char* data = nullptr;
-    int found = 0;
-    if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64,
-                           False, XA_ATOM, &type, &format, &items, &after, &data) == Success &&
-        data != nullptr) {
-      const Atom* atoms = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < items; ++i) {
-        found += atoms[i] == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_VERT", False) ||
-                 atoms[i] == XInternAtom(display_, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-      }
-      XFree(data);
-    }
-    return found == 2;
-  }
-
-  Rect ClientArea(Window window) const {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display_, window, &attributes);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-    return {x, y, attributes.width, attributes.height};
-  }
-
-  // How many pixels of `area` on screen are of the colour `test` picks.
-  int Count(const Rect& area, const std::function<bool(int r, int g, int b)>& test) const {
-    XImage* image = XGetImage(display_, DefaultRootWindow(display_), area.x, area.y,
-                              static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                              AllPlanes, ZPixmap);
-    if (image == nullptr) return 0;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-      int shift = 0;
-      while (mask != 0 && ((mask >> shift) & 1) == 0) ++shift;
-      return mask == 0 ? 0 : static_cast<int>(((pixel & mask) >> shift) * 255 / (mask >> shift));
-    };
-    int count = 0;
-    for (int y = 0; y < area.height; ++y) {
-      for (int x = 0; x < area.width; ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        count += test(channel(p, image->red_mask), channel(p, image->green_mask),
-                      channel(p, image->blue_mask));
-      }
-    }
-    XDestroyImage(image);
-    return count;
-  }
-
-  void Click(int x, int y) {
-    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-    XSync(display_, False);
-    g_usleep(50000);
-    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    XSync(display_, False);
-    g_usleep(150000);
-  }
-
-  // Digits only.
-  void Type(const std::string& digits) {
-    for (char c : digits) {
-      const KeyCode key = XKeysymToKeycode(display_, XStringToKeysym(std::string(1, c).c_str()));
-      XTestFakeKeyEvent(display_, key, True, CurrentTime);
-      XTestFakeKeyEvent(display_, key, False, CurrentTime);
-      XSync(display_, False);
-      g_usleep(80000);
+// How many pixels of `area` on screen are of the colour `test` picks.
+int Count(Display* display, const Rect& area,
+          const std::function<bool(int r, int g, int b)>& test) {
+  XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y,
+                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
+                            AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask != 0 && ((mask >> shift) & 1) == 0) ++shift;
+    return mask == 0 ? 0 : static_cast<int>(((pixel & mask) >> shift) * 255 / (mask >> shift));
+  };
+  int count = 0;
+  for (int y = 0; y < area.height; ++y) {
+    for (int x = 0; x < area.width; ++x) {
+      const unsigned long p = XGetPixel(image, x, y);
+      count += test(channel(p, image->red_mask), channel(p, image->green_mask),
+                    channel(p, image->blue_mask));
     }
   }
-
- private:
-  Display* display_;
-};
+  XDestroyImage(image);
+  return count;
+}
 
 // A reader part on screen: where the layout puts it at this client size,
 // its design figures for what the layout leaves alone.
 Rect Part(const Rect& client, core::ReaderPart part) {
-  const core::ReaderLayout layout = core::ReaderWindowLayout(client.width, client.height);
-  const core::ComponentLayout& c = layout[part];
   const core::DesignRect& d = core::kReaderDesign[static_cast<std::size_t>(part)].place;
-  return {client.x + c.left.value_or(d.left), client.y + c.top.value_or(d.top),
-          c.width.value_or(d.width), c.height.value_or(d.height)};
+  return x_windows::OnScreen(
+      client, x_windows::Place(core::ReaderWindowLayout(client.width, client.height), part,
+                               {d.left, d.top, d.width, d.height}));
 }
 
 class LaunchedPlayTest : public testing::Test {
@@ -176,7 +109,7 @@ class LaunchedPlayTest : public testing::Test {
   }
 
   sets::TempDir dir_;
-  Screen screen_;
+  x_windows::Screen screen_;
   GPid window_manager_ = 0;
   GPid program_ = 0;
   gint error_fd_ = -1;
@@ -184,9 +117,7 @@ class LaunchedPlayTest : public testing::Test {
 
 TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   ASSERT_NE(screen_.display(), nullptr) << "no X display; run under xvfb-run";
-  int event_base, error_base, major, minor;
-  ASSERT_TRUE(XTestQueryExtension(screen_.display(), &event_base, &error_base, &major, &minor))
-      << "the X server lacks the XTEST extension";
+  ASSERT_TRUE(screen_.HasXTest()) << "the X server lacks the XTEST extension";
   if (!g_file_test("/usr/bin/mplayer", G_FILE_TEST_EXISTS)) {
     GTEST_SKIP() << "/usr/bin/mplayer is not installed, so there is nothing to put the "
                     "stand-in player over";
@@ -194,21 +125,10 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
 
   // An installed tree, a fresh user and a set of one real recitation.
   const std::string prefix = dir_ / "prefix";
-  gchar** environment = g_environ_unsetenv(g_get_environ(), "DESTDIR");
-  std::vector<std::string> install_argv = {CMAKE_COMMAND, "--install", KELVANTA_BUILD_DIR,
-                                           "--prefix", prefix};
-  std::vector<gchar*> argv;
-  for (std::string& argument : install_argv) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  gint install_status = -1;
-  gchar* install_err = nullptr;
-  ASSERT_TRUE(g_spawn_sync(dir_.path().c_str(), argv.data(), environment,
-                           G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &install_err,
-                           &install_status, nullptr));
-  g_strfreev(environment);
-  const std::string install_errors = install_err != nullptr ? install_err : "";
-  g_free(install_err);
-  ASSERT_TRUE(WIFEXITED(install_status) && WEXITSTATUS(install_status) == 0) << install_errors;
+  const test_files::Outcome install =
+      test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix, dir_.path());
+  ASSERT_TRUE(install.started) << install.err;
+  ASSERT_EQ(install.status, 0) << install.err;
 
   for (const char* folder : {"home", "xdg", "start"}) {
     ASSERT_EQ(g_mkdir((dir_ / folder).c_str(), 0755), 0) << folder;
@@ -235,7 +155,7 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   const std::string problem = x_windows::StartWindowManager(screen_.display(), &window_manager_);
   ASSERT_TRUE(problem.empty()) << problem;
   const std::string plays = dir_ / "plays.txt";
-  environment = g_get_environ();
+  gchar** environment = g_get_environ();
   for (const std::string& setting : user) {
     const std::size_t equals = setting.find('=');
     environment = g_environ_setenv(environment, setting.substr(0, equals).c_str(),
@@ -262,7 +182,7 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   bool ended = false;
   WaitFor([&] {
     if (waitpid(program_, &status, WNOHANG) == program_) return ended = true;
-    reader = screen_.Find(program_);
+    reader = screen_.Find(kReaderTitle, program_);
     if (reader == 0 || !screen_.Maximised(reader)) return false;
     const Rect now = screen_.ClientArea(reader);
     steady = (now.width == last.width && now.height == last.height) ? steady + 1 : 0;
@@ -287,9 +207,11 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   const Rect translation = {pane.x + 4, pane.y + 4, pane.width - 30, pane.height - 8};
   auto alternate_row = [](int r, int g, int b) { return r == 225 && g == 250 && b == 250; };
   auto ink = [](int r, int g, int b) { return r + g + b < 300; };
-  ASSERT_TRUE(WaitFor([&] { return screen_.Count(surahs, alternate_row) > surahs.width; }))
-      << "the surah list was never filled";
-  ASSERT_EQ(screen_.Count(translation, ink), 0) << "a verse is shown before one was chosen";
+  ASSERT_TRUE(WaitFor([&] {
+    return Count(screen_.display(), surahs, alternate_row) > surahs.width;
+  })) << "the surah list was never filled";
+  ASSERT_EQ(Count(screen_.display(), translation, ink), 0)
+      << "a verse is shown before one was chosen";
   for (const auto& [part, digits] : {std::pair{R::kGoToSurah, "2"}, std::pair{R::kGoToVerse, "255"}}) {
     const Rect edit = Part(client, part);
     screen_.Click(edit.x + edit.width / 2, edit.y + 8);
@@ -297,7 +219,7 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   }
   const Rect show = Part(client, R::kShowButton);
   screen_.Click(show.x + show.width / 2, show.y + show.height / 2);
-  ASSERT_TRUE(WaitFor([&] { return screen_.Count(translation, ink) > 0; }))
+  ASSERT_TRUE(WaitFor([&] { return Count(screen_.display(), translation, ink) > 0; }))
       << "Tampilkan showed no verse";
   ASSERT_FALSE(g_file_test(plays.c_str(), G_FILE_TEST_EXISTS));
   const Rect play = Part(client, R::kPlayButton);

@@ -20,11 +20,7 @@ namespace sets {
 
 namespace {
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
+using test_files::Take;
 
 std::string Padded(int n, int width) {
   std::string text = std::to_string(n);
@@ -186,34 +182,16 @@ std::string ShortWav() {
   return wav;
 }
 
-Run RunProgram(const std::string& directory, const std::vector<std::string>& argv_in,
+Run RunProgram(const std::string& directory, const std::vector<std::string>& argv,
                const std::vector<std::string>& environment) {
-  std::vector<std::string> arguments = argv_in;
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   gchar** env = g_get_environ();
   for (const std::string& setting : environment) {
     const std::size_t equals = setting.find('=');
     env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(),
                            TRUE);
   }
-  gchar* out = nullptr;
-  gchar* err = nullptr;
-  gint wait_status = 0;
-  GError* error = nullptr;
-  Run run;
-  const bool started = g_spawn_sync(directory.c_str(), argv.data(), env, G_SPAWN_DEFAULT, nullptr,
-                                    nullptr, &out, &err, &wait_status, &error);
+  Run run = test_files::RunToEnd(directory, argv, env);
   g_strfreev(env);
-  if (!started) {
-    run.err = error->message;
-    g_error_free(error);
-    return run;
-  }
-  run.out = Take(out);
-  run.err = Take(err);
-  if (WIFEXITED(wait_status)) run.status = WEXITSTATUS(wait_status);
   return run;
 }
 
@@ -250,15 +228,6 @@ std::vector<std::string> List(const std::string& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-void RemoveTree(const std::string& path) {
-  GStatBuf status;
-  if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-    g_chmod(path.c_str(), 0755);
-    for (const std::string& name : List(path)) RemoveTree(path + "/" + name);
-  }
-  g_remove(path.c_str());
 }
 
 }  // namespace sets

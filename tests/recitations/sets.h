@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "file_tree.h"
+#include "run_to_end.h"
+
 namespace sets {
 
 struct Entry {
@@ -36,11 +39,9 @@ std::string Md5Line(const std::string& content, const std::string& name);
 // A valid 8 kHz mono 16-bit WAV a tenth of a second long.
 std::string ShortWav();
 
-struct Run {
-  int status = -1;  // exit status; -1 when it did not exit
-  std::string out, err;
-};
-// Runs `argv` in `directory` with `environment` (nullptr: this one) to its end.
+using Run = test_files::Outcome;
+// Runs `argv` in `directory` to its end, with this process's environment and
+// the `environment` settings (NAME=value) over it.
 Run RunProgram(const std::string& directory, const std::vector<std::string>& argv,
                const std::vector<std::string>& environment = {});
 
@@ -60,6 +61,6 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 // Names in a folder, sorted; empty when it is not there.
 std::vector<std::string> List(const std::string& folder);
-void RemoveTree(const std::string& path);
+using test_files::RemoveTree;
 
 }  // namespace sets

@@ -1,4 +1,5 @@
-// Small file helpers the launcher and install tests share.
+// Small file helpers the tests and benchmarks share: a GLib-allocated text
+// taken as a string, and a file tree removed.
 #pragma once
 
 #include <glib.h>
@@ -7,7 +8,7 @@
 
 #include <string>
 
-namespace launcher_test {
+namespace test_files {
 
 // A GLib-allocated text as a string, freed; null reads as empty.
 inline std::string Take(gchar* text) {
@@ -17,10 +18,12 @@ inline std::string Take(gchar* text) {
 }
 
 // Removes a file, or a folder with all it holds; links are removed, never
-// followed.
+// followed. A folder is made writable first, so that one a test made
+// read-only goes too.
 inline void RemoveTree(const std::string& path) {
   GStatBuf status;
   if (g_lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    g_chmod(path.c_str(), 0755);
     if (GDir* dir = g_dir_open(path.c_str(), 0, nullptr)) {
       while (const gchar* name = g_dir_read_name(dir)) RemoveTree(path + "/" + name);
       g_dir_close(dir);
@@ -29,4 +32,4 @@ inline void RemoveTree(const std::string& path) {
   g_remove(path.c_str());
 }
 
-}  // namespace launcher_test
+}  // namespace test_files
