@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include <gdk/gdkkeysyms.h>
+
 #include <cmath>
 
 #include "toolkit/form.h"
@@ -171,6 +173,19 @@ void Control::SetLabelledBy(const Control& label) {
   AtkObject* caption = label.Accessible();
   atk_object_add_relationship(labelled, ATK_RELATION_LABELLED_BY, caption);
   atk_object_add_relationship(caption, ATK_RELATION_LABEL_FOR, labelled);
+}
+
+bool IsActivationKey(guint keyval) {
+  switch (keyval) {
+    case GDK_Return:
+    case GDK_KP_Enter:
+    case GDK_ISO_Enter:
+    case GDK_space:
+    case GDK_KP_Space:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace toolkit

@@ -14,6 +14,10 @@ namespace toolkit {
 
 class Form;
 
+// Enter (any of its keys) or Space: what presses a button, opens a link
+// and chooses a list's row from the keyboard.
+bool IsActivationKey(guint keyval);
+
 struct Bounds {
   int left = 0;
   int top = 0;

@@ -1,6 +1,5 @@
 #include "toolkit/label.h"
 
-#include <gdk/gdkkeysyms.h>
 
 #include "core/text.h"
 #include "toolkit/dispatch.h"
@@ -59,17 +58,9 @@ GtkWidget* Label::accessible_widget() const {
 }
 
 gboolean Label::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-  switch (event->keyval) {
-    case GDK_Return:
-    case GDK_KP_Enter:
-    case GDK_ISO_Enter:
-    case GDK_space:
-    case GDK_KP_Space:
-      RunHandler(static_cast<Label*>(self)->OnClick);
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  if (!IsActivationKey(event->keyval)) return FALSE;
+  RunHandler(static_cast<Label*>(self)->OnClick);
+  return TRUE;
 }
 
 gboolean Label::OnExposeAfter(GtkWidget* widget, GdkEventExpose* event, gpointer) {

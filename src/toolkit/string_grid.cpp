@@ -184,17 +184,7 @@ GtkTreeView* NewGridView(GtkTreeModel* model) {
 
 bool IsChooseKey(const GdkEventKey* event) {
   constexpr guint kModifiers = GDK_SHIFT_MASK | GDK_CONTROL_MASK | GDK_MOD1_MASK;
-  if ((event->state & kModifiers) != 0) return false;
-  switch (event->keyval) {
-    case GDK_Return:
-    case GDK_KP_Enter:
-    case GDK_ISO_Enter:
-    case GDK_space:
-    case GDK_KP_Space:
-      return true;
-    default:
-      return false;
-  }
+  return (event->state & kModifiers) == 0 && IsActivationKey(event->keyval);
 }
 
 }  // namespace
