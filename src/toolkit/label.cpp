@@ -1,6 +1,5 @@
 #include "toolkit/label.h"
 
-
 #include "core/text.h"
 #include "toolkit/dispatch.h"
 
