@@ -11,7 +11,7 @@
 #include "fuzz_support.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const recitations::NamedFile named = recitations::ClassifyName(path);
   if (named.kind == recitations::NamedFile::kRecitation) {
-    fuzz::Check(recitations::GlobalNumber(named.verse) != 0, "a recitation is a verse of the catalogue");
+    fuzz::Check(core::GlobalNumber(named.verse) != 0, "a recitation is a verse of the catalogue");
     const auto back = core::ParseRecitationName(recitations::ReaderName(named.verse, named.extension));
     fuzz::Check(back && back->surah == named.verse.surah && back->verse == named.verse.verse,
                 "the reader finds the name it is given");
@@ -49,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   std::string error;
-  if (const auto range = recitations::ParseVerseRange(path, &error)) {
-    const int first = recitations::GlobalNumber(range->first);
-    const int last = recitations::GlobalNumber(range->last);
+  if (const auto range = core::ParseVerseRange(path, &error)) {
+    const int first = core::GlobalNumber(range->first);
+    const int last = core::GlobalNumber(range->last);
     fuzz::Check(first != 0 && last != 0 && first <= last, "a range runs forwards in the catalogue");
   } else {
     fuzz::Check(!error.empty(), "a refused range says why");

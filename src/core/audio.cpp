@@ -43,7 +43,7 @@ bool EnsureAudioFolder(std::string_view folder) {
   return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
 }
 
-std::optional<RecitationVerse> ParseRecitationName(std::string_view file_name) {
+std::optional<Verse> ParseRecitationName(std::string_view file_name) {
   const std::size_t comma = file_name.find(',');
   const std::size_t dot = file_name.rfind('.');
   if (comma == std::string_view::npos || dot == std::string_view::npos || dot < comma) {
@@ -63,7 +63,7 @@ std::optional<RecitationVerse> ParseRecitationName(std::string_view file_name) {
   if (AudioPath(*surah, *verse, extension) != std::string(kAudioFolder) + "/" + std::string(file_name)) {
     return std::nullopt;
   }
-  return RecitationVerse{*surah, *verse};
+  return Verse{*surah, *verse};
 }
 
 std::string MissingAudioMessage(std::string_view audio_path) {

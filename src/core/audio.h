@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/verses.h"
+
 namespace core {
 
 inline constexpr std::string_view kAudioFolder = "suara";
@@ -36,12 +38,7 @@ bool EnsureAudioFolder(std::string_view folder = {});
 // the reader looks for: "<s>,<v>.wav" or "<s>,<v>.mp3", numbers in decimal
 // without leading zeros, extension in lower case, verse 1 to the surah's
 // count. Anything else (002255.mp3, 2,300.mp3, 2,255.MP3) gives nothing.
-struct RecitationVerse {
-  int surah = 0;
-  int verse = 0;
-  bool operator==(const RecitationVerse&) const = default;
-};
-std::optional<RecitationVerse> ParseRecitationName(std::string_view file_name);
+std::optional<Verse> ParseRecitationName(std::string_view file_name);
 
 // "File " + audio path + " tidak ada."
 std::string MissingAudioMessage(std::string_view audio_path);

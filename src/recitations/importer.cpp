@@ -54,7 +54,7 @@ struct Listed {
 // A recitation to write: entry `ordinal` of the source.
 struct Planned {
   std::size_t ordinal = 0;
-  Verse verse;
+  core::Verse verse;
   std::string extension;
   std::string digest;  // expected md5, empty when not listed
 };
@@ -67,7 +67,7 @@ class Importer {
  public:
   Importer(const ImportOptions& options, ImportListener& listener)
       : options_(options), listener_(listener) {
-    report_.present = NoVerses();
+    report_.present = core::NoVerses();
   }
   ~Importer() {
     DropPending();
@@ -126,7 +126,7 @@ class Importer {
 
   struct Pending {
     std::string temporary, final_name, shown;
-    Verse verse;
+    core::Verse verse;
   };
   std::vector<Pending> pending_;
   std::int64_t pending_bytes_ = 0;
@@ -176,7 +176,7 @@ ImportReport Importer::Run() {
 
   for (int s = 1; s <= core::kSurahCount; ++s) {
     for (int v = 1; v <= core::VerseCount(s); ++v) {
-      report_.present[GlobalNumber({s, v})] = core::FindRecitation(s, v, options_.folder).has_value();
+      report_.present[core::GlobalNumber({s, v})] = core::FindRecitation(s, v, options_.folder).has_value();
     }
   }
   return report_;
@@ -408,7 +408,7 @@ bool Importer::MakePlan() {
       case NamedFile::kRecitation:
         break;
     }
-    if (!planned_verses.insert(GlobalNumber(named[i].verse)).second) {
+    if (!planned_verses.insert(core::GlobalNumber(named[i].verse)).second) {
       Problem(entry.shown, kDuplicate);
       continue;
     }

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "recitations/naming.h"
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 namespace recitations {
 
@@ -58,7 +58,7 @@ struct ImportReport {
   int already_there = 0;
   std::map<std::string, int> skipped;  // reason -> count; not recitations
   std::map<std::string, int> failed;   // reason -> count; recitations left out
-  VerseFlags present;                  // verses the reader finds afterwards
+  core::VerseFlags present;                  // verses the reader finds afterwards
 };
 
 ImportReport Import(const ImportOptions& options, ImportListener& listener);

@@ -33,26 +33,26 @@ NamedFile ClassifyName(std::string_view path) {
   const std::string extension = core::LowerAscii(base.substr(dot));
   if (extension != ".mp3" && extension != ".wav") return named;
   const std::string_view stem = base.substr(0, dot);
-  if (!DigitsValue(stem)) return named;
+  if (!core::DigitsValue(stem)) return named;
 
-  const bool surah_folder = !parent.empty() && parent.size() <= 3 && DigitsValue(parent) &&
+  const bool surah_folder = !parent.empty() && parent.size() <= 3 && core::DigitsValue(parent) &&
                             stem.size() <= 3;
   int global = 0;
   if (surah_folder) {
     named.layout = Layout::kSurahFolder;
-    named.verse = {*DigitsValue(parent), *DigitsValue(stem)};
+    named.verse = {*core::DigitsValue(parent), *core::DigitsValue(stem)};
   } else if (stem.size() == 6) {
     named.layout = Layout::kSurahVerse;
-    named.verse = {*DigitsValue(stem.substr(0, 3)), *DigitsValue(stem.substr(3))};
+    named.verse = {*core::DigitsValue(stem.substr(0, 3)), *core::DigitsValue(stem.substr(3))};
   } else if (stem.size() <= 4) {
     named.layout = Layout::kGlobalNumber;
-    global = *DigitsValue(stem);
+    global = *core::DigitsValue(stem);
   } else {
     return named;
   }
   named.extension = extension;
   if (named.layout == Layout::kGlobalNumber) {
-    const auto verse = VerseAt(global);
+    const auto verse = core::VerseAt(global);
     named.kind = verse ? NamedFile::kRecitation : NamedFile::kOutOfCatalogue;
     if (verse) named.verse = *verse;
     return named;
@@ -66,7 +66,7 @@ NamedFile ClassifyName(std::string_view path) {
   return named;
 }
 
-std::string ReaderName(Verse verse, std::string_view extension) {
+std::string ReaderName(core::Verse verse, std::string_view extension) {
   return core::AudioPath(verse.surah, verse.verse, extension).substr(core::kAudioFolder.size() + 1);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 namespace recitations {
 
@@ -27,7 +27,7 @@ struct NamedFile {
     kNotRecitation,  // any other file
   } kind = kNotRecitation;
   Layout layout = Layout::kSurahVerse;
-  Verse verse;
+  core::Verse verse;
   std::string extension;  // ".mp3" or ".wav", lower case
 };
 
@@ -36,6 +36,6 @@ struct NamedFile {
 NamedFile ClassifyName(std::string_view path);
 
 // The reader's name for a recitation, relative to suara/: "2,255.mp3".
-std::string ReaderName(Verse verse, std::string_view extension);
+std::string ReaderName(core::Verse verse, std::string_view extension);
 
 }  // namespace recitations

@@ -38,7 +38,7 @@ std::vector<std::string> PlaybackArguments(std::string_view player, const std::s
 PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) {
   PlaybackReport report;
   auto stopping = [&] { return options.stop != nullptr && *options.stop != 0; };
-  for (const Verse& verse : options.verses) {
+  for (const core::Verse& verse : options.verses) {
     if (stopping()) break;
     const auto file = core::FindRecitation(verse.surah, verse.verse, options.folder);
     if (!file) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 namespace recitations {
 
@@ -19,14 +19,14 @@ std::vector<std::string> PlaybackArguments(std::string_view player, const std::s
 class PlaybackListener {
  public:
   virtual ~PlaybackListener() = default;
-  virtual void OnPlaying(Verse, const std::string& /*file*/, int /*round*/) {}
-  virtual void OnMissing(Verse, const std::string& /*expected*/) {}
+  virtual void OnPlaying(core::Verse, const std::string& /*file*/, int /*round*/) {}
+  virtual void OnMissing(core::Verse, const std::string& /*expected*/) {}
   // The player could not be started, or ended with a failure.
-  virtual void OnPlayerFailed(Verse, const std::string& /*why*/) {}
+  virtual void OnPlayerFailed(core::Verse, const std::string& /*why*/) {}
 };
 
 struct PlaybackOptions {
-  std::vector<Verse> verses;
+  std::vector<core::Verse> verses;
   int repeat = 1;
   std::string folder;  // the reader's working folder, absolute
   std::string player;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 namespace recitations {
 
@@ -18,7 +18,7 @@ struct SurveyProblem {
 
 struct Survey {
   bool folder_found = false;  // suara/ is there and readable
-  VerseFlags present;
+  core::VerseFlags present;
   std::vector<SurveyProblem> problems;  // sorted by name
 };
 

@@ -136,12 +136,12 @@ std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
   return work.folder;
 }
 
-void PrintMissing(const recitations::VerseFlags& present) {
-  const int have = recitations::CountVerses(present);
+void PrintMissing(const core::VerseFlags& present) {
+  const int have = core::CountVerses(present);
   std::printf("Ayat yang punya rekaman: %d dari %d\n", have, core::kTotalVerses);
   if (have == core::kTotalVerses) return;
   std::printf("Belum ada:\n");
-  for (const std::string& line : recitations::MissingRanges(present)) {
+  for (const std::string& line : core::MissingRanges(present)) {
     std::printf("  %s\n", line.c_str());
   }
 }
@@ -226,7 +226,7 @@ int RunImport(const Command& command) {
   std::printf("Gagal: %s\n", Counts(report.failed).c_str());
   PrintMissing(report.present);
   const bool complete = report.outcome == recitations::ImportReport::kDone && report.failed.empty() &&
-                        recitations::CountVerses(report.present) == core::kTotalVerses;
+                        core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
 
@@ -240,7 +240,7 @@ int RunSurvey(const Command& command) {
   std::printf("%5s  %-24s %s\n", "Surat", "Nama", "Ada");
   for (int s = 1; s <= core::kSurahCount; ++s) {
     const std::string name(core::LatinName(s));
-    std::printf("%5d  %-24s %3d/%d\n", s, name.c_str(), recitations::CountVerses(survey.present, s),
+    std::printf("%5d  %-24s %3d/%d\n", s, name.c_str(), core::CountVerses(survey.present, s),
                 core::VerseCount(s));
   }
   PrintMissing(survey.present);
@@ -250,33 +250,33 @@ int RunSurvey(const Command& command) {
       std::printf("  %s: %s\n", problem.name.c_str(), problem.reason.c_str());
     }
   }
-  return recitations::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
+  return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
 }
 
 class PlaybackOutput : public recitations::PlaybackListener {
  public:
-  void OnPlaying(recitations::Verse verse, const std::string& file, int round) override {
-    std::printf("%s%s  %s\n", recitations::VerseLabel(verse).c_str(),
+  void OnPlaying(core::Verse verse, const std::string& file, int round) override {
+    std::printf("%s%s  %s\n", core::VerseLabel(verse).c_str(),
                 round > 1 ? (" (" + std::to_string(round) + ")").c_str() : "", file.c_str());
     std::fflush(stdout);
   }
-  void OnMissing(recitations::Verse verse, const std::string& expected) override {
-    Say("ayat " + recitations::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
+  void OnMissing(core::Verse verse, const std::string& expected) override {
+    Say("ayat " + core::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
   }
-  void OnPlayerFailed(recitations::Verse verse, const std::string& why) override {
-    Say("pemutar gagal pada ayat " + recitations::VerseLabel(verse) + ": " + why);
+  void OnPlayerFailed(core::Verse verse, const std::string& why) override {
+    Say("pemutar gagal pada ayat " + core::VerseLabel(verse) + ": " + why);
   }
 };
 
 int RunPlay(const Command& command) {
   if (command.operands.size() != 1) return Usage("putar memerlukan tepat satu RENTANG");
   std::string error;
-  const auto range = recitations::ParseVerseRange(command.operands[0], &error);
+  const auto range = core::ParseVerseRange(command.operands[0], &error);
   if (!range) return Usage(error);
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   recitations::PlaybackOptions options;
-  options.verses = recitations::VersesOf(*range);
+  options.verses = core::VersesOf(*range);
   options.repeat = command.repeat;
   options.folder = *folder;
   const char* player = g_getenv(kPlayerOverride);
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
       command.replace = true;
     } else if (argument == "--ulang" || argument.rfind("--ulang=", 0) == 0) {
       const auto text = value("--ulang");
-      const auto n = text ? recitations::DigitsValue(*text) : std::nullopt;
+      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
       if (!n || *n < 1 || *n > 1000) return Usage("--ulang memerlukan bilangan 1 sampai 1000");
       command.repeat = *n;
     } else if (argument.size() > 1 && argument[0] == '-') {

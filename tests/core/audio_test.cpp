@@ -98,9 +98,9 @@ TEST(AudioTest, FindsTheWavBeforeTheMp3AndMakesTheFolderWhenMissing) {
 }
 
 TEST(AudioTest, RecognisesOnlyTheNamesTheReaderLooksFor) {
-  const std::pair<const char*, std::optional<RecitationVerse>> cases[] = {
-      {"2,255.mp3", RecitationVerse{2, 255}}, {"2,255.wav", RecitationVerse{2, 255}},
-      {"114,6.mp3", RecitationVerse{114, 6}}, {"1,7.wav", RecitationVerse{1, 7}},
+  const std::pair<const char*, std::optional<Verse>> cases[] = {
+      {"2,255.mp3", Verse{2, 255}}, {"2,255.wav", Verse{2, 255}},
+      {"114,6.mp3", Verse{114, 6}}, {"1,7.wav", Verse{1, 7}},
       {"002255.mp3", std::nullopt},           {"2,300.mp3", std::nullopt},
       {"2,255.MP3", std::nullopt},            {"02,255.mp3", std::nullopt},
       {"2,0255.mp3", std::nullopt},           {"2,0.mp3", std::nullopt},

@@ -8,7 +8,7 @@
 #include "core/catalogue.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 namespace recitations {
 namespace {
@@ -20,7 +20,7 @@ TEST(NamingTest, ClassifiesEveryLayoutAndWhatIsNoRecitation) {
     const char* path;
     K kind;
     L layout;
-    Verse verse;
+    core::Verse verse;
     const char* extension;
   };
   const Case cases[] = {
@@ -60,34 +60,34 @@ TEST(NamingTest, ClassifiesEveryLayoutAndWhatIsNoRecitation) {
 }
 
 TEST(VersesTest, GlobalNumbersFollowTheCatalogue) {
-  const std::pair<Verse, int> cases[] = {
+  const std::pair<core::Verse, int> cases[] = {
       {{1, 1}, 1}, {{1, 7}, 7}, {{2, 1}, 8}, {{2, 255}, 262}, {{114, 6}, 6236}};
   for (const auto& [verse, number] : cases) {
-    EXPECT_EQ(GlobalNumber(verse), number) << VerseLabel(verse);
-    EXPECT_EQ(VerseAt(number), verse) << number;
+    EXPECT_EQ(core::GlobalNumber(verse), number) << core::VerseLabel(verse);
+    EXPECT_EQ(core::VerseAt(number), verse) << number;
   }
-  EXPECT_EQ(GlobalNumber({1, 8}), 0);
-  EXPECT_EQ(VerseAt(6237), std::nullopt);
+  EXPECT_EQ(core::GlobalNumber({1, 8}), 0);
+  EXPECT_EQ(core::VerseAt(6237), std::nullopt);
 }
 
 TEST(VersesTest, MissingVersesAsRangesPerSurah) {
-  VerseFlags present = NoVerses();
+  core::VerseFlags present = core::NoVerses();
   for (int n = 1; n <= core::kTotalVerses; ++n) present[n] = true;
-  EXPECT_TRUE(MissingRanges(present).empty());
-  for (int v : {1, 2, 3, 7}) present[GlobalNumber({1, v})] = false;
-  for (int v = 1; v <= 141; ++v) present[GlobalNumber({2, v})] = false;
-  for (int v = 143; v <= 286; ++v) present[GlobalNumber({2, v})] = false;
-  present[GlobalNumber({114, 6})] = false;
-  EXPECT_EQ(MissingRanges(present),
+  EXPECT_TRUE(core::MissingRanges(present).empty());
+  for (int v : {1, 2, 3, 7}) present[core::GlobalNumber({1, v})] = false;
+  for (int v = 1; v <= 141; ++v) present[core::GlobalNumber({2, v})] = false;
+  for (int v = 143; v <= 286; ++v) present[core::GlobalNumber({2, v})] = false;
+  present[core::GlobalNumber({114, 6})] = false;
+  EXPECT_EQ(core::MissingRanges(present),
             (std::vector<std::string>{"1:1-3, 1:7", "2:1-141, 2:143-286", "114:6"}));
-  EXPECT_EQ(CountVerses(present), core::kTotalVerses - 4 - 285 - 1);
-  EXPECT_EQ(CountVerses(present, 2), 1);
+  EXPECT_EQ(core::CountVerses(present), core::kTotalVerses - 4 - 285 - 1);
+  EXPECT_EQ(core::CountVerses(present, 2), 1);
 }
 
 TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
   struct Case {
     const char* text;
-    Verse first, last;
+    core::Verse first, last;
   };
   const Case good[] = {
       {"2", {2, 1}, {2, 286}},           {"2:255", {2, 255}, {2, 255}},
@@ -96,13 +96,13 @@ TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
   };
   for (const Case& c : good) {
     std::string error;
-    const auto range = ParseVerseRange(c.text, &error);
+    const auto range = core::ParseVerseRange(c.text, &error);
     ASSERT_TRUE(range) << c.text << ": " << error;
     EXPECT_EQ(range->first, c.first) << c.text;
     EXPECT_EQ(range->last, c.last) << c.text;
   }
-  EXPECT_EQ(VersesOf(*ParseVerseRange("1:6-2:2", nullptr)),
-            (std::vector<Verse>{{1, 6}, {1, 7}, {2, 1}, {2, 2}}));
+  EXPECT_EQ(core::VersesOf(*core::ParseVerseRange("1:6-2:2", nullptr)),
+            (std::vector<core::Verse>{{1, 6}, {1, 7}, {2, 1}, {2, 2}}));
   const std::pair<const char*, const char*> bad[] = {
       {"2:300", "surat 2 hanya punya ayat 1 sampai 286"},
       {"115", "surat 115 tidak ada"},
@@ -119,7 +119,7 @@ TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
   };
   for (const auto& [text, why] : bad) {
     std::string error;
-    EXPECT_FALSE(ParseVerseRange(text, &error)) << text;
+    EXPECT_FALSE(core::ParseVerseRange(text, &error)) << text;
     EXPECT_NE(error.find(why), std::string::npos) << text << ": " << error;
   }
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace recitations {
+namespace core {
 
 struct Verse {
   int surah = 0;
@@ -46,4 +46,4 @@ std::string VerseLabel(Verse verse);  // "2:255"
 // The value of 1 to 6 ASCII digits and nothing else (leading zeros allowed).
 std::optional<int> DigitsValue(std::string_view text);
 
-}  // namespace recitations
+}  // namespace core

@@ -1,19 +1,19 @@
-#include "recitations/verses.h"
+#include "core/verses.h"
 
 #include <array>
 
 #include "core/catalogue.h"
 #include "core/text.h"
 
-namespace recitations {
+namespace core {
 
 namespace {
 
 // Entry s: global number of the verse before surah s's first.
-const std::array<int, core::kSurahCount + 2>& Offsets() {
+const std::array<int, kSurahCount + 2>& Offsets() {
   static const auto offsets = [] {
-    std::array<int, core::kSurahCount + 2> table{};
-    for (int s = 1; s <= core::kSurahCount; ++s) table[s + 1] = table[s] + core::VerseCount(s);
+    std::array<int, kSurahCount + 2> table{};
+    for (int s = 1; s <= kSurahCount; ++s) table[s + 1] = table[s] + VerseCount(s);
     return table;
   }();
   return offsets;
@@ -34,21 +34,20 @@ std::optional<int> DigitsValue(std::string_view text) {
 }
 
 int GlobalNumber(Verse v) {
-  if (v.surah < 1 || v.surah > core::kSurahCount || v.verse < 1 ||
-      v.verse > core::VerseCount(v.surah)) {
+  if (v.surah < 1 || v.surah > kSurahCount || v.verse < 1 || v.verse > VerseCount(v.surah)) {
     return 0;
   }
   return Offsets()[v.surah] + v.verse;
 }
 
 std::optional<Verse> VerseAt(int n) {
-  if (n < 1 || n > core::kTotalVerses) return std::nullopt;
+  if (n < 1 || n > kTotalVerses) return std::nullopt;
   int s = 1;
   while (Offsets()[s + 1] < n) ++s;
   return Verse{s, n - Offsets()[s]};
 }
 
-VerseFlags NoVerses() { return VerseFlags(core::kTotalVerses + 1, false); }
+VerseFlags NoVerses() { return VerseFlags(kTotalVerses + 1, false); }
 
 int CountVerses(const VerseFlags& flags) {
   int count = 0;
@@ -58,17 +57,17 @@ int CountVerses(const VerseFlags& flags) {
 
 int CountVerses(const VerseFlags& flags, int surah) {
   int count = 0;
-  for (int v = 1; v <= core::VerseCount(surah); ++v) count += flags[GlobalNumber({surah, v})];
+  for (int v = 1; v <= VerseCount(surah); ++v) count += flags[GlobalNumber({surah, v})];
   return count;
 }
 
-std::string VerseLabel(Verse v) { return core::Decimal(v.surah) + ":" + core::Decimal(v.verse); }
+std::string VerseLabel(Verse v) { return Decimal(v.surah) + ":" + Decimal(v.verse); }
 
 std::vector<std::string> MissingRanges(const VerseFlags& present) {
   std::vector<std::string> lines;
-  for (int s = 1; s <= core::kSurahCount; ++s) {
+  for (int s = 1; s <= kSurahCount; ++s) {
     std::string line;
-    const int count = core::VerseCount(s);
+    const int count = VerseCount(s);
     for (int v = 1; v <= count;) {
       if (present[GlobalNumber({s, v})]) {
         ++v;
@@ -78,7 +77,7 @@ std::vector<std::string> MissingRanges(const VerseFlags& present) {
       while (end < count && !present[GlobalNumber({s, end + 1})]) ++end;
       if (!line.empty()) line += ", ";
       line += VerseLabel({s, v});
-      if (end > v) line += "-" + core::Decimal(end);
+      if (end > v) line += "-" + Decimal(end);
       v = end + 1;
     }
     if (!line.empty()) lines.push_back(line);
@@ -106,12 +105,12 @@ std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* er
     return true;
   };
   auto check = [&](Verse v, bool surah_only) -> std::optional<std::string> {
-    if (v.surah < 1 || v.surah > core::kSurahCount) {
-      return "tidak berlaku: surat " + core::Decimal(v.surah) + " tidak ada (1 sampai 114)";
+    if (v.surah < 1 || v.surah > kSurahCount) {
+      return "tidak berlaku: surat " + Decimal(v.surah) + " tidak ada (1 sampai 114)";
     }
-    if (!surah_only && (v.verse < 1 || v.verse > core::VerseCount(v.surah))) {
-      return "tidak berlaku: surat " + core::Decimal(v.surah) + " hanya punya ayat 1 sampai " +
-             core::Decimal(core::VerseCount(v.surah));
+    if (!surah_only && (v.verse < 1 || v.verse > VerseCount(v.surah))) {
+      return "tidak berlaku: surat " + Decimal(v.surah) + " hanya punya ayat 1 sampai " +
+             Decimal(VerseCount(v.surah));
     }
     return std::nullopt;
   };
@@ -125,7 +124,7 @@ std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* er
   if (surah_only) {
     if (dash != std::string_view::npos) return fail(kShape);
     range.first.verse = 1;
-    range.last = {range.first.surah, core::VerseCount(range.first.surah)};
+    range.last = {range.first.surah, VerseCount(range.first.surah)};
     return range;
   }
   if (dash == std::string_view::npos) {
@@ -158,4 +157,4 @@ std::vector<Verse> VersesOf(const VerseRange& range) {
   return verses;
 }
 
-}  // namespace recitations
+}  // namespace core
