@@ -61,6 +61,8 @@ def main():
         "",
         "namespace core::cells {",
         "",
+        "// One text a line, as generated.",
+        "// clang-format off",
     ]
     header = [
         "// Cell numbers of the texts assembled from the character table.",
@@ -79,7 +81,7 @@ def main():
         header.append(f"extern const std::array<std::uint8_t, {length}> {name};")
         out.append(f"const std::array<std::uint8_t, {length}> {name} = {{{numbers}}};")
     header += ["", "}  // namespace core::cells", ""]
-    out += ["", "}  // namespace core::cells", ""]
+    out += ["// clang-format on", "", "}  // namespace core::cells", ""]
     (ROOT / "src/core/cell_sequences.h").write_text("\n".join(header))
     (ROOT / "src/core/cell_sequences.cpp").write_text("\n".join(out))
 

@@ -8,7 +8,8 @@ struct SurahEntry {
   std::uint16_t verse_count;
 };
 
-// Surahs 1..114 in order.
+// Surahs 1..114 in order, one a line with its number.
+// clang-format off
 constexpr SurahEntry kSurahs[kSurahCount] = {
     {"Al Faatihah", 7},  // 1
     {"Al Baqarah", 286},  // 2
@@ -125,6 +126,7 @@ constexpr SurahEntry kSurahs[kSurahCount] = {
     {"Al Falaq", 5},  // 113
     {"An Naas", 6},  // 114
 };
+// clang-format on
 
 constexpr VerseCounts MakeVerseCounts() {
   VerseCounts counts{};

@@ -3,6 +3,8 @@
 
 namespace core::cells {
 
+// One text a line, as generated.
+// clang-format off
 const std::array<std::uint8_t, 17> kLinkAddress = {49, 49, 49, 54, 30, 27, 30, 41, 48, 47, 48, 54, 29, 41, 54, 35, 30};
 const std::array<std::uint8_t, 18> kTitleHead = {1, 38, 53, 17, 47, 44, 27, 40, 53, 11, 31, 38, 48, 27, 40, 46, 27, 53};
 const std::array<std::uint8_t, 5> kTitleVersion = {48, 78, 54, 77, 79};
@@ -23,5 +25,6 @@ const std::array<std::uint8_t, 83> kHelpAdvice = {19, 27, 44, 27, 40, 53, 30, 27
 const std::array<std::uint8_t, 49> kHelpCopyright = {8, 27, 37, 53, 29, 35, 42, 46, 27, 53, 56, 29, 57, 53, 79, 77, 77, 86, 53, 4, 27, 30, 41, 48, 47, 48, 53, 11, 44, 31, 27, 45, 35, 54, 53, 2, 31, 28, 27, 45, 53, 30, 35, 45, 31, 28, 27, 44, 54};
 const std::array<std::uint8_t, 47> kHelpFreeNotice = {7, 44, 27, 46, 35, 45, 58, 53, 30, 35, 38, 27, 44, 27, 40, 33, 53, 39, 31, 39, 42, 31, 44, 36, 47, 27, 38, 28, 31, 38, 35, 37, 27, 40, 53, 27, 42, 38, 35, 37, 27, 45, 35, 53, 35, 40, 35};
 const std::array<std::uint8_t, 17> kHelpWebTail = {49, 49, 49, 54, 30, 27, 30, 41, 48, 47, 48, 54, 29, 41, 54, 35, 30};
+// clang-format on
 
 }  // namespace core::cells
