@@ -8,13 +8,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/delivered_texts.h"
 #include "core/work_folder.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"
@@ -30,7 +33,8 @@ constexpr const char* kHelp =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
     "  kelvanta-suara periksa [--folder FOLDER]\n"
-    "  kelvanta-suara putar RENTANG [--ulang N] [--folder FOLDER]\n"
+    "  kelvanta-suara putar RENTANG [--ulang N] [--putaran M] [--jeda-putaran S]\n"
+    "                 [--bertahap] [--kecepatan X] [--jeda-ayat F] [--folder FOLDER]\n"
     "\n"
     "Mengimpor, memeriksa dan memutar rekaman bacaan per ayat untuk kelvanta.\n"
     "Rekaman disimpan di suara/ dalam folder kerja pembaca: folder ini bila\n"
@@ -43,13 +47,21 @@ constexpr const char* kHelp =
     "  periksa        tampilkan ayat yang sudah dan belum punya rekaman, serta\n"
     "                 berkas yang tidak akan pernah diputar\n"
     "  putar RENTANG  putar ayat berurutan dengan /usr/bin/mplayer; RENTANG\n"
-    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257)\n"
+    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257);\n"
+    "                 tanpa jeda, seluruh rentang diputar tanpa sela\n"
     "\n"
     "Pilihan:\n"
     "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
     "  --salin          selalu menyalin, jangan membuat tautan keras\n"
     "  --ganti          ganti rekaman yang sudah ada\n"
-    "  --ulang N        putar setiap ayat N kali (bawaan 1)\n"
+    "  --ulang N        putar setiap ayat N kali berturut-turut (bawaan 1)\n"
+    "  --putaran M      putar seluruh rentang M kali (bawaan 1)\n"
+    "  --jeda-putaran S diam S detik di antara putaran\n"
+    "  --bertahap       putar bertahap: ayat 1; 1-2; 1-3 ... (tiap tahap satu\n"
+    "                   putaran, diulang M kali bila ada --putaran)\n"
+    "  --kecepatan X    kecepatan 0,5 sampai 1,5 dengan nada tetap (bawaan 1)\n"
+    "  --jeda-ayat F    setelah setiap ayat diam F kali panjang ayat itu (waktu\n"
+    "                   untuk menirukan), dibaca dari kepala berkasnya\n"
     "  -h, --help       tampilkan bantuan ini\n"
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
@@ -73,7 +85,9 @@ void CatchStop() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+void Say(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
 
 int Usage(const std::string& message) {
   Say(message);
@@ -92,7 +106,7 @@ struct Command {
   std::vector<std::string> operands;
   std::optional<std::string> folder;
   bool copy = false, replace = false;
-  int repeat = 1;
+  recitations::PracticeSettings practice;
 };
 
 std::string DescribeFailure(const core::WorkFolderFailure& failure) {
@@ -225,7 +239,8 @@ int RunImport(const Command& command) {
   std::printf("Dilewati: %s\n", Counts(report.skipped).c_str());
   std::printf("Gagal: %s\n", Counts(report.failed).c_str());
   PrintMissing(report.present);
-  const bool complete = report.outcome == recitations::ImportReport::kDone && report.failed.empty() &&
+  const bool complete = report.outcome == recitations::ImportReport::kDone &&
+                        report.failed.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
@@ -253,19 +268,55 @@ int RunSurvey(const Command& command) {
   return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
 }
 
+// On a terminal, each verse as it starts: its reference, Arabic text and
+// translation (the reference alone without the delivered data files); off
+// one, its reference and file.
 class PlaybackOutput : public recitations::PlaybackListener {
  public:
-  void OnPlaying(core::Verse verse, const std::string& file, int round) override {
-    std::printf("%s%s  %s\n", core::VerseLabel(verse).c_str(),
-                round > 1 ? (" (" + std::to_string(round) + ")").c_str() : "", file.c_str());
+  PlaybackOutput(bool terminal, const core::VerseStore* texts)
+      : terminal_(terminal), texts_(texts) {}
+  void OnRound(int round, int of, const core::VerseRange& range) override {
+    std::string span = core::VerseLabel(range.first);
+    if (!(range.last == range.first)) span += "-" + core::VerseLabel(range.last);
+    std::printf("%sPutaran %d dari %d: %s\n", terminal_ ? "\n" : "", round, of, span.c_str());
+    std::fflush(stdout);
+  }
+  void OnPlaying(core::Verse verse, const std::string& file, int repetition) override {
+    const std::string label =
+        core::VerseLabel(verse) + (repetition > 1 ? " (" + std::to_string(repetition) + ")" : "");
+    if (!terminal_) {
+      std::printf("%s  %s\n", label.c_str(), file.c_str());
+    } else if (texts_ == nullptr) {
+      std::printf("%s\n", label.c_str());
+    } else {
+      const std::string arabic(texts_->arabic.At(verse.surah, verse.verse));
+      const std::string translation(texts_->translation.At(verse.surah, verse.verse));
+      std::printf("%s\n%s\n%s\n", label.c_str(), arabic.c_str(), translation.c_str());
+    }
+    std::fflush(stdout);
+  }
+  void OnPause(double seconds) override {
+    if (!terminal_) return;
+    char text[G_ASCII_DTOSTR_BUF_SIZE];
+    std::string shown = g_ascii_formatd(text, sizeof text, "%.1f", seconds);
+    std::replace(shown.begin(), shown.end(), '.', ',');
+    std::printf("  (jeda %s detik)\n", shown.c_str());
     std::fflush(stdout);
   }
   void OnMissing(core::Verse verse, const std::string& expected) override {
     Say("ayat " + core::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
   }
+  void OnLengthUnknown(core::Verse verse, const std::string& file) override {
+    Say(file + ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
+        core::VerseLabel(verse));
+  }
   void OnPlayerFailed(core::Verse verse, const std::string& why) override {
     Say("pemutar gagal pada ayat " + core::VerseLabel(verse) + ": " + why);
   }
+
+ private:
+  bool terminal_;
+  const core::VerseStore* texts_;
 };
 
 int RunPlay(const Command& command) {
@@ -277,16 +328,52 @@ int RunPlay(const Command& command) {
   if (!folder) return 2;
   recitations::PlaybackOptions options;
   options.verses = core::VersesOf(*range);
-  options.repeat = command.repeat;
+  options.settings = command.practice;
   options.folder = *folder;
   const char* player = g_getenv(kPlayerOverride);
-  options.player = player != nullptr && *player != '\0' ? player : "/usr/bin/mplayer";
+  options.player = player != nullptr && *player != '\0' ? player : std::string(core::kPlayerPath);
   options.stop = &g_stop;
-  PlaybackOutput output;
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  std::optional<core::VerseStore> texts;
+  if (terminal) {
+    std::string why;
+    texts = core::LoadDeliveredTexts(*folder, &why);
+    if (!texts) Say("teks ayat tidak ditampilkan: " + why);
+  }
+  PlaybackOutput output(terminal, texts ? &*texts : nullptr);
   const recitations::PlaybackReport report = recitations::Play(options, output);
   if (report.stopped) Say("dihentikan");
-  if (report.player_missing && report.played == 0) return 2;
-  return report.stopped || report.missing > 0 || report.failed > 0 || report.player_missing ? 1 : 0;
+  if (report.no_sound_device) {
+    Say("tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
+        "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
+        "kartu suara yang dikenal sistem dengan 'aplay -l'");
+    return 1;
+  }
+  if (!report.player_not_started.empty()) {
+    Say(report.player_not_started);
+    return report.played == 0 ? 2 : 1;
+  }
+  return report.stopped || report.missing > 0 || report.failed > 0 || report.unknown_lengths > 0
+             ? 1
+             : 0;
+}
+
+// A decimal number as typed: digits with at most one '.' or ',' among them.
+std::optional<double> DecimalValue(const std::string& text) {
+  int digits = 0, points = 0;
+  for (const char c : text) {
+    if (g_ascii_isdigit(c)) {
+      ++digits;
+    } else if (c == '.' || c == ',') {
+      ++points;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || points > 1 || digits > 9) return std::nullopt;
+  std::string dotted = text;
+  std::replace(dotted.begin(), dotted.end(), ',', '.');
+  return g_ascii_strtod(dotted.c_str(), nullptr);
 }
 
 }  // namespace
@@ -315,7 +402,33 @@ int main(int argc, char** argv) {
       const auto text = value("--ulang");
       const auto n = text ? core::DigitsValue(*text) : std::nullopt;
       if (!n || *n < 1 || *n > 1000) return Usage("--ulang memerlukan bilangan 1 sampai 1000");
-      command.repeat = *n;
+      command.practice.repeat = *n;
+    } else if (argument == "--putaran" || argument.rfind("--putaran=", 0) == 0) {
+      const auto text = value("--putaran");
+      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000) return Usage("--putaran memerlukan bilangan 1 sampai 1000");
+      command.practice.rounds = *n;
+    } else if (argument == "--jeda-putaran" || argument.rfind("--jeda-putaran=", 0) == 0) {
+      const auto text = value("--jeda-putaran");
+      const auto seconds = text ? DecimalValue(*text) : std::nullopt;
+      if (!seconds || *seconds > 3600) {
+        return Usage("--jeda-putaran memerlukan lama dalam detik, 0 sampai 3600");
+      }
+      command.practice.round_pause = *seconds;
+    } else if (argument == "--bertahap") {
+      command.practice.stepwise = true;
+    } else if (argument == "--kecepatan" || argument.rfind("--kecepatan=", 0) == 0) {
+      const auto text = value("--kecepatan");
+      const auto speed = text ? DecimalValue(*text) : std::nullopt;
+      if (!speed || *speed < recitations::kSlowest || *speed > recitations::kFastest) {
+        return Usage("--kecepatan memerlukan bilangan 0,5 sampai 1,5");
+      }
+      command.practice.speed = *speed;
+    } else if (argument == "--jeda-ayat" || argument.rfind("--jeda-ayat=", 0) == 0) {
+      const auto text = value("--jeda-ayat");
+      const auto factor = text ? DecimalValue(*text) : std::nullopt;
+      if (!factor || *factor > 10) return Usage("--jeda-ayat memerlukan bilangan 0 sampai 10");
+      command.practice.verse_pause = *factor;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Usage("pilihan tidak dikenal: " + argument);
     } else if (command.name.empty()) {
