@@ -280,13 +280,13 @@ void PlayerReportReader::Feed(std::string_view text) {
     ++started_;
     pending_.erase(0, at + line.size());
   }
-  // Whole lines of the player's own: the last one kept, the one saying it
-  // has no sound device noted.
+  // The line saying there is no sound device counts before its line end.
+  if (pending_.find(kNoSoundDevice) != std::string::npos) no_sound_device_ = true;
+  // Of whole lines, the player's last own one is kept (not its ID_ lines).
   std::size_t begin = 0;
   for (std::size_t end; (end = pending_.find('\n', begin)) != std::string::npos; begin = end + 1) {
     const std::string_view line(pending_.data() + begin, end - begin);
-    if (line.find(kNoSoundDevice) != std::string_view::npos) no_sound_device_ = true;
-    if (!line.empty() && line.rfind(kFileStarted.substr(0, 3), 0) != 0) last_line_ = line;
+    if (!line.empty() && line.rfind("ID_", 0) != 0) last_line_ = line;
   }
   if (started_ == files_.size()) {
     pending_.erase(0, begin);
