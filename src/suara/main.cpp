@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/text.h"
 #include "core/work_folder.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"
@@ -73,18 +75,14 @@ void CatchStop() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+void Say(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
 
 int Usage(const std::string& message) {
   Say(message);
   std::fprintf(stderr, "Coba '%s --help'.\n", kProgram);
   return 2;
-}
-
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
 }
 
 struct Command {
@@ -95,42 +93,28 @@ struct Command {
   int repeat = 1;
 };
 
-std::string DescribeFailure(const core::WorkFolderFailure& failure) {
-  const std::string reason = g_strerror(failure.error_number);
-  switch (failure.kind) {
-    case core::WorkFolderFailure::kDataFileMissing:
-      return "berkas data terpasang " + failure.path + " tidak ada";
-    case core::WorkFolderFailure::kCannotCreate:
-      return "tidak dapat membuat " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotRemoveLink:
-      return "tidak dapat menghapus tautan lama " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotLink:
-      return "tidak dapat menautkan " + failure.path + " ke " + failure.other + ": " + reason;
-  }
-  return failure.path;
-}
-
 // The reader's working folder for this run, made ready like the launcher
 // does when `prepare`; absolute.
 std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
-  const std::string current = Take(g_get_current_dir());
+  const std::string current = core::TakeString(g_get_current_dir());
   if (command.folder) {
     if (!g_file_test(command.folder->c_str(), G_FILE_TEST_IS_DIR)) {
       Say(*command.folder + ": folder tidak ada");
       return std::nullopt;
     }
-    return Take(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
+    return core::TakeString(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
   }
   const auto own = core::OwnProgramFolder();
   if (!own) {
-    Say("tidak dapat menemukan berkas program ini sendiri");
+    Say(core::kOwnProgramUnknown);
     return std::nullopt;
   }
-  const std::string data = Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
+  const std::string data =
+      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
   if (!prepare) return core::ChooseWorkFolder(current, data);
   const core::PreparedWorkFolder work = core::PrepareWorkFolder(current, data);
   if (work.failure) {
-    Say(DescribeFailure(*work.failure));
+    Say(core::DescribeWorkFolderFailure(*work.failure));
     return std::nullopt;
   }
   return work.folder;
@@ -157,7 +141,7 @@ std::string Counts(const std::map<std::string, int>& by_reason) {
 }
 
 std::string Size(std::int64_t bytes) {
-  return Take(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
+  return core::TakeString(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
 }
 
 class ImportOutput : public recitations::ImportListener {
@@ -225,7 +209,8 @@ int RunImport(const Command& command) {
   std::printf("Dilewati: %s\n", Counts(report.skipped).c_str());
   std::printf("Gagal: %s\n", Counts(report.failed).c_str());
   PrintMissing(report.present);
-  const bool complete = report.outcome == recitations::ImportReport::kDone && report.failed.empty() &&
+  const bool complete = report.outcome == recitations::ImportReport::kDone &&
+                        report.failed.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
@@ -280,7 +265,7 @@ int RunPlay(const Command& command) {
   options.repeat = command.repeat;
   options.folder = *folder;
   const char* player = g_getenv(kPlayerOverride);
-  options.player = player != nullptr && *player != '\0' ? player : "/usr/bin/mplayer";
+  options.player = player != nullptr && *player != '\0' ? player : std::string(core::kPlayerPath);
   options.stop = &g_stop;
   PlaybackOutput output;
   const recitations::PlaybackReport report = recitations::Play(options, output);
