@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/audio.h"
+#include "core/verses.h"
 #include "fuzz_support.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
-#include "core/verses.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::Input input(data, size);
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const recitations::NamedFile named = recitations::ClassifyName(path);
   if (named.kind == recitations::NamedFile::kRecitation) {
     fuzz::Check(core::GlobalNumber(named.verse) != 0, "a recitation is a verse of the catalogue");
-    const auto back = core::ParseRecitationName(recitations::ReaderName(named.verse, named.extension));
+    const auto back =
+        core::ParseRecitationName(core::RecitationFileName(named.verse, named.extension));
     fuzz::Check(back && back->surah == named.verse.surah && back->verse == named.verse.verse,
                 "the reader finds the name it is given");
   }
@@ -43,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   recitations::DigestList list;
   recitations::ReadDigestList(path, "top", &list);
   for (const auto& [name, digest] : list) {
-    fuzz::Check(name.rfind("top/", 0) == 0 && name.size() > 4, "listed names are below the list's folder");
-    fuzz::Check(digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos,
-                "a digest is 32 lower-case hex digits");
+    fuzz::Check(name.rfind("top/", 0) == 0 && name.size() > 4,
+                "listed names are below the list's folder");
+    fuzz::Check(
+        digest.size() == 32 && digest.find_first_not_of("0123456789abcdef") == std::string::npos,
+        "a digest is 32 lower-case hex digits");
   }
 
   std::string error;

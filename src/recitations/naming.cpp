@@ -35,8 +35,8 @@ NamedFile ClassifyName(std::string_view path) {
   const std::string_view stem = base.substr(0, dot);
   if (!core::DigitsValue(stem)) return named;
 
-  const bool surah_folder = !parent.empty() && parent.size() <= 3 && core::DigitsValue(parent) &&
-                            stem.size() <= 3;
+  const bool surah_folder =
+      !parent.empty() && parent.size() <= 3 && core::DigitsValue(parent) && stem.size() <= 3;
   int global = 0;
   if (surah_folder) {
     named.layout = Layout::kSurahFolder;
@@ -64,10 +64,6 @@ NamedFile ClassifyName(std::string_view path) {
     named.kind = named.verse.verse == 0 ? NamedFile::kVerseZero : NamedFile::kRecitation;
   }
   return named;
-}
-
-std::string ReaderName(core::Verse verse, std::string_view extension) {
-  return core::AudioPath(verse.surah, verse.verse, extension).substr(core::kAudioFolder.size() + 1);
 }
 
 }  // namespace recitations

@@ -21,10 +21,10 @@ std::string_view LayoutName(Layout layout);
 
 struct NamedFile {
   enum Kind {
-    kRecitation,     // verse, layout and extension are set
-    kVerseZero,      // the opening before verse 1 (001000.mp3); layout set
-    kOutOfCatalogue, // an audio name in a layout, numbers beyond the catalogue
-    kNotRecitation,  // any other file
+    kRecitation,      // verse, layout and extension are set
+    kVerseZero,       // the opening before verse 1 (001000.mp3); layout set
+    kOutOfCatalogue,  // an audio name in a layout, numbers beyond the catalogue
+    kNotRecitation,   // any other file
   } kind = kNotRecitation;
   Layout layout = Layout::kSurahVerse;
   core::Verse verse;
@@ -34,8 +34,5 @@ struct NamedFile {
 // What a file inside a set stands for; `path` is relative, '/'-separated.
 // Only its last two parts count, so a set inside a top folder reads the same.
 NamedFile ClassifyName(std::string_view path);
-
-// The reader's name for a recitation, relative to suara/: "2,255.mp3".
-std::string ReaderName(core::Verse verse, std::string_view extension);
 
 }  // namespace recitations

@@ -18,6 +18,7 @@
 #include "core/audio.h"
 #include "core/catalogue.h"
 #include "core/delivered_texts.h"
+#include "core/text.h"
 #include "core/work_folder.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"
@@ -95,12 +96,6 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
 struct Command {
   std::string name;
   std::vector<std::string> operands;
@@ -109,42 +104,28 @@ struct Command {
   recitations::PracticeSettings practice;
 };
 
-std::string DescribeFailure(const core::WorkFolderFailure& failure) {
-  const std::string reason = g_strerror(failure.error_number);
-  switch (failure.kind) {
-    case core::WorkFolderFailure::kDataFileMissing:
-      return "berkas data terpasang " + failure.path + " tidak ada";
-    case core::WorkFolderFailure::kCannotCreate:
-      return "tidak dapat membuat " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotRemoveLink:
-      return "tidak dapat menghapus tautan lama " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotLink:
-      return "tidak dapat menautkan " + failure.path + " ke " + failure.other + ": " + reason;
-  }
-  return failure.path;
-}
-
 // The reader's working folder for this run, made ready like the launcher
 // does when `prepare`; absolute.
 std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
-  const std::string current = Take(g_get_current_dir());
+  const std::string current = core::TakeString(g_get_current_dir());
   if (command.folder) {
     if (!g_file_test(command.folder->c_str(), G_FILE_TEST_IS_DIR)) {
       Say(*command.folder + ": folder tidak ada");
       return std::nullopt;
     }
-    return Take(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
+    return core::TakeString(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
   }
   const auto own = core::OwnProgramFolder();
   if (!own) {
-    Say("tidak dapat menemukan berkas program ini sendiri");
+    Say(core::kOwnProgramUnknown);
     return std::nullopt;
   }
-  const std::string data = Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
+  const std::string data =
+      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
   if (!prepare) return core::ChooseWorkFolder(current, data);
   const core::PreparedWorkFolder work = core::PrepareWorkFolder(current, data);
   if (work.failure) {
-    Say(DescribeFailure(*work.failure));
+    Say(core::DescribeWorkFolderFailure(*work.failure));
     return std::nullopt;
   }
   return work.folder;
@@ -171,7 +152,7 @@ std::string Counts(const std::map<std::string, int>& by_reason) {
 }
 
 std::string Size(std::int64_t bytes) {
-  return Take(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
+  return core::TakeString(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
 }
 
 class ImportOutput : public recitations::ImportListener {

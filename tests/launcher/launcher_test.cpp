@@ -240,7 +240,7 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
     EXPECT_EQ(ReadFile("record"), Path(c.runs_in) + "\n" + reader_ + "\n--sync\ntwo words\n");
   } else {
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(errors.find("kelvanta: the reader program " + reader_), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kelvanta: program pembaca " + reader_), std::string::npos) << errors;
     EXPECT_FALSE(g_file_test(record_.c_str(), G_FILE_TEST_EXISTS));
   }
 

@@ -61,7 +61,9 @@ std::string SourceOf(const sets::TempDir& dir, const std::vector<Entry>& entries
     sets::WriteFolder(dir / "set", entries);
     return dir / "set";
   }
-  const std::string path = dir / (format == Format::kZip ? "set.zip" : format == Format::kTar ? "set.tar" : "set.tar.gz");
+  const std::string path = dir / (format == Format::kZip   ? "set.zip"
+                                  : format == Format::kTar ? "set.tar"
+                                                           : "set.tar.gz");
   sets::WriteArchive(path, format, entries);
   return path;
 }
@@ -104,8 +106,9 @@ TEST_P(LayoutTest, ImportsTheWholeCatalogueThenFindsItAllThere) {
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
   EXPECT_TRUE(Contains(first.out, std::string("Susunan nama: ") + c.shown + "\n")) << first.out;
-  EXPECT_TRUE(Contains(first.out, "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
-                                  "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
+  EXPECT_TRUE(Contains(first.out,
+                       "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
+                       "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
       << first.out;
   EXPECT_EQ(first.out.find('\r'), std::string::npos) << "progress drawn off a terminal";
   EXPECT_EQ(CheckImported(suara()), core::kTotalVerses);
@@ -135,7 +138,8 @@ const LayoutCase kLayoutCases[] = {
     {"PlainFolderTarGz", Layout::kPlainFolder, false, Format::kTarGz, "", "SSS/VVV"},
     {"GlobalNumberFolder", Layout::kGlobalNumber, true, Format::kZip, "", "N (nomor ayat 1-6236)"},
     {"GlobalNumberZip", Layout::kGlobalNumber, false, Format::kZip, "q", "N (nomor ayat 1-6236)"},
-    {"GlobalNumberTarGz", Layout::kGlobalNumber, false, Format::kTarGz, "", "N (nomor ayat 1-6236)"},
+    {"GlobalNumberTarGz", Layout::kGlobalNumber, false, Format::kTarGz, "",
+     "N (nomor ayat 1-6236)"},
 };
 INSTANTIATE_TEST_SUITE_P(, LayoutTest, testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -160,20 +164,21 @@ TEST_F(ImportTest, RefusesAMixOfLayoutsNamingOneFileOfEach) {
 }
 
 TEST_F(ImportTest, SkipsVerseZeroAndOtherFilesAndRefusesVersesBeyondTheCatalogue) {
-  const std::string source = SourceOf(
-      dir_,
-      {File("q/001000.mp3", "opening"), File("q/001001.mp3", sets::Content(1, 1)),
-       File("q/001008.mp3", "beyond"), File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"),
-       File("q/114006.WAV", "RIFF")},
-      Format::kZip, true);
+  const std::string source =
+      SourceOf(dir_,
+               {File("q/001000.mp3", "opening"), File("q/001001.mp3", sets::Content(1, 1)),
+                File("q/001008.mp3", "beyond"), File("q/cover.jpg", "JFIF"),
+                File("q/notes.txt", "hi"), File("q/114006.WAV", "RIFF")},
+               Format::kZip, true);
   const sets::Run run = Import(source);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
-  EXPECT_TRUE(Contains(run.out, "Diimpor: 2\nSudah ada: 0\n"
-                                "Dilewati: 3 (ayat 0 (pembuka): 1, bukan rekaman: 2)\n"
-                                "Gagal: 1 (di luar katalog: 1)\n"
-                                "Ayat yang punya rekaman: 2 dari 6236\n"
-                                "Belum ada:\n  1:2-7\n  2:1-286\n"))
+  EXPECT_TRUE(Contains(run.out,
+                       "Diimpor: 2\nSudah ada: 0\n"
+                       "Dilewati: 3 (ayat 0 (pembuka): 1, bukan rekaman: 2)\n"
+                       "Gagal: 1 (di luar katalog: 1)\n"
+                       "Ayat yang punya rekaman: 2 dari 6236\n"
+                       "Belum ada:\n  1:2-7\n  2:1-286\n"))
       << run.out;
   EXPECT_TRUE(Contains(run.out, "  114:1-5\n")) << run.out;
   EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
@@ -203,11 +208,11 @@ TEST_F(ImportTest, Md5ListChecksEveryListedFile) {
 }
 
 TEST_F(ImportTest, RecitationsInPlaceStayUnlessReplacedAndSameBytesCountAsThere) {
-  const std::string source = SourceOf(
-      dir_,
-      {File("001001.mp3", sets::Content(1, 1)), File("001002.mp3", sets::Content(1, 2)),
-       File("001003.mp3", sets::Content(1, 3))},
-      Format::kTarGz, false);
+  const std::string source =
+      SourceOf(dir_,
+               {File("001001.mp3", sets::Content(1, 1)), File("001002.mp3", sets::Content(1, 2)),
+                File("001003.mp3", sets::Content(1, 3))},
+               Format::kTarGz, false);
   ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
   sets::WriteFile(suara() + "/1,1.mp3", "the user's own");
   sets::WriteFile(suara() + "/1,2.mp3", sets::Content(1, 2));
@@ -290,8 +295,7 @@ const HostileCase kHostileCases[] = {
     {"Fifo", Format::kTarGz, Typed(Entry::kFifo, "001002.mp3"), "001002.mp3: bukan berkas biasa"},
     {"Device", Format::kTarGz, Typed(Entry::kDevice, "001002.mp3"),
      "001002.mp3: bukan berkas biasa"},
-    {"NotUtf8", Format::kTarGz, File("\xff\xfe/001002.mp3", "x"),
-     "\xef\xbf\xbd\xef\xbf\xbd/001002.mp3: nama bukan UTF-8"},
+    {"NotUtf8", Format::kTarGz, File("q/\xff\xfe.mp3", "x"), "q/\\xff\\xfe.mp3: nama bukan UTF-8"},
     {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
     // 65 MiB of zeros: a few kilobytes once compressed.
     {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
@@ -307,8 +311,8 @@ std::vector<Entry> Sized(int verses_of_surah_2, std::size_t size) {
     for (int v = 1; v <= (s == 1 ? 7 : verses_of_surah_2); ++v) {
       std::string content = sets::Content(s, v);
       content.resize(size, '.');
-      entries.push_back(File("00" + std::to_string(s) + (v < 10 ? "00" : "0") + std::to_string(v) + ".mp3",
-                             content));
+      entries.push_back(File(
+          "00" + std::to_string(s) + (v < 10 ? "00" : "0") + std::to_string(v) + ".mp3", content));
     }
   }
   return entries;
@@ -352,10 +356,10 @@ TEST_F(ImportTest, StoppedWithCtrlCLeavesNoHalfFileAndTheNextRunFinishes) {
   argv.push_back(nullptr);
   GPid pid = 0;
   gint err_fd = -1;
-  ASSERT_TRUE(g_spawn_async_with_pipes(dir_.path().c_str(), argv.data(), nullptr,
-                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
-                                                                G_SPAWN_STDOUT_TO_DEV_NULL),
-                                       nullptr, nullptr, &pid, nullptr, nullptr, &err_fd, nullptr));
+  ASSERT_TRUE(g_spawn_async_with_pipes(
+      dir_.path().c_str(), argv.data(), nullptr,
+      static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+      nullptr, &pid, nullptr, nullptr, &err_fd, nullptr));
   const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
   while (!g_file_test((suara() + "/1,1.mp3").c_str(), G_FILE_TEST_EXISTS) &&
          g_get_monotonic_time() < deadline) {
@@ -427,7 +431,8 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
 // On a terminal a progress line is drawn in place, then the report follows
 // on lines of its own.
 TEST_F(ImportTest, DrawsProgressOnlyOnATerminal) {
-  const std::string source = SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
+  const std::string source =
+      SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/verses.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
-#include "core/verses.h"
 
 namespace recitations {
 namespace {
@@ -56,7 +57,7 @@ TEST(NamingTest, ClassifiesEveryLayoutAndWhatIsNoRecitation) {
                             "2,255.mp3", "0022551.mp3", "02255.ogg", "mp3", ".mp3", "12345.mp3"}) {
     EXPECT_EQ(ClassifyName(other).kind, K::kNotRecitation) << other;
   }
-  EXPECT_EQ(ReaderName({2, 255}, ".mp3"), "2,255.mp3");
+  EXPECT_EQ(core::RecitationFileName({2, 255}, ".mp3"), "2,255.mp3");
 }
 
 TEST(VersesTest, GlobalNumbersFollowTheCatalogue) {
@@ -90,8 +91,10 @@ TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
     core::Verse first, last;
   };
   const Case good[] = {
-      {"2", {2, 1}, {2, 286}},           {"2:255", {2, 255}, {2, 255}},
-      {"2:255-257", {2, 255}, {2, 257}}, {"1:6-2:2", {1, 6}, {2, 2}},
+      {"2", {2, 1}, {2, 286}},
+      {"2:255", {2, 255}, {2, 255}},
+      {"2:255-257", {2, 255}, {2, 257}},
+      {"1:6-2:2", {1, 6}, {2, 2}},
       {"114:1-114:6", {114, 1}, {114, 6}},
   };
   for (const Case& c : good) {
