@@ -12,6 +12,7 @@
 
 #include "core/audio.h"
 #include "core/recording_length.h"
+#include "recitations/entries.h"
 
 namespace recitations {
 
@@ -61,24 +62,8 @@ int EndPlayer(GPid pid) {
   return status;
 }
 
-// Control characters and DEL of the player's own words, escaped.
-std::string Escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char code[8];
-      g_snprintf(code, sizeof code, "\\x%02x", byte);
-      out += code;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string NotStartedMessage(const std::string& player, const GError* error) {
-  const std::string named = "pemutar " + player;
+  const std::string named = "pemutar " + ShownName(player);
   if (error->domain == G_SPAWN_ERROR) {
     switch (error->code) {
       case G_SPAWN_ERROR_NOENT:
@@ -212,7 +197,7 @@ class Runner {
                           : std::string("berhenti karena sinyal");
     const std::string& said =
         err_report.last_line().empty() ? out_report.last_line() : err_report.last_line();
-    if (!said.empty()) why += " (" + Escaped(said) + ")";
+    if (!said.empty()) why += " (" + ShownName(said) + ")";
     listener_.OnPlayerFailed(verses[at].verse, why);
     return true;
   }

@@ -20,6 +20,7 @@
 #include "core/delivered_texts.h"
 #include "core/text.h"
 #include "core/work_folder.h"
+#include "recitations/entries.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"
 #include "recitations/survey.h"
@@ -266,7 +267,7 @@ class PlaybackOutput : public recitations::PlaybackListener {
     const std::string label =
         core::VerseLabel(verse) + (repetition > 1 ? " (" + std::to_string(repetition) + ")" : "");
     if (!terminal_) {
-      std::printf("%s  %s\n", label.c_str(), file.c_str());
+      std::printf("%s  %s\n", label.c_str(), recitations::ShownName(file).c_str());
     } else if (texts_ == nullptr) {
       std::printf("%s\n", label.c_str());
     } else {
@@ -288,7 +289,8 @@ class PlaybackOutput : public recitations::PlaybackListener {
     Say("ayat " + core::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
   }
   void OnLengthUnknown(core::Verse verse, const std::string& file) override {
-    Say(file + ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
+    Say(recitations::ShownName(file) +
+        ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
         core::VerseLabel(verse));
   }
   void OnPlayerFailed(core::Verse verse, const std::string& why) override {
