@@ -237,6 +237,11 @@ PlaybackPlan PlanPlayback(const std::vector<core::Verse>& verses,
   return plan;
 }
 
+std::int64_t PlannedPlays(std::int64_t verses, const PracticeSettings& settings) {
+  const std::int64_t per_round_set = settings.stepwise ? verses * (verses + 1) / 2 : verses;
+  return per_round_set * settings.rounds * settings.repeat;
+}
+
 std::vector<std::string> PlaybackArguments(std::string_view player, double speed,
                                            const std::vector<std::string>& files) {
   std::vector<std::string> arguments = {
@@ -311,8 +316,15 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
     if (runner.stopping()) break;
     if (step.kind == PlanStep::kPause) {
       runner.Pause(step.seconds);
-    } else if (!runner.PlayStep(step.verses, file_of)) {
-      break;
+      continue;
+    }
+    for (std::size_t from = 0; from < step.verses.size(); from += kMostFilesPerPlayer) {
+      const auto begin = step.verses.begin() + static_cast<std::ptrdiff_t>(from);
+      const std::size_t count = std::min(kMostFilesPerPlayer, step.verses.size() - from);
+      if (!runner.PlayStep({begin, begin + static_cast<std::ptrdiff_t>(count)}, file_of)) {
+        report.stopped = runner.stopping();
+        return report;
+      }
     }
   }
   report.stopped = runner.stopping();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,17 @@ struct PlaybackPlan {
 // is the time to recite it); a round pause comes between rounds only.
 PlaybackPlan PlanPlayback(const std::vector<core::Verse>& verses,
                           const std::vector<double>& lengths, const PracticeSettings& settings);
+
+// How many times verses would be played for a range of `verses` verses;
+// the plan holds one entry for each.
+std::int64_t PlannedPlays(std::int64_t verses, const PracticeSettings& settings);
+// The most a plan may hold: even at 3 s a verse, days of listening.
+inline constexpr std::int64_t kMostPlannedPlays = 100000;
+
+// The most files given to one player: a longer gapless run is played by
+// one player after another, so that the argument vector stays far below
+// the system's limit.
+inline constexpr std::size_t kMostFilesPerPlayer = 1000;
 
 // The player's argument vector for the files of one step: quiet but for
 // its errors and the name of each file as it starts, no keyboard, no

@@ -311,6 +311,13 @@ int RunPlay(const Command& command) {
   if (!folder) return 2;
   recitations::PlaybackOptions options;
   options.verses = core::VersesOf(*range);
+  const std::int64_t plays =
+      recitations::PlannedPlays(static_cast<std::int64_t>(options.verses.size()), command.practice);
+  if (plays > recitations::kMostPlannedPlays) {
+    return Usage("terlalu banyak ayat untuk diputar: " + std::to_string(plays) +
+                 " kali (paling banyak " + std::to_string(recitations::kMostPlannedPlays) +
+                 "); kurangi --ulang, --putaran atau rentangnya");
+  }
   options.settings = command.practice;
   options.folder = *folder;
   const char* player = g_getenv(kPlayerOverride);

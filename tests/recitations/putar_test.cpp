@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,38 @@ TEST_F(PutarTest, BadPracticeValuesAreRefusedBeforeAnythingPlays) {
     EXPECT_EQ(run.err.rfind(std::string("kelvanta-suara: ") + message + "\n", 0), 0u) << run.err;
     EXPECT_FALSE(g_file_test(plays().c_str(), G_FILE_TEST_EXISTS));
   }
+}
+
+// A long gapless run goes to one player after another, a thousand files
+// each; a plan beyond all use is refused before anything plays.
+TEST_F(PutarTest, LongRunsAreSplitAndHugePlansRefused) {
+  for (int v = 1; v <= 286; ++v)
+    sets::WriteFile(suara() + "/2," + std::to_string(v) + ".mp3", "ID3");
+  const sets::Run run = Putar({"2", "--ulang", "4"}, Environment());
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string players = sets::ReadFile(plays());
+  std::vector<std::size_t> files;
+  for (std::size_t at = 0, end; (end = players.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = players.substr(at, end - at);
+    std::size_t count = 0;
+    for (std::size_t f = line.find(suara()); f != std::string::npos;
+         f = line.find(suara(), f + 1)) {
+      ++count;
+    }
+    files.push_back(count);
+  }
+  EXPECT_EQ(files, (std::vector<std::size_t>{1000, 144}));
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1144);
+  EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+            Line("2:286 (4)", "2,286.mp3"));
+
+  const sets::Run huge = Putar({"2", "--bertahap", "--putaran", "3"}, Environment());
+  EXPECT_EQ(huge.status, 2);
+  EXPECT_EQ(huge.err.rfind("kelvanta-suara: terlalu banyak ayat untuk diputar: 123123 kali (paling "
+                           "banyak 100000); kurangi --ulang, --putaran atau rentangnya\n",
+                           0),
+            0u)
+      << huge.err;
 }
 
 // The player's failures, each said once in Indonesian; no sound device
