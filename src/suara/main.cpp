@@ -260,7 +260,8 @@ class PlaybackOutput : public recitations::PlaybackListener {
   void OnRound(int round, int of, const core::VerseRange& range) override {
     std::string span = core::VerseLabel(range.first);
     if (!(range.last == range.first)) span += "-" + core::VerseLabel(range.last);
-    std::printf("%sPutaran %d dari %d: %s\n", terminal_ ? "\n" : "", round, of, span.c_str());
+    std::printf("%sPutaran %d dari %d: %s\n", terminal_ && round > 1 ? "\n" : "", round, of,
+                span.c_str());
     std::fflush(stdout);
   }
   void OnPlaying(core::Verse verse, const std::string& file, int repetition) override {
