@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -29,6 +31,85 @@ constexpr std::size_t kBatchFiles = 256;
 constexpr std::int64_t kBatchBytes = 64 * 1024 * 1024;
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+// A write that fails so will fail for every file after it as well.
+bool IsLasting(int error) {
+  return IsDiskFull(error) || error == EROFS || error == EACCES || error == EPERM;
+}
+
+// What lies under a recitation's name in suara/.
+struct Found {
+  enum Kind { kNothing, kEmpty, kPlayable, kInTheWay } kind = kNothing;
+  std::string what;  // for kInTheWay: "folder", "FIFO", ...
+};
+
+Found Inspect(int folder_fd, const std::string& name) {
+  struct stat status;
+  if (fstatat(folder_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  if (S_ISLNK(status.st_mode) && fstatat(folder_fd, name.c_str(), &status, 0) != 0) {
+    // The reader passes over a broken link, so nothing plays from it.
+    return {Found::kInTheWay, "tautan putus"};
+  }
+  if (S_ISREG(status.st_mode)) return {status.st_size > 0 ? Found::kPlayable : Found::kEmpty, {}};
+  if (S_ISDIR(status.st_mode)) return {Found::kInTheWay, "folder"};
+  if (S_ISFIFO(status.st_mode)) return {Found::kInTheWay, "FIFO"};
+  if (S_ISSOCK(status.st_mode)) return {Found::kInTheWay, "soket"};
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return {Found::kInTheWay, "perangkat"};
+  return {Found::kInTheWay, "bukan berkas biasa"};
+}
+
+std::string OtherExtension(const std::string& extension) {
+  return extension == ".wav" ? ".mp3" : ".wav";
+}
+
+// The number of entries a zip file declares in its end record (ZIP64 too),
+// read without listing it; nothing for a file that is no zip.
+std::optional<std::uint64_t> ZipEntryCount(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status;
+  std::optional<std::uint64_t> count;
+  if (fstat(fd, &status) == 0 && status.st_size >= 22) {
+    const off_t tail = std::min<off_t>(status.st_size, 65535 + 22 + 20);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
+    if (pread(fd, bytes.data(), bytes.size(), status.st_size - tail) == tail) {
+      auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+      auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
+      };
+      for (std::size_t at = bytes.size() - 22 + 1; at-- > 0;) {
+        if (u32(at) != 0x06054b50) continue;
+        count = u16(at + 10);
+        if (*count == 0xffff && at >= 20 && u32(at - 20) == 0x07064b50) {
+          unsigned char record[56];
+          const std::uint64_t where = static_cast<std::uint64_t>(u32(at - 20 + 8)) |
+                                      static_cast<std::uint64_t>(u32(at - 20 + 12)) << 32;
+          if (pread(fd, record, sizeof record, static_cast<off_t>(where)) == sizeof record &&
+              record[0] == 0x50 && record[1] == 0x4b && record[2] == 6 && record[3] == 6) {
+            std::uint64_t total = 0;
+            for (int i = 7; i >= 0; --i) total = total << 8 | record[32 + i];
+            count = total;
+          }
+        }
+        break;
+      }
+    }
+  }
+  close(fd);
+  return count;
+}
+
+// The last part of the source's own path, without an archive's extensions:
+// "002" for "Reciter/002" and for "Reciter/002.zip".
+std::string SourceName(const std::string& source, bool folder) {
+  std::string name = core::TakeString(g_path_get_basename(source.c_str()));
+  if (folder && (name == "." || name == "/")) {
+    const std::string current = core::TakeString(g_get_current_dir());
+    name = core::TakeString(g_path_get_basename(
+        core::TakeString(g_canonicalize_filename(source.c_str(), current.c_str())).c_str()));
+  }
+  if (!folder) name = name.substr(0, name.find('.'));
+  return name;
+}
 
 // A recitation to write: entry `ordinal` of the listing.
 struct Planned {
@@ -36,6 +117,9 @@ struct Planned {
   core::Verse verse;
   std::string extension;
   std::string digest;  // expected md5, empty when not listed
+  // Once it is in place: the verse's file under the other extension goes
+  // (an empty one, or any with --ganti).
+  bool remove_other = false;
 };
 
 // How writing one recitation ended.
@@ -80,10 +164,17 @@ class Importer {
     return report_;
   }
 
+  bool ReadDigestLists();
   bool MakePlan();
   void ImportFromFolder();
   void ImportFromArchive();
-  bool Existing(const Planned& item);
+  // Whether `item` is to be written, after looking at what is in place;
+  // counts and tells what it leaves alone.
+  bool NeedsWriting(Planned& item);
+  void RemoveOther(const Planned& item);
+  // Stops the import at a write failure that will not go away.
+  void WriteFailed(const std::string& shown, int error);
+  bool Going() const { return !Stopping() && report_.outcome == ImportReport::kDone; }
   WriteOutcome Write(const Planned& item, const ReadFn& read, const std::string* link_from);
   WriteOutcome LinkInto(const Planned& item, const std::string& source, bool* tried);
   WriteOutcome CopyInto(const Planned& item, const ReadFn& read);
@@ -101,12 +192,12 @@ class Importer {
   std::string suara_;
   int suara_fd_ = -1;
   SourceListing listing_;
-  DigestList digests_;
+  std::map<std::string, std::string> digests_;  // path in the source -> md5
   std::vector<Planned> plan_;
 
   struct Pending {
-    std::string temporary, final_name, shown;
-    core::Verse verse;
+    std::string temporary, shown;
+    Planned item;
   };
   std::vector<Pending> pending_;
   std::int64_t pending_bytes_ = 0;
@@ -117,36 +208,55 @@ class Importer {
 };
 
 ImportReport Importer::Run() {
+  const std::string shown_source = ShownName(options_.source);
   GStatBuf status;
   if (g_stat(options_.source.c_str(), &status) != 0) {
-    return Refuse(ShownName(options_.source) + ": " + g_strerror(errno));
+    return Refuse(shown_source + ": " + g_strerror(errno));
   }
   is_folder_ = S_ISDIR(status.st_mode);
+  if (!is_folder_ && !S_ISREG(status.st_mode)) {
+    return Refuse(shown_source + ": bukan folder atau berkas biasa (" +
+                  (S_ISFIFO(status.st_mode)   ? "FIFO atau pipa"
+                   : S_ISSOCK(status.st_mode) ? "soket"
+                                              : "perangkat") +
+                  ")");
+  }
+  if (!is_folder_) {
+    // A zip says how many entries it holds: more than a set can have is
+    // refused before any of it is listed.
+    const auto count = ZipEntryCount(options_.source);
+    if (count && *count > kMostEntries) {
+      return Refuse(shown_source + ": " + core::Decimal(static_cast<long>(*count)) +
+                    " entri, lebih dari " + core::Decimal(kMostEntries) +
+                    "; bukan satu set rekaman");
+    }
+  }
   std::string error;
   const bool listed = is_folder_ ? ListFolder(options_.source, options_.stop, &listing_, &error)
                                  : ListArchive(options_.source, options_.stop, &listing_, &error);
   if (!listed) return Refuse(error);
   if (listing_.too_many) {
-    return Refuse(ShownName(options_.source) + ": lebih dari " + core::Decimal(kMostEntries) +
+    return Refuse(shown_source + ": lebih dari " + core::Decimal(kMostEntries) +
                   " entri, bukan satu set rekaman");
   }
-  for (const auto& [shown, reason] : listing_.problems) Fail(shown, reason);
-  for (const ListedDigestList& list : listing_.digest_lists) {
-    if (list.over_cap) continue;
-    const std::size_t slash = list.path.rfind('/');
-    ReadDigestList(list.text,
-                   slash == std::string::npos ? std::string_view()
-                                              : std::string_view(list.path).substr(0, slash),
-                   &digests_);
+  if (Stopping()) {
+    report_.outcome = ImportReport::kStopped;
+    return report_;
   }
+  if (!ReadDigestLists()) return report_;
   if (!MakePlan()) return report_;
 
-  if (!core::EnsureAudioFolder(options_.folder)) {
-    return Refuse(core::AudioFolder(options_.folder) + ": tidak dapat membuat folder");
-  }
   suara_ = core::AudioFolder(options_.folder);
+  if (!core::EnsureAudioFolder(options_.folder)) {
+    return Refuse(suara_ + ": tidak dapat membuat folder");
+  }
   suara_fd_ = open(suara_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (suara_fd_ < 0) return Refuse(suara_ + ": " + g_strerror(errno));
+  // The lock is held on the folder itself, so no lock file is left behind;
+  // it goes with the descriptor when the import ends, however it ends.
+  if (flock(suara_fd_, LOCK_EX | LOCK_NB) != 0) {
+    return Refuse(suara_ + ": impor lain sedang berjalan ke folder ini; tunggu sampai selesai");
+  }
   RemoveStaleTemporaries();
 
   progress_.files_total = static_cast<std::int64_t>(plan_.size());
@@ -169,64 +279,130 @@ ImportReport Importer::Run() {
 
   for (int s = 1; s <= core::kSurahCount; ++s) {
     for (int v = 1; v <= core::VerseCount(s); ++v) {
+      const auto path = core::FindRecitation(s, v, options_.folder);
+      GStatBuf file;
       report_.present[core::GlobalNumber({s, v})] =
-          core::FindRecitation(s, v, options_.folder).has_value();
+          path && g_stat(path->c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
     }
   }
   return report_;
 }
 
-// Decides the layout, refuses a mix, and lists what to write.
+// Reads the md5 lists into digests_; false (the import refused) for a list
+// over its cap or with no line understood.
+bool Importer::ReadDigestLists() {
+  if (options_.ignore_digests) return true;
+  std::set<std::string> paths;
+  std::map<std::string, std::vector<std::string>> by_lower_case;
+  for (const ListedEntry& entry : listing_.entries) {
+    if (entry.type != EntryType::kFile) continue;
+    paths.insert(entry.path);
+    by_lower_case[core::LowerAscii(entry.path)].push_back(entry.path);
+  }
+  for (const ListedDigestList& list : listing_.digest_lists) {
+    const std::string shown = ShownName(list.path);
+    if (list.over_cap) {
+      Refuse(shown + ": daftar md5 lebih dari " + core::Decimal(kLargestDigestList / 1024 / 1024) +
+             " MiB, tidak dibaca; impor dengan --tanpa-md5 bila memang dikehendaki");
+      return false;
+    }
+    const ParsedDigestList parsed = ParseDigestList(list.text, list.path);
+    if (parsed.lines.empty() && !parsed.not_understood.empty()) {
+      Refuse(shown + ": tidak ada baris daftar md5 yang dipahami (baris " +
+             core::Decimal(parsed.not_understood.front()) +
+             "); impor dengan --tanpa-md5 bila memang dikehendaki");
+      return false;
+    }
+    for (const int number : parsed.not_understood) {
+      listener_.OnNote(shown, "baris " + core::Decimal(number) + " tidak dipahami, dilewati");
+    }
+    const std::size_t slash = list.path.rfind('/');
+    const std::string_view folder = slash == std::string::npos
+                                        ? std::string_view()
+                                        : std::string_view(list.path).substr(0, slash);
+    for (const DigestLine& line : parsed.lines) {
+      const auto resolved = ResolveListedName(folder, line.name);
+      if (!resolved) {
+        listener_.OnNote(
+            shown, "baris " + core::Decimal(line.number) + " menunjuk ke luar sumber, dilewati");
+        continue;
+      }
+      std::string path = *resolved;
+      if (paths.count(path) == 0) {
+        // The same name in another case, or a list that repeats its own
+        // folder: taken when exactly one file fits.
+        const auto lower = by_lower_case.find(core::LowerAscii(path));
+        std::vector<std::string> fits;
+        if (lower != by_lower_case.end()) fits = lower->second;
+        if (fits.empty()) {
+          const std::string tail = "/" + NormalisePath(line.name);
+          for (const std::string& candidate : paths) {
+            if (candidate == NormalisePath(line.name) ||
+                g_str_has_suffix(candidate.c_str(), tail.c_str())) {
+              fits.push_back(candidate);
+            }
+          }
+        }
+        if (fits.size() == 1) path = fits.front();
+      }
+      digests_[path] = line.digest;
+    }
+  }
+  return true;
+}
+
+// Decides the layout and lists what to write.
 bool Importer::MakePlan() {
   const std::vector<ListedEntry>& entries = listing_.entries;
-  std::optional<std::string> example[kLayoutCount];
+  // A cut comes first: what follows in the report follows from it.
+  if (!listing_.cut_short.empty()) {
+    Fail(ShownName(options_.source), kUnreadable,
+         "terpotong setelah " + (entries.empty() ? std::string("awal") : entries.back().shown) +
+             ": " + listing_.cut_short);
+  }
   std::set<std::string> present_paths;
-  std::set<int> planned_verses;
-  std::vector<NamedFile> named(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const ListedEntry& entry = entries[i];
+  std::vector<std::string> names;
+  for (const ListedEntry& entry : entries) {
     if (CheckEntry({entry.path, entry.type, entry.size}) != EntryProblem::kNone) continue;
     present_paths.insert(entry.path);
-    named[i] = ClassifyName(entry.path);
-    if (named[i].kind != NamedFile::kNotRecitation) {
-      auto& first = example[static_cast<int>(named[i].layout)];
-      if (!first) first = entry.shown;
-    }
+    names.push_back(entry.path);
   }
-  std::string mix;
-  for (int l = 0; l < kLayoutCount; ++l) {
-    if (!example[l]) continue;
-    if (report_.layout) {
-      mix += " dan " + *example[l] + " (" + std::string(LayoutName(static_cast<Layout>(l))) + ")";
-    } else {
-      report_.layout = static_cast<Layout>(l);
-      mix = *example[l] + " (" + std::string(LayoutName(static_cast<Layout>(l))) + ")";
+  if (options_.layout) {
+    report_.layout = options_.layout;
+  } else {
+    const LayoutDecision decision = DecideLayout(names, SourceName(options_.source, is_folder_));
+    if (!decision.refusal.empty()) {
+      Refuse(ShownName(options_.source) + ": " + decision.refusal);
+      return false;
     }
-  }
-  if (mix.find(" dan ") != std::string::npos) {
-    Refuse(ShownName(options_.source) + ": susunan nama bercampur: " + mix);
-    return false;
+    report_.layout = decision.choice;
   }
   if (report_.layout) listener_.OnLayout(*report_.layout);
+  const LayoutChoice layout = report_.layout.value_or(LayoutChoice{});
 
+  std::set<int> planned_verses;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ListedEntry& entry = entries[i];
     const EntryProblem problem = CheckEntry({entry.path, entry.type, entry.size});
     if (problem != EntryProblem::kNone) {
       // Oversized files that are no recitation are simply not ours.
       if (problem == EntryProblem::kTooLarge &&
-          ClassifyName(entry.path).kind == NamedFile::kNotRecitation) {
+          ReadName(NormalisePath(entry.path), layout).kind == NamedFile::kNotRecitation) {
         Skip(kNotRecitation);
       } else {
         Fail(entry.shown, ProblemText(problem));
       }
       continue;
     }
-    switch (named[i].kind) {
+    const NamedFile named = ReadName(entry.path, layout);
+    switch (named.kind) {
       case NamedFile::kNotRecitation:
         if (!IsDigestListName(entry.path)) Skip(kNotRecitation);
         continue;
-      case NamedFile::kVerseZero:
+      case NamedFile::kOtherFormat:
+        ++report_.other_formats[named.extension];
+        continue;
+      case NamedFile::kOpening:
         Skip(kVerseZero);
         continue;
       case NamedFile::kOutOfCatalogue:
@@ -235,40 +411,94 @@ bool Importer::MakePlan() {
       case NamedFile::kRecitation:
         break;
     }
-    if (!planned_verses.insert(core::GlobalNumber(named[i].verse)).second) {
+    if (entry.size == 0) {
+      Fail(entry.shown, kEmptyRecording);
+      continue;
+    }
+    if (!planned_verses.insert(core::GlobalNumber(named.verse)).second) {
       Fail(entry.shown, kDuplicate);
       continue;
     }
-    Planned item{i, named[i].verse, named[i].extension, {}};
+    Planned item{i, named.verse, named.extension, {}, false};
     if (auto listed = digests_.find(entry.path); listed != digests_.end()) {
       item.digest = listed->second;
     }
     plan_.push_back(std::move(item));
   }
-  // After a stop the listing is incomplete: nothing can be called absent.
-  for (const auto& [path, digest] : digests_) {
-    if (present_paths.count(path) == 0 && !Stopping()) Fail(ShownName(path), kListedAbsent);
-  }
-  if (!listing_.cut_short.empty()) {
-    Fail(ShownName(options_.source), kUnreadable,
-         "setelah " + (entries.empty() ? std::string("awal") : entries.back().shown) + ": " +
-             listing_.cut_short);
+  // After a stop or a cut the listing is incomplete: nothing can be called
+  // absent.
+  if (!Stopping() && listing_.cut_short.empty()) {
+    for (const auto& [path, digest] : digests_) {
+      if (present_paths.count(path) == 0) Fail(ShownName(path), kListedAbsent);
+    }
   }
   return true;
 }
 
-bool Importer::Existing(const Planned& item) {
-  if (options_.replace) return false;
-  if (!core::FindRecitation(item.verse.surah, item.verse.verse, options_.folder)) return false;
-  ++report_.already_there;
+bool Importer::NeedsWriting(Planned& item) {
+  const std::string name = core::RecitationFileName(item.verse, item.extension);
+  const std::string other_name =
+      core::RecitationFileName(item.verse, OtherExtension(item.extension));
+  const Found here = Inspect(suara_fd_, name);
+  const Found other = Inspect(suara_fd_, other_name);
+  const ListedEntry& entry = listing_.entries[item.ordinal];
+  // The reader looks for the .wav first: whatever is there decides.
+  const bool wav = item.extension == ".wav";
+  const Found& wav_found = wav ? here : other;
+  const std::string& wav_name = wav ? name : other_name;
+  if (here.kind == Found::kInTheWay || wav_found.kind == Found::kInTheWay) {
+    const bool at_own = here.kind == Found::kInTheWay;
+    Fail(entry.shown, kInTheWay,
+         (at_own ? name : wav_name) + " adalah " + (at_own ? here.what : wav_found.what));
+    return false;
+  }
+  item.remove_other =
+      other.kind == Found::kEmpty || (options_.replace && other.kind == Found::kPlayable);
+  if (options_.replace) return true;
+  if (wav_found.kind == Found::kPlayable && !wav) {
+    ++report_.covered_by_wav;
+    return false;
+  }
+  if (here.kind == Found::kPlayable || (other.kind == Found::kPlayable && wav)) {
+    ++report_.already_there;
+    // An empty .wav keeps a good .mp3 from being played.
+    if (other.kind == Found::kEmpty) RemoveOther(item);
+    return false;
+  }
   return true;
+}
+
+void Importer::RemoveOther(const Planned& item) {
+  if (!item.remove_other) return;
+  const std::string other_name =
+      core::RecitationFileName(item.verse, OtherExtension(item.extension));
+  const Found other = Inspect(suara_fd_, other_name);
+  if (other.kind != Found::kEmpty && other.kind != Found::kPlayable) return;
+  if (unlinkat(suara_fd_, other_name.c_str(), 0) == 0) {
+    ++(other.kind == Found::kEmpty ? report_.emptied_removed : report_.other_removed);
+  }
+}
+
+void Importer::WriteFailed(const std::string& shown, int error) {
+  if (IsDiskFull(error)) {
+    report_.outcome = ImportReport::kDiskFull;
+    Fail(shown, kDiskFullReason, g_strerror(error));
+    return;
+  }
+  if (IsLasting(error)) {
+    report_.outcome = ImportReport::kWriteFailed;
+    report_.write_failure = g_strerror(error);
+    ++report_.failed[std::string(kNotWritten)];
+    return;
+  }
+  Fail(shown, kNotWritten, g_strerror(error));
 }
 
 void Importer::ImportFromFolder() {
-  for (const Planned& item : plan_) {
-    if (Stopping() || report_.outcome != ImportReport::kDone) return;
+  for (Planned& item : plan_) {
+    if (!Going()) return;
     const ListedEntry& entry = listing_.entries[item.ordinal];
-    if (Existing(item)) {
+    if (!NeedsWriting(item)) {
       ++progress_.files_done;
       progress_.bytes_done += entry.size;
       Progress();
@@ -303,7 +533,8 @@ void Importer::ImportFromFolder() {
       if (n < 0) *error = g_strerror(errno);
       return n;
     };
-    const Planned checked{item.ordinal, item.verse, item.extension, {}};
+    Planned checked = item;
+    checked.digest.clear();
     Write(checked, read_file, options_.copy ? nullptr : &full);
     close(fd);
   }
@@ -317,18 +548,18 @@ void Importer::ImportFromArchive() {
     archive_entry* header = nullptr;
     // Folders are not in the listing, so they are not counted here either.
     for (std::size_t ordinal = 0; next < plan_.size();) {
-      if (Stopping() || report_.outcome != ImportReport::kDone) return;
+      if (!Going()) return;
       const int r = archive_read_next_header(a.get(), &header);
       if (r == ARCHIVE_EOF || r < ARCHIVE_WARN) break;
       if (ArchiveEntryType(header) == EntryType::kFolder) continue;
       if (ordinal++ != plan_[next].ordinal) continue;
-      const Planned& item = plan_[next++];
+      Planned& item = plan_[next++];
       const ListedEntry& entry = listing_.entries[item.ordinal];
       if (NormalisePath(ArchiveEntryPath(header)) != entry.path) {
         Fail(entry.shown, kUnreadable);
         continue;
       }
-      if (Existing(item)) {
+      if (!NeedsWriting(item)) {
         ++progress_.files_done;
         progress_.bytes_done += std::max<std::int64_t>(entry.size, 0);
         Progress();
@@ -386,6 +617,7 @@ WriteOutcome Importer::LinkInto(const Planned& item, const std::string& source, 
       source_status.st_ino == target_status.st_ino) {
     *tried = true;
     ++report_.already_there;
+    RemoveOther(item);
     return WriteOutcome::kAlreadyThere;
   }
   const std::string temporary = TemporaryName();
@@ -395,10 +627,11 @@ WriteOutcome Importer::LinkInto(const Planned& item, const std::string& source, 
   if (renameat(suara_fd_, temporary.c_str(), suara_fd_, final_name.c_str()) != 0) {
     const int error = errno;
     unlinkat(suara_fd_, temporary.c_str(), 0);
-    Fail(entry.shown, kNotWritten, g_strerror(error));
+    WriteFailed(entry.shown, error);
     return WriteOutcome::kFailed;
   }
   ++report_.imported;
+  RemoveOther(item);
   return WriteOutcome::kWritten;
 }
 
@@ -411,15 +644,14 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
   const int out = openat(suara_fd_, temporary.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) {
-    const int error = errno;
-    if (IsDiskFull(error)) report_.outcome = ImportReport::kDiskFull;
-    Fail(entry.shown, IsDiskFull(error) ? kDiskFullReason : kNotWritten, g_strerror(error));
+    WriteFailed(entry.shown, errno);
     return WriteOutcome::kFailed;
   }
   GChecksum* md5 = item.digest.empty() ? nullptr : g_checksum_new(G_CHECKSUM_MD5);
   bool stopped = false;
   std::string_view failure;
   std::string why;
+  int write_error = 0;
   std::int64_t written = 0;
   for (;;) {
     if (Stopping()) {
@@ -441,8 +673,8 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     for (long done = 0; done < n;) {
       const ssize_t w = write(out, buffer_.data() + done, static_cast<std::size_t>(n - done));
       if (w < 0) {
-        failure = IsDiskFull(errno) ? kDiskFullReason : kNotWritten;
-        why = g_strerror(errno);
+        failure = kNotWritten;
+        write_error = errno;
         break;
       }
       done += w;
@@ -454,28 +686,33 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
   if (!stopped && failure.empty() && entry.size >= 0 && written != entry.size) {
     failure = kSizeMismatch;
   }
+  if (!stopped && failure.empty() && written == 0) failure = kEmptyRecording;
   if (!stopped && failure.empty() && md5 != nullptr && item.digest != g_checksum_get_string(md5)) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
   if (close(out) != 0 && !stopped && failure.empty()) {
-    failure = IsDiskFull(errno) ? kDiskFullReason : kNotWritten;
-    why = g_strerror(errno);
+    failure = kNotWritten;
+    write_error = errno;
   }
   if (stopped || !failure.empty()) {
     unlinkat(suara_fd_, temporary.c_str(), 0);
     if (stopped) return WriteOutcome::kStopped;
-    if (failure == kDiskFullReason) report_.outcome = ImportReport::kDiskFull;
-    Fail(entry.shown, failure, why);
+    if (write_error != 0) {
+      WriteFailed(entry.shown, write_error);
+    } else {
+      Fail(entry.shown, failure, why);
+    }
     return WriteOutcome::kFailed;
   }
   // With --ganti, a recitation with the same bytes already in place stays.
   if (options_.replace && SameBytes(suara_ + "/" + temporary, suara_ + "/" + final_name)) {
     unlinkat(suara_fd_, temporary.c_str(), 0);
     ++report_.already_there;
+    RemoveOther(item);
     return WriteOutcome::kAlreadyThere;
   }
-  pending_.push_back({temporary, final_name, entry.shown, item.verse});
+  pending_.push_back({temporary, entry.shown, item});
   pending_bytes_ += written;
   if (pending_.size() >= kBatchFiles || pending_bytes_ >= kBatchBytes) CommitBatch();
   return WriteOutcome::kWritten;
@@ -514,19 +751,19 @@ void Importer::CommitBatch() {
   if (pending_.empty()) return;
   if (syncfs(suara_fd_) != 0) {
     const int error = errno;
-    for (const Pending& p : pending_) {
-      Fail(p.shown, IsDiskFull(error) ? kDiskFullReason : kNotWritten, g_strerror(error));
-    }
+    for (const Pending& p : pending_) WriteFailed(p.shown, error);
     DropPending();
     return;
   }
   for (const Pending& p : pending_) {
-    if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, p.final_name.c_str()) == 0) {
+    const std::string final_name = core::RecitationFileName(p.item.verse, p.item.extension);
+    if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, final_name.c_str()) == 0) {
       ++report_.imported;
+      RemoveOther(p.item);
     } else {
       const int error = errno;
       unlinkat(suara_fd_, p.temporary.c_str(), 0);
-      Fail(p.shown, kNotWritten, g_strerror(error));
+      WriteFailed(p.shown, error);
     }
   }
   pending_.clear();

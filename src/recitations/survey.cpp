@@ -30,11 +30,7 @@ Survey SurveyFolder(const std::string& folder) {
   while (const gchar* raw = g_dir_read_name(dir)) {
     const std::string name = raw;
     const std::string path = suara + "/" + name;
-    auto add = [&](const char* reason) {
-      gchar* shown = g_utf8_make_valid(name.c_str(), -1);
-      survey.problems.push_back({shown, reason});
-      g_free(shown);
-    };
+    auto add = [&](const char* reason) { survey.problems.push_back({name, reason}); };
     GStatBuf link_status, status;
     if (g_lstat(path.c_str(), &link_status) != 0) continue;
     const bool dangling = S_ISLNK(link_status.st_mode) && g_stat(path.c_str(), &status) != 0;

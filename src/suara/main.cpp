@@ -4,6 +4,7 @@
 // Ctrl+C handler and words the report.
 #include <errno.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <locale.h>
 #include <signal.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "core/audio.h"
 #include "core/catalogue.h"
 #include "core/delivered_texts.h"
+#include "core/product.h"
 #include "core/text.h"
 #include "core/work_folder.h"
 #include "recitations/entries.h"
@@ -34,6 +36,7 @@ constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
 constexpr const char* kHelp =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
+    "                      [--susunan SSSVVV|SSS/VVV|N|S [--surat S]] [--tanpa-md5]\n"
     "  kelvanta-suara periksa [--folder FOLDER]\n"
     "  kelvanta-suara putar RENTANG [--ulang N] [--putaran M] [--jeda-putaran S]\n"
     "                 [--bertahap] [--kecepatan X] [--jeda-ayat F] [--folder FOLDER]\n"
@@ -44,8 +47,9 @@ constexpr const char* kHelp =
     "\n"
     "Perintah:\n"
     "  impor SUMBER   salin rekaman dari folder atau arsip (zip, tar, tar.gz,\n"
-    "                 tar.xz, tar.bz2) dengan nama SSSVVV, SSS/VVV, S/V atau\n"
-    "                 nomor ayat 1-6236; daftar *.md5 di dalamnya diperiksa\n"
+    "                 tar.xz, tar.bz2, 7z) dengan nama SSSVVV, SSS/VVV, S/V atau\n"
+    "                 nomor ayat 1-6236, ditentukan dari seluruh set; daftar\n"
+    "                 md5 di dalamnya diperiksa\n"
     "  periksa        tampilkan ayat yang sudah dan belum punya rekaman, serta\n"
     "                 berkas yang tidak akan pernah diputar\n"
     "  putar RENTANG  putar ayat berurutan dengan /usr/bin/mplayer; RENTANG\n"
@@ -56,6 +60,11 @@ constexpr const char* kHelp =
     "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
     "  --salin          selalu menyalin, jangan membuat tautan keras\n"
     "  --ganti          ganti rekaman yang sudah ada\n"
+    "  --susunan SUSUNAN  baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
+    "                   N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
+    "                   --surat S)\n"
+    "  --surat S        surat (1-114) untuk --susunan S\n"
+    "  --tanpa-md5      abaikan semua daftar md5\n"
     "  --ulang N        putar setiap ayat N kali berturut-turut (bawaan 1)\n"
     "  --putaran M      putar seluruh rentang M kali (bawaan 1)\n"
     "  --jeda-putaran S diam S detik di antara putaran\n"
@@ -65,6 +74,7 @@ constexpr const char* kHelp =
     "  --jeda-ayat F    setelah setiap ayat diam F kali panjang ayat itu (waktu\n"
     "                   untuk menirukan), dibaca dari kepala berkasnya\n"
     "  -h, --help       tampilkan bantuan ini\n"
+    "  --version        tampilkan versi\n"
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
     "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
@@ -83,6 +93,7 @@ void CatchStop() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
   // A file size limit makes write() fail like a full disk, not kill us.
   signal(SIGXFSZ, SIG_IGN);
 }
@@ -101,7 +112,9 @@ struct Command {
   std::string name;
   std::vector<std::string> operands;
   std::optional<std::string> folder;
-  bool copy = false, replace = false;
+  bool copy = false, replace = false, ignore_digests = false;
+  std::optional<std::string> layout;
+  int surah = 0;
   recitations::PracticeSettings practice;
 };
 
@@ -137,9 +150,16 @@ void PrintMissing(const core::VerseFlags& present) {
   std::printf("Ayat yang punya rekaman: %d dari %d\n", have, core::kTotalVerses);
   if (have == core::kTotalVerses) return;
   std::printf("Belum ada:\n");
-  for (const std::string& line : core::MissingRanges(present)) {
-    std::printf("  %s\n", line.c_str());
+  // Ranges joined with commas, in lines of about 76 columns.
+  std::string line;
+  for (const std::string& range : core::MissingRanges(present)) {
+    if (!line.empty() && line.size() + 2 + range.size() > 74) {
+      std::printf("  %s,\n", line.c_str());
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + range;
   }
+  std::printf("  %s\n", line.c_str());
 }
 
 std::string Counts(const std::map<std::string, int>& by_reason) {
@@ -159,13 +179,17 @@ std::string Size(std::int64_t bytes) {
 class ImportOutput : public recitations::ImportListener {
  public:
   explicit ImportOutput(bool terminal) : terminal_(terminal), start_(g_get_monotonic_time()) {}
-  void OnLayout(recitations::Layout layout) override {
-    std::printf("Susunan nama: %s\n", std::string(recitations::LayoutName(layout)).c_str());
+  void OnLayout(const recitations::LayoutChoice& layout) override {
+    std::printf("Susunan nama: %s\n", recitations::LayoutName(layout).c_str());
     std::fflush(stdout);
   }
   void OnProblem(const std::string& entry, std::string_view reason) override {
     EndLine();
     Say(entry + ": " + std::string(reason));
+  }
+  void OnNote(const std::string& entry, std::string_view note) override {
+    EndLine();
+    Say(entry + ": " + std::string(note));
   }
   void OnProgress(const recitations::ImportProgress& p) override {
     if (!terminal_) return;
@@ -194,8 +218,22 @@ class ImportOutput : public recitations::ImportListener {
 int RunImport(const Command& command) {
   if (command.operands.size() != 1) return Usage("impor memerlukan tepat satu SUMBER");
   const std::string& source = command.operands[0];
-  if (!g_file_test(source.c_str(), G_FILE_TEST_EXISTS)) {
-    Say(source + ": tidak ada");
+  std::optional<recitations::LayoutChoice> layout;
+  if (command.layout) {
+    layout = recitations::ParseLayoutName(*command.layout, command.surah);
+    if (!layout) {
+      return Usage(*command.layout == "S"
+                       ? "--susunan S memerlukan --surat S (1 sampai 114)"
+                       : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
+                             recitations::ShownName(*command.layout));
+    }
+  } else if (command.surah != 0) {
+    return Usage("--surat hanya berlaku dengan --susunan S");
+  }
+  GStatBuf status;
+  if (g_stat(source.c_str(), &status) != 0) {
+    Say(recitations::ShownName(source) + ": " +
+        (errno == ENOENT ? std::string("tidak ada") : std::string(g_strerror(errno))));
     return 2;
   }
   const auto folder = WorkFolder(command, true);
@@ -205,24 +243,52 @@ int RunImport(const Command& command) {
   options.folder = *folder;
   options.copy = command.copy;
   options.replace = command.replace;
+  options.ignore_digests = command.ignore_digests;
+  options.layout = layout;
   options.stop = &g_stop;
   ImportOutput output(isatty(STDOUT_FILENO) != 0);
   const recitations::ImportReport report = recitations::Import(options, output);
   output.EndLine();
+  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
   if (report.outcome == recitations::ImportReport::kRefused) {
     Say(report.refusal + "; tidak ada yang diimpor");
     return 2;
   }
   if (report.outcome == recitations::ImportReport::kStopped) Say("dihentikan");
   if (report.outcome == recitations::ImportReport::kDiskFull) Say("disk penuh; impor berhenti");
-  std::printf("Tujuan: %s/suara\n", folder->c_str());
+  if (report.outcome == recitations::ImportReport::kWriteFailed) {
+    Say(suara + ": tidak dapat ditulis (" + report.write_failure + "); impor berhenti");
+  }
+  std::printf("Tujuan: %s\n", suara.c_str());
   std::printf("Diimpor: %d\n", report.imported);
   std::printf("Sudah ada: %d\n", report.already_there);
+  if (report.covered_by_wav > 0) {
+    std::printf(
+        "Tertutup .wav: %d (pembaca memutar .wav yang sudah ada; --ganti untuk "
+        "menggantinya)\n",
+        report.covered_by_wav);
+  }
+  if (report.other_removed > 0) {
+    std::printf("Berkas ekstensi lain dihapus: %d\n", report.other_removed);
+  }
+  if (report.emptied_removed > 0) {
+    std::printf("Berkas kosong dihapus: %d\n", report.emptied_removed);
+  }
   std::printf("Dilewati: %s\n", Counts(report.skipped).c_str());
   std::printf("Gagal: %s\n", Counts(report.failed).c_str());
+  if (!report.other_formats.empty()) {
+    std::printf(
+        "Format yang tidak diputar pembaca: %s; ubah dulu ke .mp3 (lihat "
+        "man kelvanta-suara)\n",
+        Counts(report.other_formats).c_str());
+  }
   PrintMissing(report.present);
+  if (report.outcome == recitations::ImportReport::kWriteFailed) {
+    return report.imported > 0 ? 1 : 2;
+  }
   const bool complete = report.outcome == recitations::ImportReport::kDone &&
-                        report.failed.empty() &&
+                        report.failed.empty() && report.covered_by_wav == 0 &&
+                        report.other_formats.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
@@ -232,8 +298,9 @@ int RunSurvey(const Command& command) {
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   const recitations::Survey survey = recitations::SurveyFolder(*folder);
-  std::printf("Folder: %s/suara\n", folder->c_str());
-  if (!survey.folder_found) Say(*folder + "/suara: folder tidak ada atau tidak terbaca");
+  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
+  std::printf("Folder: %s\n", suara.c_str());
+  if (!survey.folder_found) Say(suara + ": folder tidak ada atau tidak terbaca");
   std::printf("%5s  %-24s %s\n", "Surat", "Nama", "Ada");
   for (int s = 1; s <= core::kSurahCount; ++s) {
     const std::string name(core::LatinName(s));
@@ -244,7 +311,8 @@ int RunSurvey(const Command& command) {
   if (!survey.problems.empty()) {
     std::printf("Tidak akan diputar atau rusak:\n");
     for (const auto& problem : survey.problems) {
-      std::printf("  %s: %s\n", problem.name.c_str(), problem.reason.c_str());
+      std::printf("  %s: %s\n", recitations::ShownName(problem.name).c_str(),
+                  problem.reason.c_str());
     }
   }
   return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
@@ -382,6 +450,9 @@ int main(int argc, char** argv) {
     if (argument == "-h" || argument == "--help") {
       std::fputs(kHelp, stdout);
       return 0;
+    } else if (argument == "--version") {
+      std::printf("%s %s\n", kProgram, std::string(core::kVersion).c_str());
+      return 0;
     } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
       command.folder = value("--folder");
       if (!command.folder || command.folder->empty()) return Usage("--folder memerlukan FOLDER");
@@ -389,6 +460,17 @@ int main(int argc, char** argv) {
       command.copy = true;
     } else if (argument == "--ganti") {
       command.replace = true;
+    } else if (argument == "--tanpa-md5") {
+      command.ignore_digests = true;
+    } else if (argument == "--susunan" || argument.rfind("--susunan=", 0) == 0) {
+      command.layout = value("--susunan");
+      if (!command.layout) return Usage("--susunan memerlukan SSSVVV, SSS/VVV, N atau S");
+    } else if (argument == "--surat" || argument.rfind("--surat=", 0) == 0) {
+      const auto text = value("--surat");
+      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
+      if (!n || *n < 1 || *n > core::kSurahCount)
+        return Usage("--surat memerlukan bilangan 1 sampai 114");
+      command.surah = *n;
     } else if (argument == "--ulang" || argument.rfind("--ulang=", 0) == 0) {
       const auto text = value("--ulang");
       const auto n = text ? core::DigitsValue(*text) : std::nullopt;
