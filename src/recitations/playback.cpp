@@ -290,7 +290,13 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
   std::vector<core::Verse> playable;
   std::vector<double> lengths;
   std::map<int, std::string> file_of;
+  auto stopping = [&] { return options.stop != nullptr && *options.stop != 0; };
   for (const core::Verse& verse : options.verses) {
+    // Reading the lengths of a long range's files takes a while.
+    if (stopping()) {
+      report.stopped = true;
+      return report;
+    }
     const auto file = core::FindRecitation(verse.surah, verse.verse, options.folder);
     if (!file) {
       ++report.missing;
