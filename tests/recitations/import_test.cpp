@@ -332,7 +332,11 @@ std::vector<Entry> Sized(int verses_of_surah_2, std::size_t size) {
 }
 
 TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
-  const std::vector<Entry> entries = Sized(3, 10000);
+  std::vector<Entry> entries = Sized(3, 10000);
+  // An md5 list first: the entries after the cut are not reported absent.
+  std::string list;
+  for (const Entry& entry : entries) list += sets::Md5Line(entry.content, entry.path);
+  entries.insert(entries.begin(), File("sums.md5", list));
   const std::string source = dir_ / "set.tar";
   sets::WriteArchive(source, Format::kTar, entries);
   // Cut inside the data of the sixth entry (each takes a header block and
@@ -342,7 +346,13 @@ TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
   ASSERT_EQ(truncate(source.c_str(), status.st_size * 11 / 20), 0);
   const sets::Run run = Import(source);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Contains(run.err, ": rusak atau tidak terbaca")) << run.err;
+  // The cut first, then at most the one entry it fell in.
+  EXPECT_EQ(run.err.rfind(
+                "kelvanta-suara: " + source + ": rusak atau tidak terbaca (terpotong setelah ", 0),
+            0u)
+      << run.err;
+  EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_FALSE(Contains(run.err, "tercantum")) << run.err;
   EXPECT_TRUE(Temporaries(suara()).empty());
   const std::vector<std::string> names = sets::List(suara());
   EXPECT_GE(names.size(), 3u);
