@@ -41,9 +41,16 @@ struct Measure {
   long peak_kib = 0;
 };
 
+// Where the measuring helper writes the peak memory of what it ran.
+std::string g_peak_file;
+
 // Runs a program to its end; its time and its peak resident memory.
-// `accepted` is the exit status that counts as success.
+// `accepted` is the exit status that counts as success. The program is
+// started by a fresh copy of this one (--measure): a child's peak counts the
+// memory its parent had when it forked, and this process holds the sets it
+// wrote, while the fresh copy holds next to nothing.
 Measure Run(std::vector<std::string> arguments, const char* directory = nullptr, int accepted = 0) {
+  arguments.insert(arguments.begin(), {"/proc/self/exe", "--measure", g_peak_file});
   std::vector<gchar*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -56,17 +63,36 @@ Measure Run(std::vector<std::string> arguments, const char* directory = nullptr,
     return {};
   }
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  waitpid(pid, &status, 0);
   Measure measure;
   measure.seconds = static_cast<double>(g_get_monotonic_time() - start) / G_USEC_PER_SEC;
-  measure.peak_kib = usage.ru_maxrss;
+  gchar* peak = nullptr;
+  if (g_file_get_contents(g_peak_file.c_str(), &peak, nullptr, nullptr)) {
+    measure.peak_kib = std::atol(peak);
+  }
+  g_free(peak);
   // The import exits 1 on the complete sets only if something went wrong.
   if (!WIFEXITED(status) || WEXITSTATUS(status) != accepted) {
-    std::fprintf(stderr, "%s ended with status %d\n", arguments[0].c_str(), status);
+    std::fprintf(stderr, "%s ended with status %d\n", arguments[3].c_str(), status);
     measure.seconds = -1;
   }
   return measure;
+}
+
+// The helper: runs argv[3..] and writes its peak resident memory (KiB) to
+// argv[2]; exits as it did.
+int Measured(char** argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[3], argv + 3);
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return 126;
+  const std::string peak = std::to_string(usage.ru_maxrss) + "\n";
+  g_file_set_contents(argv[2], peak.c_str(), -1, nullptr);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 125;
 }
 
 std::string Name(int s, int v) {
@@ -175,12 +201,14 @@ void WriteManyEntries(const std::string& path, int count) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 3 && std::string(argv[1]) == "--measure") return Measured(argv);
   const std::string command = KELVANTA_SUARA;
   gchar* made = g_dir_make_tmp("kelvanta-import-bench-XXXXXX", nullptr);
   if (made == nullptr) return 2;
   const std::string root = made;
   g_free(made);
+  g_peak_file = root + "/peak";
 
   // The sets: 6,236 files of 64 KB of incompressible bytes, as MP3s are,
   // as a folder and as a zip with an md5 list.
