@@ -265,6 +265,16 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   EXPECT_EQ(listed, expected);
 }
 
+TEST(LauncherVersionTest, PrintsItsVersionAndStartsNothing) {
+  gchar* argv[] = {const_cast<gchar*>(KELVANTA_LAUNCHER), const_cast<gchar*>("--version"), nullptr};
+  gchar* out = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
+                           &out, nullptr, &status, nullptr));
+  EXPECT_EQ(Take(out), "kelvanta 1.02\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
