@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/product.h"
 #include "core/text.h"
 #include "core/work_folder.h"
 
@@ -30,6 +31,10 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("kelvanta %s\n", std::string(core::kVersion).c_str());
+    return 0;
+  }
   const auto bin_directory = core::OwnProgramFolder();
   if (!bin_directory) Fail(core::kOwnProgramUnknown);
   const std::string reader = core::TakeString(

@@ -27,8 +27,8 @@ namespace {
 constexpr std::size_t kBufferSize = 128 * 1024;
 // Written files wait for one sync of the file system, then are renamed into
 // place together: one sync per file would cost more than the writing.
-constexpr std::size_t kBatchFiles = 256;
-constexpr std::int64_t kBatchBytes = 64 * 1024 * 1024;
+constexpr std::size_t kBatchFiles = 2048;
+constexpr std::int64_t kBatchBytes = 128 * 1024 * 1024;
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 // A write that fails so will fail for every file after it as well.
@@ -610,19 +610,35 @@ WriteOutcome Importer::Write(const Planned& item, const ReadFn& read,
 WriteOutcome Importer::LinkInto(const Planned& item, const std::string& source, bool* tried) {
   const ListedEntry& entry = listing_.entries[item.ordinal];
   const std::string final_name = core::RecitationFileName(item.verse, item.extension);
-  const std::string target = suara_ + "/" + final_name;
-  GStatBuf source_status, target_status;
-  if (g_stat(source.c_str(), &source_status) == 0 && g_lstat(target.c_str(), &target_status) == 0 &&
-      source_status.st_dev == target_status.st_dev &&
-      source_status.st_ino == target_status.st_ino) {
-    *tried = true;
-    ++report_.already_there;
-    RemoveOther(item);
-    return WriteOutcome::kAlreadyThere;
+  if (options_.replace) {
+    // Linked by an earlier import: the very same file is in place.
+    GStatBuf source_status, target_status;
+    const std::string target = suara_ + "/" + final_name;
+    if (g_stat(source.c_str(), &source_status) == 0 &&
+        g_lstat(target.c_str(), &target_status) == 0 &&
+        source_status.st_dev == target_status.st_dev &&
+        source_status.st_ino == target_status.st_ino) {
+      *tried = true;
+      ++report_.already_there;
+      RemoveOther(item);
+      return WriteOutcome::kAlreadyThere;
+    }
   }
+  // A link appears whole or not at all: where the name is free it is made
+  // there at once; over a file in the way it goes through a temporary name.
+  if (linkat(AT_FDCWD, source.c_str(), suara_fd_, final_name.c_str(), 0) == 0) {
+    *tried = true;
+    ++report_.imported;
+    RemoveOther(item);
+    return WriteOutcome::kWritten;
+  }
+  if (errno != EEXIST) return WriteOutcome::kFailed;  // copied instead
   const std::string temporary = TemporaryName();
-  if (linkat(AT_FDCWD, source.c_str(), suara_fd_, temporary.c_str(), 0) != 0)
+  if (linkat(AT_FDCWD, source.c_str(), suara_fd_, temporary.c_str(), 0) != 0) {
+    // Another file system, or links not allowed there: the bytes are
+    // copied, and the copy meets any lasting write failure.
     return WriteOutcome::kFailed;
+  }
   *tried = true;
   if (renameat(suara_fd_, temporary.c_str(), suara_fd_, final_name.c_str()) != 0) {
     const int error = errno;
@@ -691,6 +707,9 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
+  // Start writing the bytes out now, so that the batch's sync finds little
+  // left to do and the disk works while the next files are read.
+  if (!stopped && failure.empty()) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (close(out) != 0 && !stopped && failure.empty()) {
     failure = kNotWritten;
     write_error = errno;

@@ -142,7 +142,7 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error) {
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
   if (archive_read_open_filename(a.get(), path.c_str(), kArchiveBlock) != ARCHIVE_OK) {
-    *error = ShownName(path) + ": bukan arsip yang terbaca (" + ArchiveError(a.get()) + ")";
+    *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
     return nullptr;
   }
   return a;
@@ -184,10 +184,17 @@ bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop
   std::int64_t digest_bytes = 0;
   while (!Stopping(stop) && !listing->too_many) {
     const int r = archive_read_next_header(a.get(), &entry);
-    if (r == ARCHIVE_EOF) break;
+    if (r == ARCHIVE_EOF) {
+      // An empty file is read as an empty archive of no format at all.
+      if (first && archive_format(a.get()) == ARCHIVE_FORMAT_EMPTY) {
+        *error = ShownName(path) + ": bukan arsip (berkas kosong)";
+        return false;
+      }
+      break;
+    }
     if (r < ARCHIVE_WARN) {
       if (first) {
-        *error = ShownName(path) + ": bukan arsip yang terbaca (" + ArchiveError(a.get()) + ")";
+        *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
         return false;
       }
       listing->cut_short = ArchiveError(a.get());

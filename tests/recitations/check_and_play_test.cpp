@@ -62,6 +62,7 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   sets::WriteFile(suara() + "/4,1.wav", "RIFF");  // played before 4,1.mp3
   ASSERT_EQ(g_mkdir((suara() + "/114,6.mp3").c_str(), 0755), 0);
   sets::WriteFile(suara() + "/.kelvanta-suara-77-1.part", "ID");
+  sets::WriteFile(suara() + "/\x1b[2J\xe2\x80\xae.mp3", "ID3");  // clears the screen, turns text
   const std::vector<std::string> before = sets::List(suara());
 
   const sets::Run run = Check();
@@ -72,8 +73,9 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
       << run.out;
   EXPECT_TRUE(Contains(run.out,
                        "Ayat yang punya rekaman: 6232 dari 6236\n"
-                       "Belum ada:\n  2:142\n  3:1-2\n  114:6\n"
+                       "Belum ada:\n  2:142, 3:1-2, 114:6\n"
                        "Tidak akan diputar atau rusak:\n"
+                       "  \\x1b[2J\\u202e.mp3: nama yang tidak dicari pembaca\n"
                        "  .kelvanta-suara-77-1.part: sisa impor yang terhenti\n"
                        "  002255.mp3: nama yang tidak dicari pembaca\n"
                        "  02,5.mp3: nama yang tidak dicari pembaca\n"
