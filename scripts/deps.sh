@@ -14,7 +14,7 @@ packages=(
   libatspi2.0-dev at-spi2-core libatk-adaptor dbus-daemon
   fonts-sil-scheherazade
   mplayer xdg-utils
-  libarchive-dev unzip
+  libarchive-dev unzip libarchive-tools
 )
 if (( $# > 0 )); then
   packages=("$@")

@@ -8,14 +8,16 @@
 
 namespace core {
 
+std::string RecitationFileName(Verse verse, std::string_view extension) {
+  std::string name = Decimal(verse.surah);
+  name += ',';
+  name += Decimal(verse.verse);
+  name += extension;
+  return name;
+}
+
 std::string AudioPath(int surah, int verse, std::string_view extension) {
-  std::string path(kAudioFolder);
-  path += '/';
-  path += Decimal(surah);
-  path += ',';
-  path += Decimal(verse);
-  path += extension;
-  return path;
+  return std::string(kAudioFolder) + "/" + RecitationFileName({surah, verse}, extension);
 }
 
 namespace {
@@ -29,6 +31,10 @@ std::string UnderFolder(std::string_view folder, std::string path) {
 
 }  // namespace
 
+std::string AudioFolder(std::string_view folder) {
+  return UnderFolder(folder, std::string(kAudioFolder));
+}
+
 std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder) {
   for (std::string_view extension : kRecitationExtensions) {
     std::string path = UnderFolder(folder, AudioPath(surah, verse, extension));
@@ -38,7 +44,7 @@ std::optional<std::string> FindRecitation(int surah, int verse, std::string_view
 }
 
 bool EnsureAudioFolder(std::string_view folder) {
-  const std::string path = UnderFolder(folder, std::string(kAudioFolder));
+  const std::string path = AudioFolder(folder);
   if (!g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) g_mkdir(path.c_str(), 0777);
   return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR);
 }
@@ -60,7 +66,7 @@ std::optional<Verse> ParseRecitationName(std::string_view file_name) {
     return std::nullopt;
   }
   // Only the spelling the reader builds: no sign, no leading zero.
-  if (AudioPath(*surah, *verse, extension) != std::string(kAudioFolder) + "/" + std::string(file_name)) {
+  if (RecitationFileName({*surah, *verse}, extension) != file_name) {
     return std::nullopt;
   }
   return Verse{*surah, *verse};

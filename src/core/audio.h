@@ -17,8 +17,16 @@ inline constexpr std::string_view kPlayerPath = "/usr/bin/mplayer";
 inline constexpr std::string_view kChooseSurahMessage = "Pilih Surat terlebih dahulu.";
 inline constexpr std::string_view kChooseVerseMessage = "Pilih ayat terlebih dahulu.";
 
-// "suara/" + surah + "," + verse + extension (".wav" or ".mp3").
+// The reader's file name for a verse's recitation: surah + "," + verse +
+// extension (".wav" or ".mp3"), as in "2,255.mp3".
+std::string RecitationFileName(Verse verse, std::string_view extension);
+
+// "suara/" + RecitationFileName.
 std::string AudioPath(int surah, int verse, std::string_view extension);
+
+// The suara folder under a working folder: "suara" for the current one
+// (empty), otherwise `folder` + "/suara".
+std::string AudioFolder(std::string_view folder);
 
 // The extensions a recitation may have, in the order they are looked for.
 inline constexpr std::string_view kRecitationExtensions[] = {".wav", ".mp3"};

@@ -2,10 +2,10 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <algorithm>
 #include <vector>
 
 namespace core {
@@ -44,6 +44,12 @@ std::optional<int> ParseWholeNumber(std::string_view text) {
 }
 
 std::string Decimal(long n) { return std::to_string(n); }
+
+std::string TakeString(char* text) {
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
 
 namespace {
 
@@ -140,10 +146,9 @@ bool CanonicalMarkOrder(std::string_view text, std::string& out) {
       if (i < text.size()) continue;
     }
     if (run.size() > 1) {
-      const bool sorted =
-          std::is_sorted(run.begin(), run.end(), [](const Mark& a, const Mark& b) {
-            return a.combining_class < b.combining_class;
-          });
+      const bool sorted = std::is_sorted(run.begin(), run.end(), [](const Mark& a, const Mark& b) {
+        return a.combining_class < b.combining_class;
+      });
       if (!sorted) {
         if (!changed) {
           out.assign(text);

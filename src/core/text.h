@@ -19,6 +19,10 @@ std::optional<int> ParseWholeNumber(std::string_view text);
 // Decimal text of n, no leading zeros or grouping.
 std::string Decimal(long n);
 
+// The text of a string GLib allocated (a gchar*), which is then freed; ""
+// for a null pointer.
+std::string TakeString(char* text);
+
 // The text as it may be handed to the screen: valid UTF-8, every byte that
 // does not start a valid sequence shown as U+FFFD.
 std::string DisplayUtf8(std::string_view text);

@@ -64,25 +64,23 @@ int CountVerses(const VerseFlags& flags, int surah) {
 std::string VerseLabel(Verse v) { return Decimal(v.surah) + ":" + Decimal(v.verse); }
 
 std::vector<std::string> MissingRanges(const VerseFlags& present) {
-  std::vector<std::string> lines;
-  for (int s = 1; s <= kSurahCount; ++s) {
-    std::string line;
-    const int count = VerseCount(s);
-    for (int v = 1; v <= count;) {
-      if (present[GlobalNumber({s, v})]) {
-        ++v;
-        continue;
-      }
-      int end = v;
-      while (end < count && !present[GlobalNumber({s, end + 1})]) ++end;
-      if (!line.empty()) line += ", ";
-      line += VerseLabel({s, v});
-      if (end > v) line += "-" + Decimal(end);
-      v = end + 1;
+  std::vector<std::string> ranges;
+  for (int n = 1; n <= kTotalVerses;) {
+    if (present[n]) {
+      ++n;
+      continue;
     }
-    if (!line.empty()) lines.push_back(line);
+    int end = n;
+    while (end < kTotalVerses && !present[end + 1]) ++end;
+    const Verse first = *VerseAt(n), last = *VerseAt(end);
+    std::string range = VerseLabel(first);
+    if (end > n) {
+      range += "-" + (last.surah == first.surah ? Decimal(last.verse) : VerseLabel(last));
+    }
+    ranges.push_back(std::move(range));
+    n = end + 1;
   }
-  return lines;
+  return ranges;
 }
 
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error) {

@@ -28,8 +28,8 @@ int CountVerses(const VerseFlags& flags);
 // Verses of `surah` that are set.
 int CountVerses(const VerseFlags& flags, int surah);
 
-// The verses not set, one line per surah that lacks any, as ranges:
-// "2:1-141, 2:143-286", "3:7".
+// The verses not set, as ranges in catalogue order, joined across surahs:
+// "1:3", "2:1-141", "2:143-114:6".
 std::vector<std::string> MissingRanges(const VerseFlags& present);
 
 // A range of verses as typed: "S", "S:V", "S:V-W" or "S:V-T:W". On a bad

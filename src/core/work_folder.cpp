@@ -6,18 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/audio.h"
+#include "core/text.h"
+
 namespace core {
 
 namespace {
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
 std::string Join(const std::string& directory, const char* name) {
-  return Take(g_build_filename(directory.c_str(), name, nullptr));
+  return TakeString(g_build_filename(directory.c_str(), name, nullptr));
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
@@ -30,7 +27,7 @@ std::optional<WorkFolderFailure> Link(const std::string& target, const std::stri
   GStatBuf status;
   if (g_lstat(link.c_str(), &status) == 0) {
     if (!S_ISLNK(status.st_mode)) return std::nullopt;
-    if (Take(g_file_read_link(link.c_str(), nullptr)) == target) return std::nullopt;
+    if (TakeString(g_file_read_link(link.c_str(), nullptr)) == target) return std::nullopt;
     if (g_unlink(link.c_str()) != 0) {
       return WorkFolderFailure{WorkFolderFailure::kCannotRemoveLink, link, {}, errno};
     }
@@ -46,7 +43,7 @@ std::optional<WorkFolderFailure> Link(const std::string& target, const std::stri
 std::optional<std::string> OwnProgramFolder() {
   gchar* self = g_file_read_link("/proc/self/exe", nullptr);
   if (self == nullptr) return std::nullopt;
-  std::string folder = Take(g_path_get_dirname(self));
+  std::string folder = TakeString(g_path_get_dirname(self));
   g_free(self);
   return folder;
 }
@@ -58,7 +55,14 @@ bool HoldsOwnData(const std::string& folder, const std::string& data_directory) 
   return !SameDirectory(folder, data_directory);
 }
 
-std::string UserWorkFolder() { return Join(g_get_user_data_dir(), "kelvanta"); }
+std::string UserDataFolder() {
+  // The XDG rules: a relative path in the variable is invalid and ignored.
+  const char* set = g_getenv("XDG_DATA_HOME");
+  if (set != nullptr && g_path_is_absolute(set)) return set;
+  return Join(g_get_home_dir(), ".local/share");
+}
+
+std::string UserWorkFolder() { return Join(UserDataFolder(), "kelvanta"); }
 
 std::string ChooseWorkFolder(const std::string& current, const std::string& data_directory) {
   return HoldsOwnData(current, data_directory) ? current : UserWorkFolder();
@@ -87,13 +91,28 @@ PreparedWorkFolder PrepareWorkFolder(const std::string& current,
     result.failure = Link(Join(data_directory, name), Join(folder, name));
     if (result.failure) return result;
   }
-  const std::string audio = Join(folder, "suara");
+  const std::string audio = AudioFolder(folder);
   if (g_mkdir(audio.c_str(), 0777) != 0 && errno != EEXIST) {
     result.failure = WorkFolderFailure{WorkFolderFailure::kCannotCreate, audio, {}, errno};
     return result;
   }
   result.folder = folder;
   return result;
+}
+
+std::string DescribeWorkFolderFailure(const WorkFolderFailure& failure) {
+  const std::string reason = g_strerror(failure.error_number);
+  switch (failure.kind) {
+    case WorkFolderFailure::kDataFileMissing:
+      return "berkas data terpasang " + failure.path + " tidak ada";
+    case WorkFolderFailure::kCannotCreate:
+      return "tidak dapat membuat " + failure.path + ": " + reason;
+    case WorkFolderFailure::kCannotRemoveLink:
+      return "tidak dapat menghapus tautan lama " + failure.path + ": " + reason;
+    case WorkFolderFailure::kCannotLink:
+      return "tidak dapat menautkan " + failure.path + " ke " + failure.other + ": " + reason;
+  }
+  return failure.path;
 }
 
 }  // namespace core

@@ -13,16 +13,22 @@
 namespace core {
 
 inline constexpr const char* kDataFileNames[] = {"quran-surah.txt", "quran-text.txt",
-                                                  "indonesian.txt"};
+                                                 "indonesian.txt"};
 
 // The folder of the running program's own file (from /proc/self/exe), or
 // nothing when it cannot be read.
 std::optional<std::string> OwnProgramFolder();
+// What a program says when OwnProgramFolder gives nothing.
+inline constexpr const char* kOwnProgramUnknown =
+    "tidak dapat menemukan berkas program ini sendiri";
 
 // True when `folder` holds the three data files and is not `data_directory`.
 bool HoldsOwnData(const std::string& folder, const std::string& data_directory);
 
-// $XDG_DATA_HOME/kelvanta (GLib's user data folder).
+// $XDG_DATA_HOME when it is set to an absolute path, otherwise
+// ~/.local/share (a relative value is ignored, as the XDG rules say).
+std::string UserDataFolder();
+// UserDataFolder() + "/kelvanta".
 std::string UserWorkFolder();
 
 // The folder the reader works in when started from `current`; nothing is
@@ -48,10 +54,12 @@ struct WorkFolderFailure {
 // an installation under another prefix, or dangling) is replaced; anything
 // else found there is the user's own and stays untouched.
 struct PreparedWorkFolder {
-  std::string folder;                      // set when it worked
+  std::string folder;                        // set when it worked
   std::optional<WorkFolderFailure> failure;  // set when it did not
 };
-PreparedWorkFolder PrepareWorkFolder(const std::string& current,
-                                     const std::string& data_directory);
+PreparedWorkFolder PrepareWorkFolder(const std::string& current, const std::string& data_directory);
+
+// The failure as every program words it, in Indonesian, naming the path.
+std::string DescribeWorkFolderFailure(const WorkFolderFailure& failure);
 
 }  // namespace core

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/product.h"
+#include "core/text.h"
 #include "core/work_folder.h"
 
 namespace {
@@ -26,59 +28,35 @@ namespace {
   std::exit(1);
 }
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
-std::string Describe(const core::WorkFolderFailure& failure) {
-  const std::string reason = g_strerror(failure.error_number);
-  switch (failure.kind) {
-    case core::WorkFolderFailure::kDataFileMissing:
-      return "the installed data file " + failure.path + " is missing";
-    case core::WorkFolderFailure::kCannotCreate:
-      return "cannot create " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotRemoveLink:
-      return "cannot remove the old link " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotLink:
-      return "cannot link " + failure.path + " to " + failure.other + ": " + reason;
-  }
-  return failure.path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  GError* error = nullptr;
-  gchar* self = g_file_read_link("/proc/self/exe", &error);
-  if (self == nullptr) {
-    const std::string reason = error->message;
-    g_error_free(error);
-    Fail("cannot find this program's own file: " + reason);
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("kelvanta %s\n", std::string(core::kVersion).c_str());
+    return 0;
   }
-  const std::string bin_directory = Take(g_path_get_dirname(self));
-  g_free(self);
-  const std::string reader =
-      Take(g_canonicalize_filename(KELVANTA_READER_FROM_BINDIR "/kelvanta", bin_directory.c_str()));
+  const auto bin_directory = core::OwnProgramFolder();
+  if (!bin_directory) Fail(core::kOwnProgramUnknown);
+  const std::string reader = core::TakeString(
+      g_canonicalize_filename(KELVANTA_READER_FROM_BINDIR "/kelvanta", bin_directory->c_str()));
   const std::string data_directory =
-      Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, bin_directory.c_str()));
+      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, bin_directory->c_str()));
 
   if (!g_file_test(reader.c_str(), G_FILE_TEST_IS_REGULAR) ||
       !g_file_test(reader.c_str(), G_FILE_TEST_IS_EXECUTABLE)) {
-    Fail("the reader program " + reader + " is missing or not executable");
+    Fail("program pembaca " + reader + " tidak ada atau tidak dapat dijalankan");
   }
 
   const core::PreparedWorkFolder work =
-      core::PrepareWorkFolder(Take(g_get_current_dir()), data_directory);
-  if (work.failure) Fail(Describe(*work.failure));
+      core::PrepareWorkFolder(core::TakeString(g_get_current_dir()), data_directory);
+  if (work.failure) Fail(core::DescribeWorkFolderFailure(*work.failure));
   if (g_chdir(work.folder.c_str()) != 0) {
-    Fail("cannot change to " + work.folder + ": " + g_strerror(errno));
+    Fail("tidak dapat masuk ke " + work.folder + ": " + g_strerror(errno));
   }
 
   std::vector<char*> arguments{const_cast<char*>(reader.c_str())};
   for (int i = 1; i < argc; ++i) arguments.push_back(argv[i]);
   arguments.push_back(nullptr);
   execv(reader.c_str(), arguments.data());
-  Fail("cannot start " + reader + ": " + g_strerror(errno));
+  Fail("tidak dapat menjalankan " + reader + ": " + g_strerror(errno));
 }

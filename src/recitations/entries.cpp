@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/text.h"
@@ -24,7 +25,12 @@ EntryProblem CheckEntry(const EntryFacts& entry) {
   }
   const std::string_view path = entry.path;
   if (path.empty()) return EntryProblem::kBadName;
-  if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) {
+  // Only the file's own name must be UTF-8: a folder named in a legacy
+  // codepage is tolerated, as nothing is ever written under its name.
+  const std::size_t last_slash = path.find_last_of('/', path.size() >= 2 ? path.size() - 2 : 0);
+  const std::string_view own =
+      last_slash == std::string_view::npos ? path : path.substr(last_slash + 1);
+  if (!g_utf8_validate(own.data(), static_cast<gssize>(own.size()), nullptr)) {
     return EntryProblem::kNotUtf8;
   }
   for (unsigned char c : path) {
@@ -65,6 +71,54 @@ std::string_view ProblemText(EntryProblem problem) {
   return "";
 }
 
+std::string ShownName(std::string_view name) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(name.size());
+  for (std::size_t i = 0; i < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x80) {
+      ++i;
+      if (byte == '\\') {
+        shown += "\\\\";
+      } else if (byte == '\n') {
+        shown += "\\n";
+      } else if (byte == '\t') {
+        shown += "\\t";
+      } else if (byte == '\r') {
+        shown += "\\r";
+      } else if (byte < 0x20 || byte == 0x7f) {
+        shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      } else {
+        shown += static_cast<char>(byte);
+      }
+      continue;
+    }
+    const char* start = name.data() + i;
+    const char* end = nullptr;
+    const std::size_t rest = name.size() - i;
+    const std::size_t length = std::min<std::size_t>(rest, 4);
+    if (!g_utf8_validate(start, static_cast<gssize>(length), &end) && end == start) {
+      shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+      ++i;
+      continue;
+    }
+    const gunichar c = g_utf8_get_char(start);
+    const std::size_t bytes = static_cast<std::size_t>(g_utf8_next_char(start) - start);
+    const bool control = (c >= 0x80 && c <= 0x9f) || c == 0x200e || c == 0x200f ||
+                         (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    if (control) {
+      char escape[8];
+      g_snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+      shown += escape;
+    } else {
+      shown.append(start, bytes);
+    }
+    i += bytes;
+  }
+  return shown;
+}
+
 std::string NormalisePath(std::string_view path) {
   std::string out;
   std::size_t start = 0;
@@ -85,24 +139,92 @@ bool IsDigestListName(std::string_view path) {
   return path.size() > 4 && core::LowerAscii(path.substr(path.size() - 4)) == ".md5";
 }
 
-void ReadDigestList(std::string_view text, std::string_view folder, DigestList* list) {
+namespace {
+
+bool IsDigest(std::string_view text) {
+  return text.size() == 32 &&
+         text.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  return text;
+}
+
+}  // namespace
+
+ParsedDigestList ParseDigestList(std::string_view text, std::string_view list_path) {
+  ParsedDigestList parsed;
+  // A sidecar is named after its file: "001001.mp3.md5".
+  const std::size_t slash = list_path.rfind('/');
+  std::string_view own = slash == std::string_view::npos ? list_path : list_path.substr(slash + 1);
+  own.remove_suffix(std::min<std::size_t>(own.size(), 4));
+  const bool sidecar = own.find('.') != std::string_view::npos;
+  // A byte order mark before the first line is no part of it.
+  if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);
   std::size_t start = 0;
-  while (start < text.size()) {
+  for (int number = 1; start < text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.size() < 35 || line[32] != ' ' || (line[33] != ' ' && line[33] != '*')) continue;
-    std::string digest = core::LowerAscii(line.substr(0, 32));
-    if (digest.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
-    const std::string listed = NormalisePath(line.substr(34));
-    if (listed.empty()) continue;
-    std::string key(folder);
-    if (!key.empty()) key += '/';
-    key += listed;
-    (*list)[key] = digest;
+    const std::string_view bare = Trimmed(line);
+    if (bare.empty() || bare.front() == '#') continue;
+    DigestLine entry;
+    entry.number = number;
+    if (sidecar && bare.size() >= 32 && IsDigest(bare.substr(0, 32)) &&
+        (bare.size() == 32 || bare[32] == ' ' || bare[32] == '\t')) {
+      // The digest alone, or followed by whatever name the file had where
+      // it was summed: a sidecar speaks of the file it is named after.
+      entry.digest = core::LowerAscii(bare.substr(0, 32));
+      entry.name = std::string(own);
+    } else if (line.size() > 34 && IsDigest(line.substr(0, 32)) && line[32] == ' ' &&
+               (line[33] == ' ' || line[33] == '*')) {
+      entry.digest = core::LowerAscii(line.substr(0, 32));
+      entry.name = std::string(line.substr(34));
+    } else if (bare.substr(0, 5) == "MD5 (" && bare.size() > 5 + 1 + 4 + 32 &&
+               bare.substr(bare.size() - 36, 4) == ") = " &&
+               IsDigest(bare.substr(bare.size() - 32))) {
+      entry.digest = core::LowerAscii(bare.substr(bare.size() - 32));
+      entry.name = std::string(bare.substr(5, bare.size() - 36 - 5));
+    }
+    if (entry.digest.empty() || entry.name.empty()) {
+      parsed.not_understood.push_back(number);
+    } else {
+      parsed.lines.push_back(std::move(entry));
+    }
   }
+  return parsed;
+}
+
+std::optional<std::string> ResolveListedName(std::string_view folder, std::string_view name) {
+  if (name.empty() || name.front() == '/') return std::nullopt;
+  std::vector<std::string_view> parts;
+  for (const std::string_view whole : {folder, name}) {
+    std::size_t start = 0;
+    while (start <= whole.size()) {
+      std::size_t end = whole.find('/', start);
+      if (end == std::string_view::npos) end = whole.size();
+      const std::string_view part = whole.substr(start, end - start);
+      start = end + 1;
+      if (part.empty() || part == ".") continue;
+      if (part == "..") {
+        if (parts.empty()) return std::nullopt;
+        parts.pop_back();
+        continue;
+      }
+      parts.push_back(part);
+    }
+  }
+  if (parts.empty()) return std::nullopt;
+  std::string path;
+  for (const std::string_view part : parts) {
+    if (!path.empty()) path += '/';
+    path += part;
+  }
+  return path;
 }
 
 }  // namespace recitations

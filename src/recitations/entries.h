@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace recitations {
 
@@ -41,16 +42,37 @@ EntryProblem CheckEntry(const EntryFacts& entry);
 // The reason as the report prints it, in Indonesian.
 std::string_view ProblemText(EntryProblem problem);
 
+// A name from a source or a folder as it may be printed on a terminal: valid
+// UTF-8 stays as it is, except that C0 and C1 control characters, DEL and
+// Unicode's bidirectional and format controls (U+200E, U+200F, U+202A to
+// U+202E, U+2066 to U+2069) are written as escapes ("\n", "\x1b", "\u202e"),
+// each byte that starts no valid character as "\xHH", and a backslash as
+// "\\" so that no escape is ambiguous.
+std::string ShownName(std::string_view name);
+
 // An entry's path with "./" parts and doubled slashes dropped and no trailing
 // slash. Only meaningful for an entry CheckEntry accepts.
 std::string NormalisePath(std::string_view path);
 
-// An md5sum list ("<32 hex digits><space><space or *><name>" per line): file
-// path relative to the list's own folder -> lower-case digest. Lines of any
-// other shape are passed over. `folder` is the list's folder inside the
-// source ("" at its top); the keys are full normalised paths in the source.
-using DigestList = std::map<std::string, std::string>;
-void ReadDigestList(std::string_view text, std::string_view folder, DigestList* list);
+// md5 lists: md5sum lines ("<32 hex digits><space><space or *><name>"), BSD
+// tags ("MD5 (<name>) = <32 hex digits>"), and sidecars ("001001.mp3.md5")
+// that may hold the bare digest of the file they are named after. Blank
+// lines and "#" comments are passed over.
+struct DigestLine {
+  int number = 0;      // the line's number in the list, from 1
+  std::string name;    // as listed
+  std::string digest;  // lower case
+};
+struct ParsedDigestList {
+  std::vector<DigestLine> lines;
+  std::vector<int> not_understood;  // numbers of the lines of another shape
+};
+// `list_path` is the list's own path in the source (for a sidecar's name).
+ParsedDigestList ParseDigestList(std::string_view text, std::string_view list_path);
+// The path a name listed in `folder` (the list's folder inside the source,
+// "" at its top) stands for: "./" parts dropped and ".." steps taken;
+// nothing when it leaves the source or is absolute.
+std::optional<std::string> ResolveListedName(std::string_view folder, std::string_view name);
 bool IsDigestListName(std::string_view path);  // "*.md5", any case
 
 }  // namespace recitations

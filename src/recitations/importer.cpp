@@ -1,17 +1,16 @@
 #include "recitations/importer.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "core/catalogue.h"
 #include "core/text.h"
 #include "recitations/entries.h"
+#include "recitations/source_listing.h"
 
 namespace recitations {
 
@@ -27,36 +27,107 @@ namespace {
 constexpr std::size_t kBufferSize = 128 * 1024;
 // Written files wait for one sync of the file system, then are renamed into
 // place together: one sync per file would cost more than the writing.
-constexpr std::size_t kBatchFiles = 256;
-constexpr std::int64_t kBatchBytes = 64 * 1024 * 1024;
-constexpr int kDeepestFolder = 16;
-// A set has 6,236 recitations and a few other files; a source with far more
-// entries is no set, and listing it all would hold its names in memory.
-constexpr std::size_t kMostEntries = 100000;
-
-std::string Shown(std::string_view name) {
-  gchar* valid = g_utf8_make_valid(name.data(), static_cast<gssize>(name.size()));
-  std::string shown = valid;
-  g_free(valid);
-  return shown;
-}
+constexpr std::size_t kBatchFiles = 2048;
+constexpr std::int64_t kBatchBytes = 128 * 1024 * 1024;
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+// A write that fails so will fail for every file after it as well.
+bool IsLasting(int error) {
+  return IsDiskFull(error) || error == EROFS || error == EACCES || error == EPERM;
+}
 
-// One entry of the source as the first pass saw it.
-struct Listed {
-  std::string path;  // normalised (raw bytes as the source has them)
-  std::string shown;
-  EntryType type = EntryType::kFile;
-  std::int64_t size = -1;
+// What lies under a recitation's name in suara/.
+struct Found {
+  enum Kind { kNothing, kEmpty, kPlayable, kInTheWay } kind = kNothing;
+  std::string what;  // for kInTheWay: "folder", "FIFO", ...
 };
 
-// A recitation to write: entry `ordinal` of the source.
+Found Inspect(int folder_fd, const std::string& name) {
+  struct stat status;
+  if (fstatat(folder_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  if (S_ISLNK(status.st_mode) && fstatat(folder_fd, name.c_str(), &status, 0) != 0) {
+    // The reader passes over a broken link, so nothing plays from it.
+    return {Found::kInTheWay, "tautan putus"};
+  }
+  if (S_ISREG(status.st_mode)) return {status.st_size > 0 ? Found::kPlayable : Found::kEmpty, {}};
+  if (S_ISDIR(status.st_mode)) return {Found::kInTheWay, "folder"};
+  if (S_ISFIFO(status.st_mode)) return {Found::kInTheWay, "FIFO"};
+  if (S_ISSOCK(status.st_mode)) return {Found::kInTheWay, "soket"};
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return {Found::kInTheWay, "perangkat"};
+  return {Found::kInTheWay, "bukan berkas biasa"};
+}
+
+std::string OtherExtension(const std::string& extension) {
+  return extension == ".wav" ? ".mp3" : ".wav";
+}
+
+// The number of entries a zip file declares in its end record (ZIP64 too),
+// read without listing it; nothing for a file that is no zip.
+std::optional<std::uint64_t> ZipEntryCount(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status;
+  std::optional<std::uint64_t> count;
+  if (fstat(fd, &status) == 0 && status.st_size >= 22) {
+    const off_t tail = std::min<off_t>(status.st_size, 65535 + 22 + 20);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(tail));
+    if (pread(fd, bytes.data(), bytes.size(), status.st_size - tail) == tail) {
+      auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+      auto u32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
+      };
+      for (std::size_t at = bytes.size() - 22 + 1; at-- > 0;) {
+        if (u32(at) != 0x06054b50) continue;
+        count = u16(at + 10);
+        if (*count == 0xffff && at >= 20 && u32(at - 20) == 0x07064b50) {
+          unsigned char record[56];
+          const std::uint64_t where = static_cast<std::uint64_t>(u32(at - 20 + 8)) |
+                                      static_cast<std::uint64_t>(u32(at - 20 + 12)) << 32;
+          if (pread(fd, record, sizeof record, static_cast<off_t>(where)) == sizeof record &&
+              record[0] == 0x50 && record[1] == 0x4b && record[2] == 6 && record[3] == 6) {
+            std::uint64_t total = 0;
+            for (int i = 7; i >= 0; --i) total = total << 8 | record[32 + i];
+            count = total;
+          }
+        }
+        break;
+      }
+    }
+  }
+  close(fd);
+  return count;
+}
+
+// The last part of the source's own path, without an archive's extensions:
+// "002" for "Reciter/002" and for "Reciter/002.zip".
+std::string SourceName(const std::string& source, bool folder) {
+  std::string name = core::TakeString(g_path_get_basename(source.c_str()));
+  if (folder && (name == "." || name == "/")) {
+    const std::string current = core::TakeString(g_get_current_dir());
+    name = core::TakeString(g_path_get_basename(
+        core::TakeString(g_canonicalize_filename(source.c_str(), current.c_str())).c_str()));
+  }
+  if (!folder) name = name.substr(0, name.find('.'));
+  return name;
+}
+
+// A recitation to write: entry `ordinal` of the listing.
 struct Planned {
   std::size_t ordinal = 0;
   core::Verse verse;
   std::string extension;
   std::string digest;  // expected md5, empty when not listed
+  // Once it is in place: the verse's file under the other extension goes
+  // (an empty one, or any with --ganti).
+  bool remove_other = false;
+};
+
+// How writing one recitation ended.
+enum class WriteOutcome {
+  kWritten,       // in place, or waiting in the batch for the next sync
+  kAlreadyThere,  // the same file or the same bytes are in place
+  kFailed,        // counted and told
+  kStopped,       // a stop was asked for; nothing counted
 };
 
 // Reads an entry's bytes: >0 bytes read, 0 at its end, -1 on error with
@@ -78,14 +149,14 @@ class Importer {
 
  private:
   bool Stopping() const { return options_.stop != nullptr && *options_.stop != 0; }
-  // Counts an entry left out under `reason`; a failure is also told, with
-  // `detail` (the system's or libarchive's words) when there is one.
-  void Problem(const std::string& shown, std::string_view reason, bool skip = false,
-               const std::string& detail = {}) {
-    ++(skip ? report_.skipped : report_.failed)[std::string(reason)];
-    if (skip) return;
-    listener_.OnProblem(shown, detail.empty() ? std::string(reason)
-                                              : std::string(reason) + " (" + detail + ")");
+  // A file that is no recitation, passed over: counted only.
+  void Skip(std::string_view reason) { ++report_.skipped[std::string(reason)]; }
+  // A recitation left out: counted and told, with `detail` (the system's or
+  // libarchive's words) when there is one.
+  void Fail(const std::string& shown, std::string_view reason, const std::string& detail = {}) {
+    ++report_.failed[std::string(reason)];
+    listener_.OnProblem(
+        shown, detail.empty() ? std::string(reason) : std::string(reason) + " (" + detail + ")");
   }
   ImportReport Refuse(std::string why) {
     report_.outcome = ImportReport::kRefused;
@@ -93,23 +164,26 @@ class Importer {
     return report_;
   }
 
-  // First pass.
-  bool ListFolder(std::string* error);
-  void WalkFolder(const std::string& relative, int depth);
-  bool ListArchive(std::string* error);
-  void AddListed(std::string raw_path, EntryType type, std::int64_t size,
-                 const std::function<std::string()>& read_digest_list);
+  bool ReadDigestLists();
   bool MakePlan();
-  // Second pass.
   void ImportFromFolder();
   void ImportFromArchive();
-  bool Existing(const Planned& item);
-  void WriteEntry(const Planned& item, const ReadFn& read, const std::string* link_from);
+  // Whether `item` is to be written, after looking at what is in place;
+  // counts and tells what it leaves alone.
+  bool NeedsWriting(Planned& item);
+  void RemoveOther(const Planned& item);
+  // Stops the import at a write failure that will not go away.
+  void WriteFailed(const std::string& shown, int error);
+  bool Going() const { return !Stopping() && report_.outcome == ImportReport::kDone; }
+  WriteOutcome Write(const Planned& item, const ReadFn& read, const std::string* link_from);
+  WriteOutcome LinkInto(const Planned& item, const std::string& source, bool* tried);
+  WriteOutcome CopyInto(const Planned& item, const ReadFn& read);
   bool SameBytes(const std::string& a, const std::string& b);
   void CommitBatch();
   void DropPending();
   void Progress(bool force = false);
   void RemoveStaleTemporaries();
+  std::string TemporaryName();
 
   const ImportOptions& options_;
   ImportListener& listener_;
@@ -117,16 +191,13 @@ class Importer {
   bool is_folder_ = false;
   std::string suara_;
   int suara_fd_ = -1;
-  std::vector<Listed> listed_;
-  DigestList digests_;
+  SourceListing listing_;
+  std::map<std::string, std::string> digests_;  // path in the source -> md5
   std::vector<Planned> plan_;
-  std::string cut_short_;  // set when the archive's first pass ended early
-  bool too_many_ = false;
-  std::int64_t digest_bytes_ = 0;  // of all md5 lists read, at most kLargestDigestList
 
   struct Pending {
-    std::string temporary, final_name, shown;
-    core::Verse verse;
+    std::string temporary, shown;
+    Planned item;
   };
   std::vector<Pending> pending_;
   std::int64_t pending_bytes_ = 0;
@@ -137,33 +208,63 @@ class Importer {
 };
 
 ImportReport Importer::Run() {
+  const std::string shown_source = ShownName(options_.source);
   GStatBuf status;
   if (g_stat(options_.source.c_str(), &status) != 0) {
-    return Refuse(options_.source + ": " + g_strerror(errno));
+    return Refuse(shown_source + ": " + g_strerror(errno));
   }
   is_folder_ = S_ISDIR(status.st_mode);
+  if (!is_folder_ && !S_ISREG(status.st_mode)) {
+    return Refuse(shown_source + ": bukan folder atau berkas biasa (" +
+                  (S_ISFIFO(status.st_mode)   ? "FIFO atau pipa"
+                   : S_ISSOCK(status.st_mode) ? "soket"
+                                              : "perangkat") +
+                  ")");
+  }
+  if (!is_folder_) {
+    // A zip says how many entries it holds: more than a set can have is
+    // refused before any of it is listed.
+    const auto count = ZipEntryCount(options_.source);
+    if (count && *count > kMostEntries) {
+      return Refuse(shown_source + ": " + core::Decimal(static_cast<long>(*count)) +
+                    " entri, lebih dari " + core::Decimal(kMostEntries) +
+                    "; bukan satu set rekaman");
+    }
+  }
   std::string error;
-  if (!(is_folder_ ? ListFolder(&error) : ListArchive(&error))) return Refuse(error);
-  if (too_many_) {
-    return Refuse(options_.source + ": lebih dari " + core::Decimal(kMostEntries) +
+  const bool listed = is_folder_ ? ListFolder(options_.source, options_.stop, &listing_, &error)
+                                 : ListArchive(options_.source, options_.stop, &listing_, &error);
+  if (!listed) return Refuse(error);
+  if (listing_.too_many) {
+    return Refuse(shown_source + ": lebih dari " + core::Decimal(kMostEntries) +
                   " entri, bukan satu set rekaman");
   }
+  if (Stopping()) {
+    report_.outcome = ImportReport::kStopped;
+    return report_;
+  }
+  if (!ReadDigestLists()) return report_;
   if (!MakePlan()) return report_;
 
+  suara_ = core::AudioFolder(options_.folder);
   if (!core::EnsureAudioFolder(options_.folder)) {
-    return Refuse(options_.folder + "/suara: tidak dapat membuat folder");
+    return Refuse(suara_ + ": tidak dapat membuat folder");
   }
-  suara_ = options_.folder.empty() ? std::string(core::kAudioFolder)
-                                   : options_.folder + "/" + std::string(core::kAudioFolder);
   suara_fd_ = open(suara_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (suara_fd_ < 0) return Refuse(suara_ + ": " + g_strerror(errno));
+  // The lock is held on the folder itself, so no lock file is left behind;
+  // it goes with the descriptor when the import ends, however it ends.
+  if (flock(suara_fd_, LOCK_EX | LOCK_NB) != 0) {
+    return Refuse(suara_ + ": impor lain sedang berjalan ke folder ini; tunggu sampai selesai");
+  }
   RemoveStaleTemporaries();
 
   progress_.files_total = static_cast<std::int64_t>(plan_.size());
   progress_.bytes_total = 0;
   for (const Planned& item : plan_) {
-    const std::int64_t size = listed_[item.ordinal].size;
-    progress_.bytes_total = size < 0 || progress_.bytes_total < 0 ? -1 : progress_.bytes_total + size;
+    const std::int64_t size = listing_.entries[item.ordinal].size;
+    progress_.bytes_total =
+        size < 0 || progress_.bytes_total < 0 ? -1 : progress_.bytes_total + size;
   }
   if (is_folder_) {
     ImportFromFolder();
@@ -171,277 +272,233 @@ ImportReport Importer::Run() {
     ImportFromArchive();
   }
   CommitBatch();
-  if (report_.outcome == ImportReport::kDone && Stopping()) report_.outcome = ImportReport::kStopped;
+  if (report_.outcome == ImportReport::kDone && Stopping()) {
+    report_.outcome = ImportReport::kStopped;
+  }
   Progress(true);
 
   for (int s = 1; s <= core::kSurahCount; ++s) {
     for (int v = 1; v <= core::VerseCount(s); ++v) {
-      report_.present[core::GlobalNumber({s, v})] = core::FindRecitation(s, v, options_.folder).has_value();
+      const auto path = core::FindRecitation(s, v, options_.folder);
+      GStatBuf file;
+      report_.present[core::GlobalNumber({s, v})] =
+          path && g_stat(path->c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
     }
   }
   return report_;
 }
 
-// ---- First pass: names, types and sizes; md5 lists read.
-
-void Importer::AddListed(std::string raw_path, EntryType type, std::int64_t size,
-                         const std::function<std::string()>& read_digest_list) {
-  if (listed_.size() >= kMostEntries) {
-    too_many_ = true;
-    return;
+// Reads the md5 lists into digests_; false (the import refused) for a list
+// over its cap or with no line understood.
+bool Importer::ReadDigestLists() {
+  if (options_.ignore_digests) return true;
+  std::set<std::string> paths;
+  std::map<std::string, std::vector<std::string>> by_lower_case;
+  for (const ListedEntry& entry : listing_.entries) {
+    if (entry.type != EntryType::kFile) continue;
+    paths.insert(entry.path);
+    by_lower_case[core::LowerAscii(entry.path)].push_back(entry.path);
   }
-  Listed entry;
-  entry.shown = Shown(raw_path);
-  entry.type = type;
-  entry.size = size;
-  const EntryProblem problem = CheckEntry({raw_path, type, size});
-  entry.path = problem == EntryProblem::kNone ? NormalisePath(raw_path) : raw_path;
-  if (problem == EntryProblem::kNone && type == EntryType::kFile && IsDigestListName(entry.path) &&
-      digest_bytes_ + std::max<std::int64_t>(size, 0) <= kLargestDigestList) {
-    const std::string text = read_digest_list();
-    digest_bytes_ += static_cast<std::int64_t>(text.size());
-    if (digest_bytes_ <= kLargestDigestList) {
-      const std::size_t slash = entry.path.rfind('/');
-      ReadDigestList(text,
-                     slash == std::string::npos ? std::string_view()
-                                                : std::string_view(entry.path).substr(0, slash),
-                     &digests_);
+  for (const ListedDigestList& list : listing_.digest_lists) {
+    const std::string shown = ShownName(list.path);
+    if (list.over_cap) {
+      Refuse(shown + ": daftar md5 lebih dari " + core::Decimal(kLargestDigestList / 1024 / 1024) +
+             " MiB, tidak dibaca; impor dengan --tanpa-md5 bila memang dikehendaki");
+      return false;
     }
-  }
-  listed_.push_back(std::move(entry));
-}
-
-bool Importer::ListFolder(std::string* error) {
-  GDir* dir = g_dir_open(options_.source.c_str(), 0, nullptr);
-  if (dir == nullptr) {
-    *error = options_.source + ": " + g_strerror(errno);
-    return false;
-  }
-  g_dir_close(dir);
-  WalkFolder("", 0);
-  return true;
-}
-
-void Importer::WalkFolder(const std::string& relative, int depth) {
-  const std::string here = relative.empty() ? options_.source : options_.source + "/" + relative;
-  GDir* dir = g_dir_open(here.c_str(), 0, nullptr);
-  if (dir == nullptr) {
-    Problem(Shown(relative), kUnreadable);
-    return;
-  }
-  std::vector<std::string> names;
-  while (const gchar* name = g_dir_read_name(dir)) names.emplace_back(name);
-  g_dir_close(dir);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (Stopping() || too_many_) return;
-    const std::string path = relative.empty() ? name : relative + "/" + name;
-    const std::string full = options_.source + "/" + path;
-    GStatBuf status;
-    if (g_lstat(full.c_str(), &status) != 0) {
-      Problem(Shown(path), kUnreadable);
-      continue;
+    const ParsedDigestList parsed = ParseDigestList(list.text, list.path);
+    if (parsed.lines.empty() && !parsed.not_understood.empty()) {
+      Refuse(shown + ": tidak ada baris daftar md5 yang dipahami (baris " +
+             core::Decimal(parsed.not_understood.front()) +
+             "); impor dengan --tanpa-md5 bila memang dikehendaki");
+      return false;
     }
-    EntryType type = EntryType::kOther;
-    if (S_ISREG(status.st_mode)) type = EntryType::kFile;
-    if (S_ISDIR(status.st_mode)) type = EntryType::kFolder;
-    if (S_ISLNK(status.st_mode)) type = EntryType::kSymlink;
-    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) type = EntryType::kDevice;
-    if (S_ISFIFO(status.st_mode)) type = EntryType::kFifo;
-    if (S_ISSOCK(status.st_mode)) type = EntryType::kSocket;
-    if (type == EntryType::kFolder) {
-      const EntryProblem problem = CheckEntry({path, type, 0});
-      if (problem != EntryProblem::kNone) {
-        Problem(Shown(path), ProblemText(problem));
-      } else if (depth >= kDeepestFolder) {
-        Problem(Shown(path), ProblemText(EntryProblem::kBadName));
-      } else {
-        WalkFolder(path, depth + 1);
+    for (const int number : parsed.not_understood) {
+      listener_.OnNote(shown, "baris " + core::Decimal(number) + " tidak dipahami, dilewati");
+    }
+    const std::size_t slash = list.path.rfind('/');
+    const std::string_view folder = slash == std::string::npos
+                                        ? std::string_view()
+                                        : std::string_view(list.path).substr(0, slash);
+    for (const DigestLine& line : parsed.lines) {
+      const auto resolved = ResolveListedName(folder, line.name);
+      if (!resolved) {
+        listener_.OnNote(
+            shown, "baris " + core::Decimal(line.number) + " menunjuk ke luar sumber, dilewati");
+        continue;
       }
-      continue;
-    }
-    AddListed(path, type, static_cast<std::int64_t>(status.st_size), [&full] {
-      gchar* text = nullptr;
-      gsize length = 0;
-      std::string contents;
-      if (g_file_get_contents(full.c_str(), &text, &length, nullptr)) contents.assign(text, length);
-      g_free(text);
-      return contents;
-    });
-  }
-}
-
-struct ArchiveCloser {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
-
-ArchivePtr OpenArchive(const std::string& path, std::string* error) {
-  ArchivePtr a(archive_read_new());
-  archive_read_support_filter_all(a.get());
-  archive_read_support_format_all(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), kBufferSize) != ARCHIVE_OK) {
-    *error = path + ": bukan arsip yang terbaca (" +
-             (archive_error_string(a.get()) ? archive_error_string(a.get()) : "") + ")";
-    return nullptr;
-  }
-  return a;
-}
-
-EntryType TypeOf(archive_entry* entry) {
-  if (archive_entry_hardlink(entry) != nullptr) return EntryType::kHardlink;
-  switch (archive_entry_filetype(entry)) {
-    case AE_IFREG:
-      return EntryType::kFile;
-    case AE_IFDIR:
-      return EntryType::kFolder;
-    case AE_IFLNK:
-      return EntryType::kSymlink;
-    case AE_IFCHR:
-    case AE_IFBLK:
-      return EntryType::kDevice;
-    case AE_IFIFO:
-      return EntryType::kFifo;
-    case AE_IFSOCK:
-      return EntryType::kSocket;
-    default:
-      return EntryType::kOther;
-  }
-}
-
-std::string PathOf(archive_entry* entry) {
-  const char* path = archive_entry_pathname(entry);
-  if (path == nullptr) path = archive_entry_pathname_utf8(entry);
-  return path != nullptr ? path : "";
-}
-
-bool Importer::ListArchive(std::string* error) {
-  ArchivePtr a = OpenArchive(options_.source, error);
-  if (!a) return false;
-  archive_entry* entry = nullptr;
-  bool first = true;
-  while (!Stopping() && !too_many_) {
-    const int r = archive_read_next_header(a.get(), &entry);
-    if (r == ARCHIVE_EOF) break;
-    if (r < ARCHIVE_WARN) {
-      const std::string why = archive_error_string(a.get()) ? archive_error_string(a.get()) : "";
-      if (first) {
-        *error = options_.source + ": bukan arsip yang terbaca (" + why + ")";
-        return false;
+      std::string path = *resolved;
+      if (paths.count(path) == 0) {
+        // The same name in another case, or a list that repeats its own
+        // folder: taken when exactly one file fits.
+        const auto lower = by_lower_case.find(core::LowerAscii(path));
+        std::vector<std::string> fits;
+        if (lower != by_lower_case.end()) fits = lower->second;
+        if (fits.empty()) {
+          const std::string tail = "/" + NormalisePath(line.name);
+          for (const std::string& candidate : paths) {
+            if (candidate == NormalisePath(line.name) ||
+                g_str_has_suffix(candidate.c_str(), tail.c_str())) {
+              fits.push_back(candidate);
+            }
+          }
+        }
+        if (fits.size() == 1) path = fits.front();
       }
-      cut_short_ = why;
-      break;
+      digests_[path] = line.digest;
     }
-    first = false;
-    const EntryType type = TypeOf(entry);
-    const std::int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-    AddListed(PathOf(entry), type, size, [&a] {
-      std::string contents;
-      char buffer[16384];
-      for (la_ssize_t n; (n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0;) {
-        if (static_cast<std::int64_t>(contents.size()) + n > kLargestDigestList) return std::string();
-        contents.append(buffer, static_cast<std::size_t>(n));
-      }
-      return contents;
-    });
   }
   return true;
 }
 
-// Decides the layout, refuses a mix, and lists what to write.
+// Decides the layout and lists what to write.
 bool Importer::MakePlan() {
-  std::optional<std::string> example[kLayoutCount];
+  const std::vector<ListedEntry>& entries = listing_.entries;
+  // A cut comes first: what follows in the report follows from it.
+  if (!listing_.cut_short.empty()) {
+    Fail(ShownName(options_.source), kUnreadable,
+         "terpotong setelah " + (entries.empty() ? std::string("awal") : entries.back().shown) +
+             ": " + listing_.cut_short);
+  }
   std::set<std::string> present_paths;
-  std::set<int> planned_verses;
-  std::vector<NamedFile> named(listed_.size());
-  for (std::size_t i = 0; i < listed_.size(); ++i) {
-    const Listed& entry = listed_[i];
-    if (entry.type == EntryType::kFolder) continue;
+  std::vector<std::string> names;
+  for (const ListedEntry& entry : entries) {
     if (CheckEntry({entry.path, entry.type, entry.size}) != EntryProblem::kNone) continue;
     present_paths.insert(entry.path);
-    named[i] = ClassifyName(entry.path);
-    if (named[i].kind != NamedFile::kNotRecitation) {
-      auto& first = example[static_cast<int>(named[i].layout)];
-      if (!first) first = entry.shown;
-    }
+    names.push_back(entry.path);
   }
-  std::string mix;
-  for (int l = 0; l < kLayoutCount; ++l) {
-    if (!example[l]) continue;
-    if (report_.layout) {
-      mix += " dan " + *example[l] + " (" + std::string(LayoutName(static_cast<Layout>(l))) + ")";
-    } else {
-      report_.layout = static_cast<Layout>(l);
-      mix = *example[l] + " (" + std::string(LayoutName(static_cast<Layout>(l))) + ")";
+  if (options_.layout) {
+    report_.layout = options_.layout;
+  } else {
+    const LayoutDecision decision = DecideLayout(names, SourceName(options_.source, is_folder_));
+    if (!decision.refusal.empty()) {
+      Refuse(ShownName(options_.source) + ": " + decision.refusal);
+      return false;
     }
-  }
-  if (mix.find(" dan ") != std::string::npos) {
-    Refuse(options_.source + ": susunan nama bercampur: " + mix);
-    return false;
+    report_.layout = decision.choice;
   }
   if (report_.layout) listener_.OnLayout(*report_.layout);
+  const LayoutChoice layout = report_.layout.value_or(LayoutChoice{});
 
-  for (std::size_t i = 0; i < listed_.size(); ++i) {
-    const Listed& entry = listed_[i];
-    if (entry.type == EntryType::kFolder) continue;
+  std::set<int> planned_verses;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const ListedEntry& entry = entries[i];
     const EntryProblem problem = CheckEntry({entry.path, entry.type, entry.size});
     if (problem != EntryProblem::kNone) {
       // Oversized files that are no recitation are simply not ours.
       if (problem == EntryProblem::kTooLarge &&
-          ClassifyName(entry.path).kind == NamedFile::kNotRecitation) {
-        Problem(entry.shown, kNotRecitation, true);
+          ReadName(NormalisePath(entry.path), layout).kind == NamedFile::kNotRecitation) {
+        Skip(kNotRecitation);
       } else {
-        Problem(entry.shown, ProblemText(problem));
+        Fail(entry.shown, ProblemText(problem));
       }
       continue;
     }
-    switch (named[i].kind) {
+    const NamedFile named = ReadName(entry.path, layout);
+    switch (named.kind) {
       case NamedFile::kNotRecitation:
-        if (!IsDigestListName(entry.path)) Problem(entry.shown, kNotRecitation, true);
+        if (!IsDigestListName(entry.path)) Skip(kNotRecitation);
         continue;
-      case NamedFile::kVerseZero:
-        Problem(entry.shown, kVerseZero, true);
+      case NamedFile::kOtherFormat:
+        ++report_.other_formats[named.extension];
+        continue;
+      case NamedFile::kOpening:
+        Skip(kVerseZero);
         continue;
       case NamedFile::kOutOfCatalogue:
-        Problem(entry.shown, kOutOfCatalogue);
+        Fail(entry.shown, kOutOfCatalogue);
         continue;
       case NamedFile::kRecitation:
         break;
     }
-    if (!planned_verses.insert(core::GlobalNumber(named[i].verse)).second) {
-      Problem(entry.shown, kDuplicate);
+    if (entry.size == 0) {
+      Fail(entry.shown, kEmptyRecording);
       continue;
     }
-    Planned item{i, named[i].verse, named[i].extension, {}};
-    if (auto listed = digests_.find(entry.path); listed != digests_.end()) item.digest = listed->second;
+    if (!planned_verses.insert(core::GlobalNumber(named.verse)).second) {
+      Fail(entry.shown, kDuplicate);
+      continue;
+    }
+    Planned item{i, named.verse, named.extension, {}, false};
+    if (auto listed = digests_.find(entry.path); listed != digests_.end()) {
+      item.digest = listed->second;
+    }
     plan_.push_back(std::move(item));
   }
-  // After a stop the listing is incomplete: nothing can be called absent.
-  for (const auto& [path, digest] : digests_) {
-    if (present_paths.count(path) == 0 && !Stopping()) Problem(Shown(path), kListedAbsent);
-  }
-  if (!cut_short_.empty()) {
-    Problem(options_.source, kUnreadable, false,
-            "setelah " + (listed_.empty() ? std::string("awal") : listed_.back().shown) + ": " +
-                cut_short_);
+  // After a stop or a cut the listing is incomplete: nothing can be called
+  // absent.
+  if (!Stopping() && listing_.cut_short.empty()) {
+    for (const auto& [path, digest] : digests_) {
+      if (present_paths.count(path) == 0) Fail(ShownName(path), kListedAbsent);
+    }
   }
   return true;
 }
 
-// ---- Second pass: the data.
-
-bool Importer::Existing(const Planned& item) {
-  if (options_.replace) return false;
-  if (!core::FindRecitation(item.verse.surah, item.verse.verse, options_.folder)) return false;
-  ++report_.already_there;
+bool Importer::NeedsWriting(Planned& item) {
+  const std::string name = core::RecitationFileName(item.verse, item.extension);
+  const std::string other_name =
+      core::RecitationFileName(item.verse, OtherExtension(item.extension));
+  const Found here = Inspect(suara_fd_, name);
+  const Found other = Inspect(suara_fd_, other_name);
+  const ListedEntry& entry = listing_.entries[item.ordinal];
+  // The reader looks for the .wav first: whatever is there decides.
+  const bool wav = item.extension == ".wav";
+  const Found& wav_found = wav ? here : other;
+  const std::string& wav_name = wav ? name : other_name;
+  if (here.kind == Found::kInTheWay || wav_found.kind == Found::kInTheWay) {
+    const bool at_own = here.kind == Found::kInTheWay;
+    Fail(entry.shown, kInTheWay,
+         (at_own ? name : wav_name) + " adalah " + (at_own ? here.what : wav_found.what));
+    return false;
+  }
+  item.remove_other =
+      other.kind == Found::kEmpty || (options_.replace && other.kind == Found::kPlayable);
+  if (options_.replace) return true;
+  if (wav_found.kind == Found::kPlayable && !wav) {
+    ++report_.covered_by_wav;
+    return false;
+  }
+  if (here.kind == Found::kPlayable || (other.kind == Found::kPlayable && wav)) {
+    ++report_.already_there;
+    // An empty .wav keeps a good .mp3 from being played.
+    if (other.kind == Found::kEmpty) RemoveOther(item);
+    return false;
+  }
   return true;
+}
+
+void Importer::RemoveOther(const Planned& item) {
+  if (!item.remove_other) return;
+  const std::string other_name =
+      core::RecitationFileName(item.verse, OtherExtension(item.extension));
+  const Found other = Inspect(suara_fd_, other_name);
+  if (other.kind != Found::kEmpty && other.kind != Found::kPlayable) return;
+  if (unlinkat(suara_fd_, other_name.c_str(), 0) == 0) {
+    ++(other.kind == Found::kEmpty ? report_.emptied_removed : report_.other_removed);
+  }
+}
+
+void Importer::WriteFailed(const std::string& shown, int error) {
+  if (IsDiskFull(error)) {
+    report_.outcome = ImportReport::kDiskFull;
+    Fail(shown, kDiskFullReason, g_strerror(error));
+    return;
+  }
+  if (IsLasting(error)) {
+    report_.outcome = ImportReport::kWriteFailed;
+    report_.write_failure = g_strerror(error);
+    ++report_.failed[std::string(kNotWritten)];
+    return;
+  }
+  Fail(shown, kNotWritten, g_strerror(error));
 }
 
 void Importer::ImportFromFolder() {
-  for (const Planned& item : plan_) {
-    if (Stopping() || report_.outcome != ImportReport::kDone) return;
-    const Listed& entry = listed_[item.ordinal];
-    if (Existing(item)) {
+  for (Planned& item : plan_) {
+    if (!Going()) return;
+    const ListedEntry& entry = listing_.entries[item.ordinal];
+    if (!NeedsWriting(item)) {
       ++progress_.files_done;
       progress_.bytes_done += entry.size;
       Progress();
@@ -452,7 +509,7 @@ void Importer::ImportFromFolder() {
     struct stat status;
     if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
       if (fd >= 0) close(fd);
-      Problem(entry.shown, kUnreadable);
+      Fail(entry.shown, kUnreadable);
       continue;
     }
     // With an md5 to check, the bytes are read even when they are linked.
@@ -466,7 +523,7 @@ void Importer::ImportFromFolder() {
       g_checksum_free(md5);
       if (!same) {
         close(fd);
-        Problem(entry.shown, n == 0 ? kDigestMismatch : kUnreadable);
+        Fail(entry.shown, n == 0 ? kDigestMismatch : kUnreadable);
         continue;
       }
       lseek(fd, 0, SEEK_SET);
@@ -476,8 +533,9 @@ void Importer::ImportFromFolder() {
       if (n < 0) *error = g_strerror(errno);
       return n;
     };
-    const Planned unchecked{item.ordinal, item.verse, item.extension, {}};
-    WriteEntry(unchecked, read_file, options_.copy ? nullptr : &full);
+    Planned checked = item;
+    checked.digest.clear();
+    Write(checked, read_file, options_.copy ? nullptr : &full);
     close(fd);
   }
 }
@@ -487,86 +545,133 @@ void Importer::ImportFromArchive() {
   ArchivePtr a = OpenArchive(options_.source, &error);
   std::size_t next = 0;
   if (a) {
-    archive_entry* entry = nullptr;
-    for (std::size_t ordinal = 0; next < plan_.size(); ++ordinal) {
-      if (Stopping() || report_.outcome != ImportReport::kDone) return;
-      const int r = archive_read_next_header(a.get(), &entry);
+    archive_entry* header = nullptr;
+    // Folders are not in the listing, so they are not counted here either.
+    for (std::size_t ordinal = 0; next < plan_.size();) {
+      if (!Going()) return;
+      const int r = archive_read_next_header(a.get(), &header);
       if (r == ARCHIVE_EOF || r < ARCHIVE_WARN) break;
-      if (ordinal != plan_[next].ordinal) continue;
-      const Planned& item = plan_[next++];
-      const Listed& listed = listed_[item.ordinal];
-      if (NormalisePath(PathOf(entry)) != listed.path) {
-        Problem(listed.shown, kUnreadable);
+      if (ArchiveEntryType(header) == EntryType::kFolder) continue;
+      if (ordinal++ != plan_[next].ordinal) continue;
+      Planned& item = plan_[next++];
+      const ListedEntry& entry = listing_.entries[item.ordinal];
+      if (NormalisePath(ArchiveEntryPath(header)) != entry.path) {
+        Fail(entry.shown, kUnreadable);
         continue;
       }
-      if (Existing(item)) {
+      if (!NeedsWriting(item)) {
         ++progress_.files_done;
-        progress_.bytes_done += std::max<std::int64_t>(listed.size, 0);
+        progress_.bytes_done += std::max<std::int64_t>(entry.size, 0);
         Progress();
         continue;
       }
       const ReadFn read_entry = [&a](char* buffer, std::size_t size, std::string* why) -> long {
         const la_ssize_t n = archive_read_data(a.get(), buffer, size);
         if (n < 0) {
-          *why = archive_error_string(a.get()) ? archive_error_string(a.get()) : "";
+          *why = ArchiveError(a.get());
           return -1;
         }
         return static_cast<long>(n);
       };
-      WriteEntry(item, read_entry, nullptr);
+      Write(item, read_entry, nullptr);
     }
   }
   if (report_.outcome != ImportReport::kDone || Stopping()) return;
-  for (; next < plan_.size(); ++next) Problem(listed_[plan_[next].ordinal].shown, kUnreadable);
+  for (; next < plan_.size(); ++next)
+    Fail(listing_.entries[plan_[next].ordinal].shown, kUnreadable);
 }
 
-// Writes one recitation under a temporary name; it joins the batch that the
-// next sync makes safe and renames into place.
-void Importer::WriteEntry(const Planned& item, const ReadFn& read, const std::string* link_from) {
-  const Listed& entry = listed_[item.ordinal];
-  const std::string final_name = ReaderName(item.verse, item.extension);
-  const std::string temporary = std::string(kTemporaryPrefix) + core::Decimal(getpid()) + "-" +
-                                core::Decimal(++temporary_count_) + ".part";
-  ++progress_.files_done;
+std::string Importer::TemporaryName() {
+  return std::string(kTemporaryPrefix) + core::Decimal(getpid()) + "-" +
+         core::Decimal(++temporary_count_) + ".part";
+}
 
+// One recitation into suara/: linked from a folder where that works, else
+// its bytes copied.
+WriteOutcome Importer::Write(const Planned& item, const ReadFn& read,
+                             const std::string* link_from) {
+  const ListedEntry& entry = listing_.entries[item.ordinal];
+  ++progress_.files_done;
   if (link_from != nullptr) {
-    const std::string target = suara_ + "/" + final_name;
-    GStatBuf source_status, target_status;
-    if (g_stat(link_from->c_str(), &source_status) == 0 && g_lstat(target.c_str(), &target_status) == 0 &&
-        source_status.st_dev == target_status.st_dev && source_status.st_ino == target_status.st_ino) {
-      ++report_.already_there;
+    bool tried = false;
+    const WriteOutcome linked = LinkInto(item, *link_from, &tried);
+    if (tried) {
       progress_.bytes_done += entry.size;
       Progress();
-      return;
-    }
-    if (linkat(AT_FDCWD, link_from->c_str(), suara_fd_, temporary.c_str(), 0) == 0) {
-      if (renameat(suara_fd_, temporary.c_str(), suara_fd_, final_name.c_str()) == 0) {
-        ++report_.imported;
-      } else {
-        unlinkat(suara_fd_, temporary.c_str(), 0);
-        Problem(entry.shown, kNotWritten);
-      }
-      progress_.bytes_done += entry.size;
-      Progress();
-      return;
+      return linked;
     }
     // Another file system, or links not allowed there: copy instead.
   }
+  return CopyInto(item, read);
+}
 
+// Links the source file into place under the reader's name. `tried` stays
+// false when no link can be made, so that the bytes are copied instead.
+WriteOutcome Importer::LinkInto(const Planned& item, const std::string& source, bool* tried) {
+  const ListedEntry& entry = listing_.entries[item.ordinal];
+  const std::string final_name = core::RecitationFileName(item.verse, item.extension);
+  if (options_.replace) {
+    // Linked by an earlier import: the very same file is in place.
+    GStatBuf source_status, target_status;
+    const std::string target = suara_ + "/" + final_name;
+    if (g_stat(source.c_str(), &source_status) == 0 &&
+        g_lstat(target.c_str(), &target_status) == 0 &&
+        source_status.st_dev == target_status.st_dev &&
+        source_status.st_ino == target_status.st_ino) {
+      *tried = true;
+      ++report_.already_there;
+      RemoveOther(item);
+      return WriteOutcome::kAlreadyThere;
+    }
+  }
+  // A link appears whole or not at all: where the name is free it is made
+  // there at once; over a file in the way it goes through a temporary name.
+  if (linkat(AT_FDCWD, source.c_str(), suara_fd_, final_name.c_str(), 0) == 0) {
+    *tried = true;
+    ++report_.imported;
+    RemoveOther(item);
+    return WriteOutcome::kWritten;
+  }
+  if (errno != EEXIST) return WriteOutcome::kFailed;  // copied instead
+  const std::string temporary = TemporaryName();
+  if (linkat(AT_FDCWD, source.c_str(), suara_fd_, temporary.c_str(), 0) != 0) {
+    // Another file system, or links not allowed there: the bytes are
+    // copied, and the copy meets any lasting write failure.
+    return WriteOutcome::kFailed;
+  }
+  *tried = true;
+  if (renameat(suara_fd_, temporary.c_str(), suara_fd_, final_name.c_str()) != 0) {
+    const int error = errno;
+    unlinkat(suara_fd_, temporary.c_str(), 0);
+    WriteFailed(entry.shown, error);
+    return WriteOutcome::kFailed;
+  }
+  ++report_.imported;
+  RemoveOther(item);
+  return WriteOutcome::kWritten;
+}
+
+// Copies one recitation's bytes under a temporary name; it joins the batch
+// that the next sync makes safe and renames into place.
+WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
+  const ListedEntry& entry = listing_.entries[item.ordinal];
+  const std::string final_name = core::RecitationFileName(item.verse, item.extension);
+  const std::string temporary = TemporaryName();
   const int out = openat(suara_fd_, temporary.c_str(),
                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (out < 0) {
-    if (IsDiskFull(errno)) report_.outcome = ImportReport::kDiskFull;
-    Problem(entry.shown, IsDiskFull(errno) ? kDiskFullReason : kNotWritten);
-    return;
+    WriteFailed(entry.shown, errno);
+    return WriteOutcome::kFailed;
   }
   GChecksum* md5 = item.digest.empty() ? nullptr : g_checksum_new(G_CHECKSUM_MD5);
+  bool stopped = false;
   std::string_view failure;
   std::string why;
+  int write_error = 0;
   std::int64_t written = 0;
   for (;;) {
     if (Stopping()) {
-      failure = "dihentikan";
+      stopped = true;
       break;
     }
     const long n = read(buffer_.data(), buffer_.size(), &why);
@@ -584,8 +689,8 @@ void Importer::WriteEntry(const Planned& item, const ReadFn& read, const std::st
     for (long done = 0; done < n;) {
       const ssize_t w = write(out, buffer_.data() + done, static_cast<std::size_t>(n - done));
       if (w < 0) {
-        failure = IsDiskFull(errno) ? kDiskFullReason : kNotWritten;
-        why = g_strerror(errno);
+        failure = kNotWritten;
+        write_error = errno;
         break;
       }
       done += w;
@@ -594,28 +699,42 @@ void Importer::WriteEntry(const Planned& item, const ReadFn& read, const std::st
     progress_.bytes_done += n;
     Progress();
   }
-  if (failure.empty() && entry.size >= 0 && written != entry.size) failure = kSizeMismatch;
-  if (failure.empty() && md5 != nullptr && item.digest != g_checksum_get_string(md5)) {
+  if (!stopped && failure.empty() && entry.size >= 0 && written != entry.size) {
+    failure = kSizeMismatch;
+  }
+  if (!stopped && failure.empty() && written == 0) failure = kEmptyRecording;
+  if (!stopped && failure.empty() && md5 != nullptr && item.digest != g_checksum_get_string(md5)) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
-  if (close(out) != 0 && failure.empty()) failure = IsDiskFull(errno) ? kDiskFullReason : kNotWritten;
-
-  if (!failure.empty()) {
+  // Start writing the bytes out now, so that the batch's sync finds little
+  // left to do and the disk works while the next files are read.
+  if (!stopped && failure.empty()) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+  if (close(out) != 0 && !stopped && failure.empty()) {
+    failure = kNotWritten;
+    write_error = errno;
+  }
+  if (stopped || !failure.empty()) {
     unlinkat(suara_fd_, temporary.c_str(), 0);
-    if (failure == kDiskFullReason) report_.outcome = ImportReport::kDiskFull;
-    if (failure != "dihentikan") Problem(entry.shown, failure, false, why);
-    return;
+    if (stopped) return WriteOutcome::kStopped;
+    if (write_error != 0) {
+      WriteFailed(entry.shown, write_error);
+    } else {
+      Fail(entry.shown, failure, why);
+    }
+    return WriteOutcome::kFailed;
   }
   // With --ganti, a recitation with the same bytes already in place stays.
   if (options_.replace && SameBytes(suara_ + "/" + temporary, suara_ + "/" + final_name)) {
     unlinkat(suara_fd_, temporary.c_str(), 0);
     ++report_.already_there;
-    return;
+    RemoveOther(item);
+    return WriteOutcome::kAlreadyThere;
   }
-  pending_.push_back({temporary, final_name, entry.shown, item.verse});
+  pending_.push_back({temporary, entry.shown, item});
   pending_bytes_ += written;
   if (pending_.size() >= kBatchFiles || pending_bytes_ >= kBatchBytes) CommitBatch();
+  return WriteOutcome::kWritten;
 }
 
 bool Importer::SameBytes(const std::string& a, const std::string& b) {
@@ -651,18 +770,19 @@ void Importer::CommitBatch() {
   if (pending_.empty()) return;
   if (syncfs(suara_fd_) != 0) {
     const int error = errno;
-    for (const Pending& p : pending_) {
-      Problem(p.shown, IsDiskFull(error) ? kDiskFullReason : kNotWritten, false, g_strerror(error));
-    }
+    for (const Pending& p : pending_) WriteFailed(p.shown, error);
     DropPending();
     return;
   }
   for (const Pending& p : pending_) {
-    if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, p.final_name.c_str()) == 0) {
+    const std::string final_name = core::RecitationFileName(p.item.verse, p.item.extension);
+    if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, final_name.c_str()) == 0) {
       ++report_.imported;
+      RemoveOther(p.item);
     } else {
+      const int error = errno;
       unlinkat(suara_fd_, p.temporary.c_str(), 0);
-      Problem(p.shown, kNotWritten);
+      WriteFailed(p.shown, error);
     }
   }
   pending_.clear();
@@ -687,7 +807,8 @@ void Importer::RemoveStaleTemporaries() {
   if (dir == nullptr) return;
   std::vector<std::string> stale;
   while (const gchar* name = g_dir_read_name(dir)) {
-    if (g_str_has_prefix(name, std::string(kTemporaryPrefix).c_str()) && g_str_has_suffix(name, ".part")) {
+    if (g_str_has_prefix(name, std::string(kTemporaryPrefix).c_str()) &&
+        g_str_has_suffix(name, ".part")) {
       stale.emplace_back(name);
     }
   }

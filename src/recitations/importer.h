@@ -1,11 +1,13 @@
 // Importing a per-verse recitation set into the reader's suara/ folder, from a
 // folder or from an archive read as a stream (whatever libarchive reads).
 // The source is read twice: first its names only (to decide the naming
-// layout once, refuse a mix, and read any md5 list), then the data. Every
+// layout from the whole set, refuse what fits no layout or two, and read
+// any md5 list), then the data. Every
 // file goes under a temporary name inside suara/ and is renamed into place
 // once its bytes are safely on disk, so no stop, full disk or power cut
 // leaves a half file under a recitation's name; running again goes on from
-// where it stopped.
+// where it stopped. A recitation counts as done only when it is the file the
+// reader will play. One import at a time writes into a suara/ folder.
 #pragma once
 
 #include <csignal>
@@ -15,16 +17,18 @@
 #include <string>
 #include <string_view>
 
-#include "recitations/naming.h"
 #include "core/verses.h"
+#include "recitations/naming.h"
 
 namespace recitations {
 
 struct ImportOptions {
-  std::string source;  // a folder or an archive file
-  std::string folder;  // the reader's working folder; files go to folder/suara
-  bool copy = false;     // copy even where a hard link would do
-  bool replace = false;  // replace a recitation already in place
+  std::string source;                  // a folder or an archive file
+  std::string folder;                  // the reader's working folder; files go to folder/suara
+  bool copy = false;                   // copy even where a hard link would do
+  bool replace = false;                // replace a recitation already in place
+  bool ignore_digests = false;         // read no md5 list
+  std::optional<LayoutChoice> layout;  // forced; decided from the set when not given
   // Set (by a signal handler) to stop: the file being written is dropped,
   // the ones complete are kept.
   const volatile std::sig_atomic_t* stop = nullptr;
@@ -39,25 +43,33 @@ struct ImportProgress {
 class ImportListener {
  public:
   virtual ~ImportListener() = default;
-  virtual void OnLayout(Layout) {}
+  virtual void OnLayout(const LayoutChoice&) {}
   // One entry left out, and why (Indonesian); `entry` is its name in the source.
   virtual void OnProblem(const std::string& /*entry*/, std::string_view /*reason*/) {}
+  // A note that changes no count: a line of an md5 list not understood.
+  virtual void OnNote(const std::string& /*entry*/, std::string_view /*note*/) {}
   virtual void OnProgress(const ImportProgress&) {}
 };
 
 struct ImportReport {
   enum Outcome {
-    kDone,      // went through the whole source
-    kRefused,   // nothing done: `refusal` says why
-    kStopped,   // stopped on request
-    kDiskFull,  // stopped: no room left
+    kDone,         // went through the whole source
+    kRefused,      // nothing done: `refusal` says why
+    kStopped,      // stopped on request
+    kDiskFull,     // stopped: no room left
+    kWriteFailed,  // stopped: suara/ cannot be written (`write_failure` says why)
   } outcome = kDone;
   std::string refusal;
-  std::optional<Layout> layout;
+  std::string write_failure;  // the system's words
+  std::optional<LayoutChoice> layout;
   int imported = 0;
   int already_there = 0;
-  std::map<std::string, int> skipped;  // reason -> count; not recitations
-  std::map<std::string, int> failed;   // reason -> count; recitations left out
+  int covered_by_wav = 0;                    // .mp3 files not imported: the verse's .wav plays
+  int other_removed = 0;                     // with --ganti: the other extension's file removed
+  int emptied_removed = 0;                   // empty files in the way removed
+  std::map<std::string, int> other_formats;  // ".ogg" -> count: audio the reader cannot play
+  std::map<std::string, int> skipped;        // reason -> count; not recitations
+  std::map<std::string, int> failed;         // reason -> count; recitations left out
   core::VerseFlags present;                  // verses the reader finds afterwards
 };
 
@@ -66,6 +78,8 @@ ImportReport Import(const ImportOptions& options, ImportListener& listener);
 // Reasons as the report counts them.
 inline constexpr std::string_view kNotRecitation = "bukan rekaman";
 inline constexpr std::string_view kVerseZero = "ayat 0 (pembuka)";
+inline constexpr std::string_view kEmptyRecording = "rekaman kosong";
+inline constexpr std::string_view kInTheWay = "terhalang";
 inline constexpr std::string_view kOutOfCatalogue = "di luar katalog";
 inline constexpr std::string_view kDuplicate = "ganda";
 inline constexpr std::string_view kDigestMismatch = "md5 tidak cocok";

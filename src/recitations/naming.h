@@ -1,41 +1,68 @@
-// How per-verse recitation sets name their files, and the name the reader
-// looks for. Sets come in three layouts:
-//  - surah and verse in six digits, flat: 002255.mp3;
-//  - one folder per surah: 002/255.mp3 or 2/255.mp3;
+// How per-verse recitation sets name their files. The layout is decided once
+// from the whole set, checked against the catalogue, never guessed from one
+// name:
+//  - surah and verse in six digits: 002255.mp3;
+//  - one folder per surah: 002/255.mp3, 2/255.mp3, "002 Al-Baqarah/255.mp3";
+//  - the source itself one surah's folder, when its own name says which;
 //  - the verse's position in the whole Quran: 262.mp3 (1 to 6236).
-// The extension is .mp3 or .wav in any case; anything else is not a recitation.
+// The extension is .mp3 or .wav in any case; other audio formats are told
+// apart, as the reader cannot play them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/verses.h"
 
 namespace recitations {
 
-enum class Layout { kSurahVerse, kSurahFolder, kGlobalNumber };
-inline constexpr int kLayoutCount = 3;
+enum class Layout { kSurahVerse, kSurahFolder, kGlobalNumber, kOneSurah };
 
-// "SSSVVV", "SSS/VVV", "N (nomor ayat 1-6236)".
-std::string_view LayoutName(Layout layout);
+struct LayoutChoice {
+  Layout layout = Layout::kSurahVerse;
+  int surah = 0;  // for kOneSurah
+  bool operator==(const LayoutChoice&) const = default;
+};
+
+// "SSSVVV", "SSS/VVV", "N (nomor ayat 1-6236)", "S (surat 2)".
+std::string LayoutName(const LayoutChoice& choice);
+
+// The value of --susunan: "SSSVVV", "SSS/VVV", "N", or "S" with `surah`
+// (from --surat, 1 to 114; 0 when not given).
+std::optional<LayoutChoice> ParseLayoutName(std::string_view text, int surah);
+
+// The surah a folder's name stands for: a number 1 to 114 with any padding
+// ("002", "2"), or such a number followed by the surah's name ("002
+// Al-Baqarah", "2_baqarah"); a bitrate ("64kbps") is no surah.
+// `named` tells which of the two it was.
+std::optional<int> SurahOfFolderName(std::string_view name, bool* named = nullptr);
+
+// The decision for a whole set: `paths` are the files of the set (relative,
+// '/'-separated, normalised); `source_name` is the last part of the
+// source's own path, for a source that is itself one surah's folder. Only
+// names that may be recitations count. On a refusal, `refusal` says why in
+// Indonesian.
+struct LayoutDecision {
+  std::optional<LayoutChoice> choice;
+  std::string refusal;
+};
+LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name);
 
 struct NamedFile {
   enum Kind {
-    kRecitation,     // verse, layout and extension are set
-    kVerseZero,      // the opening before verse 1 (001000.mp3); layout set
-    kOutOfCatalogue, // an audio name in a layout, numbers beyond the catalogue
-    kNotRecitation,  // any other file
+    kRecitation,      // verse and extension are set
+    kOpening,         // the opening before verse 1 (001000.mp3, 000000.mp3, 0.mp3)
+    kOutOfCatalogue,  // an audio name whose numbers are beyond the catalogue
+    kOtherFormat,     // an audio format the reader does not play; extension set
+    kNotRecitation,   // any other file
   } kind = kNotRecitation;
-  Layout layout = Layout::kSurahVerse;
   core::Verse verse;
-  std::string extension;  // ".mp3" or ".wav", lower case
+  std::string extension;  // lower case, with its dot
 };
 
-// What a file inside a set stands for; `path` is relative, '/'-separated.
-// Only its last two parts count, so a set inside a top folder reads the same.
-NamedFile ClassifyName(std::string_view path);
-
-// The reader's name for a recitation, relative to suara/: "2,255.mp3".
-std::string ReaderName(core::Verse verse, std::string_view extension);
+// What a file of the set stands for in the layout chosen.
+NamedFile ReadName(std::string_view path, const LayoutChoice& choice);
 
 }  // namespace recitations

@@ -15,14 +15,13 @@ namespace recitations {
 Survey SurveyFolder(const std::string& folder) {
   Survey survey;
   survey.present = core::NoVerses();
-  const std::string suara =
-      folder.empty() ? std::string(core::kAudioFolder) : folder + "/" + std::string(core::kAudioFolder);
+  const std::string suara = core::AudioFolder(folder);
   for (int s = 1; s <= core::kSurahCount; ++s) {
     for (int v = 1; v <= core::VerseCount(s); ++v) {
       const auto path = core::FindRecitation(s, v, folder);
       GStatBuf status;
       survey.present[core::GlobalNumber({s, v})] = path && g_stat(path->c_str(), &status) == 0 &&
-                                             S_ISREG(status.st_mode) && status.st_size > 0;
+                                                   S_ISREG(status.st_mode) && status.st_size > 0;
     }
   }
   GDir* dir = g_dir_open(suara.c_str(), 0, nullptr);
@@ -31,11 +30,7 @@ Survey SurveyFolder(const std::string& folder) {
   while (const gchar* raw = g_dir_read_name(dir)) {
     const std::string name = raw;
     const std::string path = suara + "/" + name;
-    auto add = [&](const char* reason) {
-      gchar* shown = g_utf8_make_valid(name.c_str(), -1);
-      survey.problems.push_back({shown, reason});
-      g_free(shown);
-    };
+    auto add = [&](const char* reason) { survey.problems.push_back({name, reason}); };
     GStatBuf link_status, status;
     if (g_lstat(path.c_str(), &link_status) != 0) continue;
     const bool dangling = S_ISLNK(link_status.st_mode) && g_stat(path.c_str(), &status) != 0;

@@ -11,7 +11,7 @@
 namespace recitations {
 
 struct SurveyProblem {
-  std::string name;    // relative to suara/
+  std::string name;    // relative to suara/, its bytes as they are
   std::string reason;  // Indonesian
   bool operator==(const SurveyProblem&) const = default;
 };

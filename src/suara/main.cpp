@@ -4,18 +4,25 @@
 // Ctrl+C handler and words the report.
 #include <errno.h>
 #include <glib.h>
+#include <glib/gstdio.h>
 #include <locale.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/delivered_texts.h"
+#include "core/product.h"
+#include "core/text.h"
 #include "core/work_folder.h"
+#include "recitations/entries.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"
 #include "recitations/survey.h"
@@ -29,8 +36,10 @@ constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
 constexpr const char* kHelp =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
+    "                      [--susunan SSSVVV|SSS/VVV|N|S [--surat S]] [--tanpa-md5]\n"
     "  kelvanta-suara periksa [--folder FOLDER]\n"
-    "  kelvanta-suara putar RENTANG [--ulang N] [--folder FOLDER]\n"
+    "  kelvanta-suara putar RENTANG [--ulang N] [--putaran M] [--jeda-putaran S]\n"
+    "                 [--bertahap] [--kecepatan X] [--jeda-ayat F] [--folder FOLDER]\n"
     "\n"
     "Mengimpor, memeriksa dan memutar rekaman bacaan per ayat untuk kelvanta.\n"
     "Rekaman disimpan di suara/ dalam folder kerja pembaca: folder ini bila\n"
@@ -38,19 +47,34 @@ constexpr const char* kHelp =
     "\n"
     "Perintah:\n"
     "  impor SUMBER   salin rekaman dari folder atau arsip (zip, tar, tar.gz,\n"
-    "                 tar.xz, tar.bz2) dengan nama SSSVVV, SSS/VVV, S/V atau\n"
-    "                 nomor ayat 1-6236; daftar *.md5 di dalamnya diperiksa\n"
+    "                 tar.xz, tar.bz2, 7z) dengan nama SSSVVV, SSS/VVV, S/V atau\n"
+    "                 nomor ayat 1-6236, ditentukan dari seluruh set; daftar\n"
+    "                 md5 di dalamnya diperiksa\n"
     "  periksa        tampilkan ayat yang sudah dan belum punya rekaman, serta\n"
     "                 berkas yang tidak akan pernah diputar\n"
     "  putar RENTANG  putar ayat berurutan dengan /usr/bin/mplayer; RENTANG\n"
-    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257)\n"
+    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257);\n"
+    "                 tanpa jeda, seluruh rentang diputar tanpa sela\n"
     "\n"
     "Pilihan:\n"
     "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
     "  --salin          selalu menyalin, jangan membuat tautan keras\n"
     "  --ganti          ganti rekaman yang sudah ada\n"
-    "  --ulang N        putar setiap ayat N kali (bawaan 1)\n"
+    "  --susunan SUSUNAN  baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
+    "                   N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
+    "                   --surat S)\n"
+    "  --surat S        surat (1-114) untuk --susunan S\n"
+    "  --tanpa-md5      abaikan semua daftar md5\n"
+    "  --ulang N        putar setiap ayat N kali berturut-turut (bawaan 1)\n"
+    "  --putaran M      putar seluruh rentang M kali (bawaan 1)\n"
+    "  --jeda-putaran S diam S detik di antara putaran\n"
+    "  --bertahap       putar bertahap: ayat 1; 1-2; 1-3 ... (tiap tahap satu\n"
+    "                   putaran, diulang M kali bila ada --putaran)\n"
+    "  --kecepatan X    kecepatan 0,5 sampai 1,5 dengan nada tetap (bawaan 1)\n"
+    "  --jeda-ayat F    setelah setiap ayat diam F kali panjang ayat itu (waktu\n"
+    "                   untuk menirukan), dibaca dari kepala berkasnya\n"
     "  -h, --help       tampilkan bantuan ini\n"
+    "  --version        tampilkan versi\n"
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
     "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
@@ -69,11 +93,14 @@ void CatchStop() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
   // A file size limit makes write() fail like a full disk, not kill us.
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void Say(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+void Say(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
 
 int Usage(const std::string& message) {
   Say(message);
@@ -81,56 +108,38 @@ int Usage(const std::string& message) {
   return 2;
 }
 
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
-
 struct Command {
   std::string name;
   std::vector<std::string> operands;
   std::optional<std::string> folder;
-  bool copy = false, replace = false;
-  int repeat = 1;
+  bool copy = false, replace = false, ignore_digests = false;
+  std::optional<std::string> layout;
+  int surah = 0;
+  recitations::PracticeSettings practice;
 };
-
-std::string DescribeFailure(const core::WorkFolderFailure& failure) {
-  const std::string reason = g_strerror(failure.error_number);
-  switch (failure.kind) {
-    case core::WorkFolderFailure::kDataFileMissing:
-      return "berkas data terpasang " + failure.path + " tidak ada";
-    case core::WorkFolderFailure::kCannotCreate:
-      return "tidak dapat membuat " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotRemoveLink:
-      return "tidak dapat menghapus tautan lama " + failure.path + ": " + reason;
-    case core::WorkFolderFailure::kCannotLink:
-      return "tidak dapat menautkan " + failure.path + " ke " + failure.other + ": " + reason;
-  }
-  return failure.path;
-}
 
 // The reader's working folder for this run, made ready like the launcher
 // does when `prepare`; absolute.
 std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
-  const std::string current = Take(g_get_current_dir());
+  const std::string current = core::TakeString(g_get_current_dir());
   if (command.folder) {
     if (!g_file_test(command.folder->c_str(), G_FILE_TEST_IS_DIR)) {
       Say(*command.folder + ": folder tidak ada");
       return std::nullopt;
     }
-    return Take(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
+    return core::TakeString(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
   }
   const auto own = core::OwnProgramFolder();
   if (!own) {
-    Say("tidak dapat menemukan berkas program ini sendiri");
+    Say(core::kOwnProgramUnknown);
     return std::nullopt;
   }
-  const std::string data = Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
+  const std::string data =
+      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
   if (!prepare) return core::ChooseWorkFolder(current, data);
   const core::PreparedWorkFolder work = core::PrepareWorkFolder(current, data);
   if (work.failure) {
-    Say(DescribeFailure(*work.failure));
+    Say(core::DescribeWorkFolderFailure(*work.failure));
     return std::nullopt;
   }
   return work.folder;
@@ -141,9 +150,16 @@ void PrintMissing(const core::VerseFlags& present) {
   std::printf("Ayat yang punya rekaman: %d dari %d\n", have, core::kTotalVerses);
   if (have == core::kTotalVerses) return;
   std::printf("Belum ada:\n");
-  for (const std::string& line : core::MissingRanges(present)) {
-    std::printf("  %s\n", line.c_str());
+  // Ranges joined with commas, in lines of about 76 columns.
+  std::string line;
+  for (const std::string& range : core::MissingRanges(present)) {
+    if (!line.empty() && line.size() + 2 + range.size() > 74) {
+      std::printf("  %s,\n", line.c_str());
+      line.clear();
+    }
+    line += (line.empty() ? "" : ", ") + range;
   }
+  std::printf("  %s\n", line.c_str());
 }
 
 std::string Counts(const std::map<std::string, int>& by_reason) {
@@ -157,19 +173,23 @@ std::string Counts(const std::map<std::string, int>& by_reason) {
 }
 
 std::string Size(std::int64_t bytes) {
-  return Take(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
+  return core::TakeString(g_format_size_full(static_cast<guint64>(bytes), G_FORMAT_SIZE_IEC_UNITS));
 }
 
 class ImportOutput : public recitations::ImportListener {
  public:
   explicit ImportOutput(bool terminal) : terminal_(terminal), start_(g_get_monotonic_time()) {}
-  void OnLayout(recitations::Layout layout) override {
-    std::printf("Susunan nama: %s\n", std::string(recitations::LayoutName(layout)).c_str());
+  void OnLayout(const recitations::LayoutChoice& layout) override {
+    std::printf("Susunan nama: %s\n", recitations::LayoutName(layout).c_str());
     std::fflush(stdout);
   }
   void OnProblem(const std::string& entry, std::string_view reason) override {
     EndLine();
     Say(entry + ": " + std::string(reason));
+  }
+  void OnNote(const std::string& entry, std::string_view note) override {
+    EndLine();
+    Say(entry + ": " + std::string(note));
   }
   void OnProgress(const recitations::ImportProgress& p) override {
     if (!terminal_) return;
@@ -198,8 +218,22 @@ class ImportOutput : public recitations::ImportListener {
 int RunImport(const Command& command) {
   if (command.operands.size() != 1) return Usage("impor memerlukan tepat satu SUMBER");
   const std::string& source = command.operands[0];
-  if (!g_file_test(source.c_str(), G_FILE_TEST_EXISTS)) {
-    Say(source + ": tidak ada");
+  std::optional<recitations::LayoutChoice> layout;
+  if (command.layout) {
+    layout = recitations::ParseLayoutName(*command.layout, command.surah);
+    if (!layout) {
+      return Usage(*command.layout == "S"
+                       ? "--susunan S memerlukan --surat S (1 sampai 114)"
+                       : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
+                             recitations::ShownName(*command.layout));
+    }
+  } else if (command.surah != 0) {
+    return Usage("--surat hanya berlaku dengan --susunan S");
+  }
+  GStatBuf status;
+  if (g_stat(source.c_str(), &status) != 0) {
+    Say(recitations::ShownName(source) + ": " +
+        (errno == ENOENT ? std::string("tidak ada") : std::string(g_strerror(errno))));
     return 2;
   }
   const auto folder = WorkFolder(command, true);
@@ -209,23 +243,52 @@ int RunImport(const Command& command) {
   options.folder = *folder;
   options.copy = command.copy;
   options.replace = command.replace;
+  options.ignore_digests = command.ignore_digests;
+  options.layout = layout;
   options.stop = &g_stop;
   ImportOutput output(isatty(STDOUT_FILENO) != 0);
   const recitations::ImportReport report = recitations::Import(options, output);
   output.EndLine();
+  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
   if (report.outcome == recitations::ImportReport::kRefused) {
     Say(report.refusal + "; tidak ada yang diimpor");
     return 2;
   }
   if (report.outcome == recitations::ImportReport::kStopped) Say("dihentikan");
   if (report.outcome == recitations::ImportReport::kDiskFull) Say("disk penuh; impor berhenti");
-  std::printf("Tujuan: %s/suara\n", folder->c_str());
+  if (report.outcome == recitations::ImportReport::kWriteFailed) {
+    Say(suara + ": tidak dapat ditulis (" + report.write_failure + "); impor berhenti");
+  }
+  std::printf("Tujuan: %s\n", suara.c_str());
   std::printf("Diimpor: %d\n", report.imported);
   std::printf("Sudah ada: %d\n", report.already_there);
+  if (report.covered_by_wav > 0) {
+    std::printf(
+        "Tertutup .wav: %d (pembaca memutar .wav yang sudah ada; --ganti untuk "
+        "menggantinya)\n",
+        report.covered_by_wav);
+  }
+  if (report.other_removed > 0) {
+    std::printf("Berkas ekstensi lain dihapus: %d\n", report.other_removed);
+  }
+  if (report.emptied_removed > 0) {
+    std::printf("Berkas kosong dihapus: %d\n", report.emptied_removed);
+  }
   std::printf("Dilewati: %s\n", Counts(report.skipped).c_str());
   std::printf("Gagal: %s\n", Counts(report.failed).c_str());
+  if (!report.other_formats.empty()) {
+    std::printf(
+        "Format yang tidak diputar pembaca: %s; ubah dulu ke .mp3 (lihat "
+        "man kelvanta-suara)\n",
+        Counts(report.other_formats).c_str());
+  }
   PrintMissing(report.present);
-  const bool complete = report.outcome == recitations::ImportReport::kDone && report.failed.empty() &&
+  if (report.outcome == recitations::ImportReport::kWriteFailed) {
+    return report.imported > 0 ? 1 : 2;
+  }
+  const bool complete = report.outcome == recitations::ImportReport::kDone &&
+                        report.failed.empty() && report.covered_by_wav == 0 &&
+                        report.other_formats.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
@@ -235,8 +298,9 @@ int RunSurvey(const Command& command) {
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   const recitations::Survey survey = recitations::SurveyFolder(*folder);
-  std::printf("Folder: %s/suara\n", folder->c_str());
-  if (!survey.folder_found) Say(*folder + "/suara: folder tidak ada atau tidak terbaca");
+  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
+  std::printf("Folder: %s\n", suara.c_str());
+  if (!survey.folder_found) Say(suara + ": folder tidak ada atau tidak terbaca");
   std::printf("%5s  %-24s %s\n", "Surat", "Nama", "Ada");
   for (int s = 1; s <= core::kSurahCount; ++s) {
     const std::string name(core::LatinName(s));
@@ -247,25 +311,64 @@ int RunSurvey(const Command& command) {
   if (!survey.problems.empty()) {
     std::printf("Tidak akan diputar atau rusak:\n");
     for (const auto& problem : survey.problems) {
-      std::printf("  %s: %s\n", problem.name.c_str(), problem.reason.c_str());
+      std::printf("  %s: %s\n", recitations::ShownName(problem.name).c_str(),
+                  problem.reason.c_str());
     }
   }
   return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
 }
 
+// On a terminal, each verse as it starts: its reference, Arabic text and
+// translation (the reference alone without the delivered data files); off
+// one, its reference and file.
 class PlaybackOutput : public recitations::PlaybackListener {
  public:
-  void OnPlaying(core::Verse verse, const std::string& file, int round) override {
-    std::printf("%s%s  %s\n", core::VerseLabel(verse).c_str(),
-                round > 1 ? (" (" + std::to_string(round) + ")").c_str() : "", file.c_str());
+  PlaybackOutput(bool terminal, const core::VerseStore* texts)
+      : terminal_(terminal), texts_(texts) {}
+  void OnRound(int round, int of, const core::VerseRange& range) override {
+    std::string span = core::VerseLabel(range.first);
+    if (!(range.last == range.first)) span += "-" + core::VerseLabel(range.last);
+    std::printf("%sPutaran %d dari %d: %s\n", terminal_ && round > 1 ? "\n" : "", round, of,
+                span.c_str());
+    std::fflush(stdout);
+  }
+  void OnPlaying(core::Verse verse, const std::string& file, int repetition) override {
+    const std::string label =
+        core::VerseLabel(verse) + (repetition > 1 ? " (" + std::to_string(repetition) + ")" : "");
+    if (!terminal_) {
+      std::printf("%s  %s\n", label.c_str(), recitations::ShownName(file).c_str());
+    } else if (texts_ == nullptr) {
+      std::printf("%s\n", label.c_str());
+    } else {
+      const std::string arabic(texts_->arabic.At(verse.surah, verse.verse));
+      const std::string translation(texts_->translation.At(verse.surah, verse.verse));
+      std::printf("%s\n%s\n%s\n", label.c_str(), arabic.c_str(), translation.c_str());
+    }
+    std::fflush(stdout);
+  }
+  void OnPause(double seconds) override {
+    if (!terminal_) return;
+    char text[G_ASCII_DTOSTR_BUF_SIZE];
+    std::string shown = g_ascii_formatd(text, sizeof text, "%.1f", seconds);
+    std::replace(shown.begin(), shown.end(), '.', ',');
+    std::printf("  (jeda %s detik)\n", shown.c_str());
     std::fflush(stdout);
   }
   void OnMissing(core::Verse verse, const std::string& expected) override {
     Say("ayat " + core::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
   }
+  void OnLengthUnknown(core::Verse verse, const std::string& file) override {
+    Say(recitations::ShownName(file) +
+        ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
+        core::VerseLabel(verse));
+  }
   void OnPlayerFailed(core::Verse verse, const std::string& why) override {
     Say("pemutar gagal pada ayat " + core::VerseLabel(verse) + ": " + why);
   }
+
+ private:
+  bool terminal_;
+  const core::VerseStore* texts_;
 };
 
 int RunPlay(const Command& command) {
@@ -277,16 +380,59 @@ int RunPlay(const Command& command) {
   if (!folder) return 2;
   recitations::PlaybackOptions options;
   options.verses = core::VersesOf(*range);
-  options.repeat = command.repeat;
+  const std::int64_t plays =
+      recitations::PlannedPlays(static_cast<std::int64_t>(options.verses.size()), command.practice);
+  if (plays > recitations::kMostPlannedPlays) {
+    return Usage("terlalu banyak ayat untuk diputar: " + std::to_string(plays) +
+                 " kali (paling banyak " + std::to_string(recitations::kMostPlannedPlays) +
+                 "); kurangi --ulang, --putaran atau rentangnya");
+  }
+  options.settings = command.practice;
   options.folder = *folder;
   const char* player = g_getenv(kPlayerOverride);
-  options.player = player != nullptr && *player != '\0' ? player : "/usr/bin/mplayer";
+  options.player = player != nullptr && *player != '\0' ? player : std::string(core::kPlayerPath);
   options.stop = &g_stop;
-  PlaybackOutput output;
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+  std::optional<core::VerseStore> texts;
+  if (terminal) {
+    std::string why;
+    texts = core::LoadDeliveredTexts(*folder, &why);
+    if (!texts) Say("teks ayat tidak ditampilkan: " + why);
+  }
+  PlaybackOutput output(terminal, texts ? &*texts : nullptr);
   const recitations::PlaybackReport report = recitations::Play(options, output);
   if (report.stopped) Say("dihentikan");
-  if (report.player_missing && report.played == 0) return 2;
-  return report.stopped || report.missing > 0 || report.failed > 0 || report.player_missing ? 1 : 0;
+  if (report.no_sound_device) {
+    Say("tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
+        "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
+        "kartu suara yang dikenal sistem dengan 'aplay -l'");
+    return 1;
+  }
+  if (!report.player_not_started.empty()) {
+    Say(report.player_not_started);
+    return report.played == 0 ? 2 : 1;
+  }
+  return report.stopped || report.missing > 0 || report.failed > 0 || report.unknown_lengths > 0
+             ? 1
+             : 0;
+}
+
+// A decimal number as typed: digits with at most one '.' or ',' among them.
+std::optional<double> DecimalValue(const std::string& text) {
+  int digits = 0, points = 0;
+  for (const char c : text) {
+    if (g_ascii_isdigit(c)) {
+      ++digits;
+    } else if (c == '.' || c == ',') {
+      ++points;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0 || points > 1 || digits > 9) return std::nullopt;
+  std::string dotted = text;
+  std::replace(dotted.begin(), dotted.end(), ',', '.');
+  return g_ascii_strtod(dotted.c_str(), nullptr);
 }
 
 }  // namespace
@@ -304,6 +450,9 @@ int main(int argc, char** argv) {
     if (argument == "-h" || argument == "--help") {
       std::fputs(kHelp, stdout);
       return 0;
+    } else if (argument == "--version") {
+      std::printf("%s %s\n", kProgram, std::string(core::kVersion).c_str());
+      return 0;
     } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
       command.folder = value("--folder");
       if (!command.folder || command.folder->empty()) return Usage("--folder memerlukan FOLDER");
@@ -311,11 +460,48 @@ int main(int argc, char** argv) {
       command.copy = true;
     } else if (argument == "--ganti") {
       command.replace = true;
+    } else if (argument == "--tanpa-md5") {
+      command.ignore_digests = true;
+    } else if (argument == "--susunan" || argument.rfind("--susunan=", 0) == 0) {
+      command.layout = value("--susunan");
+      if (!command.layout) return Usage("--susunan memerlukan SSSVVV, SSS/VVV, N atau S");
+    } else if (argument == "--surat" || argument.rfind("--surat=", 0) == 0) {
+      const auto text = value("--surat");
+      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
+      if (!n || *n < 1 || *n > core::kSurahCount)
+        return Usage("--surat memerlukan bilangan 1 sampai 114");
+      command.surah = *n;
     } else if (argument == "--ulang" || argument.rfind("--ulang=", 0) == 0) {
       const auto text = value("--ulang");
       const auto n = text ? core::DigitsValue(*text) : std::nullopt;
       if (!n || *n < 1 || *n > 1000) return Usage("--ulang memerlukan bilangan 1 sampai 1000");
-      command.repeat = *n;
+      command.practice.repeat = *n;
+    } else if (argument == "--putaran" || argument.rfind("--putaran=", 0) == 0) {
+      const auto text = value("--putaran");
+      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
+      if (!n || *n < 1 || *n > 1000) return Usage("--putaran memerlukan bilangan 1 sampai 1000");
+      command.practice.rounds = *n;
+    } else if (argument == "--jeda-putaran" || argument.rfind("--jeda-putaran=", 0) == 0) {
+      const auto text = value("--jeda-putaran");
+      const auto seconds = text ? DecimalValue(*text) : std::nullopt;
+      if (!seconds || *seconds > 3600) {
+        return Usage("--jeda-putaran memerlukan lama dalam detik, 0 sampai 3600");
+      }
+      command.practice.round_pause = *seconds;
+    } else if (argument == "--bertahap") {
+      command.practice.stepwise = true;
+    } else if (argument == "--kecepatan" || argument.rfind("--kecepatan=", 0) == 0) {
+      const auto text = value("--kecepatan");
+      const auto speed = text ? DecimalValue(*text) : std::nullopt;
+      if (!speed || *speed < recitations::kSlowest || *speed > recitations::kFastest) {
+        return Usage("--kecepatan memerlukan bilangan 0,5 sampai 1,5");
+      }
+      command.practice.speed = *speed;
+    } else if (argument == "--jeda-ayat" || argument.rfind("--jeda-ayat=", 0) == 0) {
+      const auto text = value("--jeda-ayat");
+      const auto factor = text ? DecimalValue(*text) : std::nullopt;
+      if (!factor || *factor > 10) return Usage("--jeda-ayat memerlukan bilangan 0 sampai 10");
+      command.practice.verse_pause = *factor;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Usage("pilihan tidak dikenal: " + argument);
     } else if (command.name.empty()) {

@@ -30,7 +30,7 @@ const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesi
 struct Case {
   const char* name;
   std::vector<std::string> before;  // laid out under the root before the run
-  const char* xdg_data_home;        // relative to the root; nullptr: unset
+  const char* xdg_data_home;        // relative to the root; "=" first: as it is; nullptr: unset
   const char* current;              // the launcher's current folder
   bool reader_installed;
   const char* runs_in;             // where the reader must start; nullptr: not at all
@@ -62,6 +62,14 @@ const Case kCases[] = {
     {"OtherwiseTheUserFolderUnderHome",
      {},
      nullptr,
+     "work",
+     true,
+     "home/.local/share/kelvanta",
+     Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta"))},
+    // The XDG rules: a relative path is invalid and ignored.
+    {"RelativeXdgDataHomeIgnored",
+     {},
+     "=data",
      "work",
      true,
      "home/.local/share/kelvanta",
@@ -215,9 +223,13 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   gchar** environment = g_get_environ();
   environment = g_environ_setenv(environment, "HOME", Path("home").c_str(), TRUE);
   environment = g_environ_setenv(environment, "KELVANTA_RECORD_TO", record_.c_str(), TRUE);
-  environment = c.xdg_data_home != nullptr ? g_environ_setenv(environment, "XDG_DATA_HOME",
-                                                              Path(c.xdg_data_home).c_str(), TRUE)
-                                           : g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  if (c.xdg_data_home == nullptr) {
+    environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  } else {
+    const std::string value =
+        c.xdg_data_home[0] == '=' ? c.xdg_data_home + 1 : Path(c.xdg_data_home);
+    environment = g_environ_setenv(environment, "XDG_DATA_HOME", value.c_str(), TRUE);
+  }
   const std::string current =
       std::string(c.current).rfind("<", 0) == 0 ? Expand(c.current) : Path(c.current);
   gchar* argv[] = {launcher_.data(), const_cast<gchar*>("--sync"), const_cast<gchar*>("two words"),
@@ -240,7 +252,7 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
     EXPECT_EQ(ReadFile("record"), Path(c.runs_in) + "\n" + reader_ + "\n--sync\ntwo words\n");
   } else {
     EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(errors.find("kelvanta: the reader program " + reader_), std::string::npos) << errors;
+    EXPECT_NE(errors.find("kelvanta: program pembaca " + reader_), std::string::npos) << errors;
     EXPECT_FALSE(g_file_test(record_.c_str(), G_FILE_TEST_EXISTS));
   }
 
@@ -251,6 +263,16 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   std::sort(listed.begin(), listed.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);
+}
+
+TEST(LauncherVersionTest, PrintsItsVersionAndStartsNothing) {
+  gchar* argv[] = {const_cast<gchar*>(KELVANTA_LAUNCHER), const_cast<gchar*>("--version"), nullptr};
+  gchar* out = nullptr;
+  gint status = 0;
+  ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
+                           &out, nullptr, &status, nullptr));
+  EXPECT_EQ(Take(out), "kelvanta 1.02\n");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherTest, testing::ValuesIn(kCases),

@@ -28,12 +28,15 @@ class CheckTest : public testing::Test {
     ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
     for (int s = 1; s <= core::kSurahCount; ++s) {
       for (int v = 1; v <= core::VerseCount(s); ++v) {
-        sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3", "ID3");
+        sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3",
+                        "ID3");
       }
     }
   }
   std::string suara() const { return dir_ / "work/suara"; }
-  sets::Run Check() { return sets::RunProgram(dir_.path(), {kCommand, "periksa", "--folder", "work"}); }
+  sets::Run Check() {
+    return sets::RunProgram(dir_.path(), {kCommand, "periksa", "--folder", "work"});
+  }
   sets::TempDir dir_;
 };
 
@@ -59,17 +62,20 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   sets::WriteFile(suara() + "/4,1.wav", "RIFF");  // played before 4,1.mp3
   ASSERT_EQ(g_mkdir((suara() + "/114,6.mp3").c_str(), 0755), 0);
   sets::WriteFile(suara() + "/.kelvanta-suara-77-1.part", "ID");
+  sets::WriteFile(suara() + "/\x1b[2J\xe2\x80\xae.mp3", "ID3");  // clears the screen, turns text
   const std::vector<std::string> before = sets::List(suara());
 
   const sets::Run run = Check();
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Contains(run.out, "    2  Al Baqarah               285/286\n"
-                                "    3  Ali 'Imran               198/200\n"))
+  EXPECT_TRUE(Contains(run.out,
+                       "    2  Al Baqarah               285/286\n"
+                       "    3  Ali 'Imran               198/200\n"))
       << run.out;
   EXPECT_TRUE(Contains(run.out,
                        "Ayat yang punya rekaman: 6232 dari 6236\n"
-                       "Belum ada:\n  2:142\n  3:1-2\n  114:6\n"
+                       "Belum ada:\n  2:142, 3:1-2, 114:6\n"
                        "Tidak akan diputar atau rusak:\n"
+                       "  \\x1b[2J\\u202e.mp3: nama yang tidak dicari pembaca\n"
                        "  .kelvanta-suara-77-1.part: sisa impor yang terhenti\n"
                        "  002255.mp3: nama yang tidak dicari pembaca\n"
                        "  02,5.mp3: nama yang tidak dicari pembaca\n"
@@ -97,27 +103,32 @@ class PlayTest : public testing::Test {
   std::vector<std::string> Environment() const {
     return {"KELVANTA_SUARA_PEMUTAR=" STAND_IN_PLAYER, "KELVANTA_RECORD_PLAYS_TO=" + plays()};
   }
-  std::string Played(const std::string& name) const {
-    return "-really-quiet\t-noconsolecontrols\t-nolirc\t-vo\tnull\t" + suara() + "/" + name + "\n";
+  // One player's arguments, playing `names` one after another.
+  std::string Played(const std::vector<std::string>& names) const {
+    std::string line =
+        "-really-quiet\t-msglevel\tcplayer=1:identify=4\t-noconsolecontrols\t-nolirc\t-vo\tnull";
+    for (const std::string& name : names) line += "\t" + suara() + "/" + name;
+    return line + "\n";
   }
   sets::TempDir dir_;
 };
 
+// Without a pause asked, the whole range goes to one player, gapless.
 TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
   const sets::Run run = sets::RunProgram(
-      dir_.path(), {kCommand, "putar", "1:1-1:3", "--ulang", "2", "--folder", "work"}, Environment());
+      dir_.path(), {kCommand, "putar", "1:1-1:3", "--ulang", "2", "--folder", "work"},
+      Environment());
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(sets::ReadFile(plays()),
-            Played("1,1.wav") + Played("1,1.wav") + Played("1,3.mp3") + Played("1,3.mp3"));
-  EXPECT_EQ(run.out, "1:1  " + suara() + "/1,1.wav\n1:1 (2)  " + suara() + "/1,1.wav\n" +
-                         "1:3  " + suara() + "/1,3.mp3\n1:3 (2)  " + suara() + "/1,3.mp3\n");
+  EXPECT_EQ(sets::ReadFile(plays()), Played({"1,1.wav", "1,1.wav", "1,3.mp3", "1,3.mp3"}));
+  EXPECT_EQ(run.out, "1:1  " + suara() + "/1,1.wav\n1:1 (2)  " + suara() + "/1,1.wav\n" + "1:3  " +
+                         suara() + "/1,3.mp3\n1:3 (2)  " + suara() + "/1,3.mp3\n");
   EXPECT_EQ(run.err, "kelvanta-suara: ayat 1:2 dilewati: suara/1,2.mp3 (atau .wav) tidak ada\n");
 
   g_remove(plays().c_str());
-  const sets::Run across =
-      sets::RunProgram(dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
+  const sets::Run across = sets::RunProgram(
+      dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
   EXPECT_EQ(across.status, 0) << across.err;
-  EXPECT_EQ(sets::ReadFile(plays()), Played("1,7.mp3") + Played("2,1.mp3"));
+  EXPECT_EQ(sets::ReadFile(plays()), Played({"1,7.mp3", "2,1.mp3"}));
 }
 
 TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
@@ -128,8 +139,8 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
       {"dua", "rentang \"dua\" tidak dapat dibaca"},
   };
   for (const auto& [range, message] : cases) {
-    const sets::Run run =
-        sets::RunProgram(dir_.path(), {kCommand, "putar", range, "--folder", "work"}, Environment());
+    const sets::Run run = sets::RunProgram(
+        dir_.path(), {kCommand, "putar", range, "--folder", "work"}, Environment());
     EXPECT_EQ(run.status, 2) << range;
     EXPECT_EQ(run.err.rfind(std::string("kelvanta-suara: ") + message, 0), 0u) << run.err;
   }
@@ -150,16 +161,17 @@ TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
     gchar** env = g_get_environ();
     for (const std::string& setting : Environment()) {
       const std::size_t equals = setting.find('=');
-      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, TRUE);
+      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1,
+                             TRUE);
     }
     env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
     if (stubborn) env = g_environ_setenv(env, "KELVANTA_PLAYER_STUBBORN", "1", TRUE);
     GPid pid = 0;
-    const bool started = g_spawn_async(dir_.path().c_str(), argv.data(), env,
-                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
-                                                                G_SPAWN_STDOUT_TO_DEV_NULL |
-                                                                G_SPAWN_STDERR_TO_DEV_NULL),
-                                       nullptr, nullptr, &pid, nullptr);
+    const bool started = g_spawn_async(
+        dir_.path().c_str(), argv.data(), env,
+        static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                 G_SPAWN_STDERR_TO_DEV_NULL),
+        nullptr, nullptr, &pid, nullptr);
     g_strfreev(env);
     ASSERT_TRUE(started);
     const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
@@ -177,7 +189,7 @@ TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     // The player was ended and reaped by the command: no process, no zombie.
     EXPECT_FALSE(g_file_test(("/proc/" + std::to_string(player)).c_str(), G_FILE_TEST_EXISTS));
-    EXPECT_EQ(sets::ReadFile(plays()), Played("1,1.wav"));
+    EXPECT_EQ(sets::ReadFile(plays()), Played({"1,1.wav", "1,3.mp3", "1,7.mp3"}));
   }
 }
 

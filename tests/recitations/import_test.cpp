@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,9 @@ std::string SourceOf(const sets::TempDir& dir, const std::vector<Entry>& entries
     sets::WriteFolder(dir / "set", entries);
     return dir / "set";
   }
-  const std::string path = dir / (format == Format::kZip ? "set.zip" : format == Format::kTar ? "set.tar" : "set.tar.gz");
+  const std::string path = dir / (format == Format::kZip   ? "set.zip"
+                                  : format == Format::kTar ? "set.tar"
+                                                           : "set.tar.gz");
   sets::WriteArchive(path, format, entries);
   return path;
 }
@@ -71,10 +76,11 @@ class ImportTest : public testing::Test {
   void SetUp() override { ASSERT_EQ(g_mkdir(work().c_str(), 0755), 0); }
   std::string work() const { return dir_ / "work"; }
   std::string suara() const { return dir_ / "work/suara"; }
-  sets::Run Import(const std::string& source, std::vector<std::string> options = {}) {
+  sets::Run Import(const std::string& source, std::vector<std::string> options = {},
+                   const std::vector<std::string>& environment = {}) {
     std::vector<std::string> argv = {kCommand, "impor", source, "--folder", work()};
     argv.insert(argv.end(), options.begin(), options.end());
-    return sets::RunProgram(dir_.path(), argv);
+    return sets::RunProgram(dir_.path(), argv, environment);
   }
   sets::TempDir dir_;
 };
@@ -104,8 +110,9 @@ TEST_P(LayoutTest, ImportsTheWholeCatalogueThenFindsItAllThere) {
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
   EXPECT_TRUE(Contains(first.out, std::string("Susunan nama: ") + c.shown + "\n")) << first.out;
-  EXPECT_TRUE(Contains(first.out, "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
-                                  "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
+  EXPECT_TRUE(Contains(first.out,
+                       "Diimpor: 6236\nSudah ada: 0\nDilewati: 1 (bukan rekaman: 1)\n"
+                       "Gagal: 0\nAyat yang punya rekaman: 6236 dari 6236\n"))
       << first.out;
   EXPECT_EQ(first.out.find('\r'), std::string::npos) << "progress drawn off a terminal";
   EXPECT_EQ(CheckImported(suara()), core::kTotalVerses);
@@ -135,7 +142,8 @@ const LayoutCase kLayoutCases[] = {
     {"PlainFolderTarGz", Layout::kPlainFolder, false, Format::kTarGz, "", "SSS/VVV"},
     {"GlobalNumberFolder", Layout::kGlobalNumber, true, Format::kZip, "", "N (nomor ayat 1-6236)"},
     {"GlobalNumberZip", Layout::kGlobalNumber, false, Format::kZip, "q", "N (nomor ayat 1-6236)"},
-    {"GlobalNumberTarGz", Layout::kGlobalNumber, false, Format::kTarGz, "", "N (nomor ayat 1-6236)"},
+    {"GlobalNumberTarGz", Layout::kGlobalNumber, false, Format::kTarGz, "",
+     "N (nomor ayat 1-6236)"},
 };
 INSTANTIATE_TEST_SUITE_P(, LayoutTest, testing::ValuesIn(kLayoutCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -159,23 +167,33 @@ TEST_F(ImportTest, RefusesAMixOfLayoutsNamingOneFileOfEach) {
   EXPECT_TRUE(sets::List(suara()).empty());
 }
 
-TEST_F(ImportTest, SkipsVerseZeroAndOtherFilesAndRefusesVersesBeyondTheCatalogue) {
+TEST_F(ImportTest, SkipsOpeningsAndOtherFilesCountsOtherFormatsAndRefusesVersesBeyondTheCatalogue) {
   const std::string source = SourceOf(
       dir_,
-      {File("q/001000.mp3", "opening"), File("q/001001.mp3", sets::Content(1, 1)),
-       File("q/001008.mp3", "beyond"), File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"),
-       File("q/114006.WAV", "RIFF")},
+      {File("q/000000.mp3", "opening"), File("q/001000.mp3", "opening"),
+       File("q/001001.mp3", sets::Content(1, 1)), File("q/001008.mp3", "beyond"),
+       File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"), File("q/114006.WAV", "RIFF"),
+       File("q/002001.ogg", "OggS"), File("q/002002.ogg", "OggS")},
       Format::kZip, true);
-  const sets::Run run = Import(source);
+  // 001008 and 114006 fit no layout together: the set is not guessed.
+  sets::Run run = Import(source);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(Contains(run.err, "q/114006.WAV tidak sesuai susunan mana pun")) << run.err;
+  EXPECT_TRUE(sets::List(suara()).empty());
+
+  run = Import(source, {"--susunan", "SSSVVV"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
-  EXPECT_TRUE(Contains(run.out, "Diimpor: 2\nSudah ada: 0\n"
-                                "Dilewati: 3 (ayat 0 (pembuka): 1, bukan rekaman: 2)\n"
-                                "Gagal: 1 (di luar katalog: 1)\n"
-                                "Ayat yang punya rekaman: 2 dari 6236\n"
-                                "Belum ada:\n  1:2-7\n  2:1-286\n"))
+  EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\nTujuan: "));
+  EXPECT_TRUE(Contains(run.out,
+                       "Diimpor: 2\nSudah ada: 0\n"
+                       "Dilewati: 4 (ayat 0 (pembuka): 2, bukan rekaman: 2)\n"
+                       "Gagal: 1 (di luar katalog: 1)\n"
+                       "Format yang tidak diputar pembaca: 2 (.ogg: 2); ubah dulu ke .mp3 "
+                       "(lihat man kelvanta-suara)\n"
+                       "Ayat yang punya rekaman: 2 dari 6236\n"
+                       "Belum ada:\n  1:2-114:5\n"))
       << run.out;
-  EXPECT_TRUE(Contains(run.out, "  114:1-5\n")) << run.out;
   EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
 }
 
@@ -203,11 +221,11 @@ TEST_F(ImportTest, Md5ListChecksEveryListedFile) {
 }
 
 TEST_F(ImportTest, RecitationsInPlaceStayUnlessReplacedAndSameBytesCountAsThere) {
-  const std::string source = SourceOf(
-      dir_,
-      {File("001001.mp3", sets::Content(1, 1)), File("001002.mp3", sets::Content(1, 2)),
-       File("001003.mp3", sets::Content(1, 3))},
-      Format::kTarGz, false);
+  const std::string source =
+      SourceOf(dir_,
+               {File("001001.mp3", sets::Content(1, 1)), File("001002.mp3", sets::Content(1, 2)),
+                File("001003.mp3", sets::Content(1, 3))},
+               Format::kTarGz, false);
   ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
   sets::WriteFile(suara() + "/1,1.mp3", "the user's own");
   sets::WriteFile(suara() + "/1,2.mp3", sets::Content(1, 2));
@@ -290,8 +308,7 @@ const HostileCase kHostileCases[] = {
     {"Fifo", Format::kTarGz, Typed(Entry::kFifo, "001002.mp3"), "001002.mp3: bukan berkas biasa"},
     {"Device", Format::kTarGz, Typed(Entry::kDevice, "001002.mp3"),
      "001002.mp3: bukan berkas biasa"},
-    {"NotUtf8", Format::kTarGz, File("\xff\xfe/001002.mp3", "x"),
-     "\xef\xbf\xbd\xef\xbf\xbd/001002.mp3: nama bukan UTF-8"},
+    {"NotUtf8", Format::kTarGz, File("q/\xff\xfe.mp3", "x"), "q/\\xff\\xfe.mp3: nama bukan UTF-8"},
     {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
     // 65 MiB of zeros: a few kilobytes once compressed.
     {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
@@ -307,15 +324,19 @@ std::vector<Entry> Sized(int verses_of_surah_2, std::size_t size) {
     for (int v = 1; v <= (s == 1 ? 7 : verses_of_surah_2); ++v) {
       std::string content = sets::Content(s, v);
       content.resize(size, '.');
-      entries.push_back(File("00" + std::to_string(s) + (v < 10 ? "00" : "0") + std::to_string(v) + ".mp3",
-                             content));
+      entries.push_back(File(
+          "00" + std::to_string(s) + (v < 10 ? "00" : "0") + std::to_string(v) + ".mp3", content));
     }
   }
   return entries;
 }
 
 TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
-  const std::vector<Entry> entries = Sized(3, 10000);
+  std::vector<Entry> entries = Sized(3, 10000);
+  // An md5 list first: the entries after the cut are not reported absent.
+  std::string list;
+  for (const Entry& entry : entries) list += sets::Md5Line(entry.content, entry.path);
+  entries.insert(entries.begin(), File("sums.md5", list));
   const std::string source = dir_ / "set.tar";
   sets::WriteArchive(source, Format::kTar, entries);
   // Cut inside the data of the sixth entry (each takes a header block and
@@ -325,7 +346,13 @@ TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
   ASSERT_EQ(truncate(source.c_str(), status.st_size * 11 / 20), 0);
   const sets::Run run = Import(source);
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Contains(run.err, ": rusak atau tidak terbaca")) << run.err;
+  // The cut first, then at most the one entry it fell in.
+  EXPECT_EQ(run.err.rfind(
+                "kelvanta-suara: " + source + ": rusak atau tidak terbaca (terpotong setelah ", 0),
+            0u)
+      << run.err;
+  EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+  EXPECT_FALSE(Contains(run.err, "tercantum")) << run.err;
   EXPECT_TRUE(Temporaries(suara()).empty());
   const std::vector<std::string> names = sets::List(suara());
   EXPECT_GE(names.size(), 3u);
@@ -338,49 +365,54 @@ TEST_F(ImportTest, AnArchiveCutShortKeepsWhatCameWholeAndNamesTheRest) {
   }
 }
 
-// Runs the import in the background and sends it SIGINT once the first
-// recitations are in place.
-TEST_F(ImportTest, StoppedWithCtrlCLeavesNoHalfFileAndTheNextRunFinishes) {
+// Runs the import in the background and sends it a stop signal (Ctrl+C,
+// a closed terminal, a polite kill) once the first recitations are in place.
+TEST_F(ImportTest, StoppedBySignalLeavesNoHalfFileAndTheNextRunFinishes) {
   std::vector<Entry> entries = sets::FullSet(Layout::kSurahVerse);
   for (Entry& entry : entries) entry.content.resize(16384, '.');
   const std::string source = dir_ / "set.tar.gz";
   sets::WriteArchive(source, Format::kTarGz, entries);
 
-  std::vector<std::string> arguments = {kCommand, "impor", source, "--folder", work()};
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  gint err_fd = -1;
-  ASSERT_TRUE(g_spawn_async_with_pipes(dir_.path().c_str(), argv.data(), nullptr,
-                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
-                                                                G_SPAWN_STDOUT_TO_DEV_NULL),
-                                       nullptr, nullptr, &pid, nullptr, nullptr, &err_fd, nullptr));
-  const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
-  while (!g_file_test((suara() + "/1,1.mp3").c_str(), G_FILE_TEST_EXISTS) &&
-         g_get_monotonic_time() < deadline) {
-    g_usleep(500);
-  }
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  g_spawn_close_pid(pid);
-  std::string err;
-  char buffer[4096];
-  for (ssize_t n; (n = read(err_fd, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
-  close(err_fd);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(err, "kelvanta-suara: dihentikan\n");
-  EXPECT_TRUE(Temporaries(suara()).empty());
-  const int kept = static_cast<int>(sets::List(suara()).size());
-  EXPECT_GT(kept, 0);
-  EXPECT_LT(kept, core::kTotalVerses);
-  for (const std::string& name : sets::List(suara())) {
-    EXPECT_EQ(g_file_test((suara() + "/" + name).c_str(), G_FILE_TEST_IS_REGULAR), TRUE);
-    GStatBuf file;
-    ASSERT_EQ(g_stat((suara() + "/" + name).c_str(), &file), 0);
-    EXPECT_EQ(file.st_size, 16384) << name;
+  int kept = 0;
+  for (const int signal_number : {SIGINT, SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    sets::RemoveTree(suara());
+    std::vector<std::string> arguments = {kCommand, "impor", source, "--folder", work()};
+    std::vector<gchar*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    GPid pid = 0;
+    gint err_fd = -1;
+    ASSERT_TRUE(g_spawn_async_with_pipes(
+        dir_.path().c_str(), argv.data(), nullptr,
+        static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+        nullptr, &pid, nullptr, nullptr, &err_fd, nullptr));
+    const gint64 deadline = g_get_monotonic_time() + 20 * G_USEC_PER_SEC;
+    while (!g_file_test((suara() + "/1,1.mp3").c_str(), G_FILE_TEST_EXISTS) &&
+           g_get_monotonic_time() < deadline) {
+      g_usleep(500);
+    }
+    ASSERT_EQ(kill(pid, signal_number), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    g_spawn_close_pid(pid);
+    std::string err;
+    char buffer[4096];
+    for (ssize_t n; (n = read(err_fd, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+    close(err_fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(err, "kelvanta-suara: dihentikan\n");
+    EXPECT_TRUE(Temporaries(suara()).empty());
+    kept = static_cast<int>(sets::List(suara()).size());
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, core::kTotalVerses);
+    for (const std::string& name : sets::List(suara())) {
+      GStatBuf file;
+      ASSERT_EQ(g_lstat((suara() + "/" + name).c_str(), &file), 0);
+      EXPECT_TRUE(S_ISREG(file.st_mode)) << name;
+      EXPECT_EQ(file.st_size, 16384) << name;
+    }
   }
 
   const sets::Run again = Import(source);
@@ -427,7 +459,8 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
 // On a terminal a progress line is drawn in place, then the report follows
 // on lines of its own.
 TEST_F(ImportTest, DrawsProgressOnlyOnATerminal) {
-  const std::string source = SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
+  const std::string source =
+      SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
   int terminal = -1;
   const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
   ASSERT_GE(pid, 0);
@@ -463,7 +496,10 @@ TEST_F(ImportTest, UsageAndUnreadableSourcesDoNothing) {
       {{"impor", "a", "b"}, "impor memerlukan tepat satu SUMBER"},
       {{"impor", "x", "--kilat"}, "pilihan tidak dikenal: --kilat"},
       {{"impor", "tidak-ada.zip", "--folder", "work"}, "tidak-ada.zip: tidak ada"},
-      {{"impor", "notes.txt", "--folder", "work"}, "notes.txt: bukan arsip yang terbaca"},
+      {{"impor", "notes.txt", "--folder", "work"}, "notes.txt: bukan arsip ("},
+      {{"impor", "x", "--susunan", "SV"}, "--susunan memerlukan SSSVVV, SSS/VVV, N atau S"},
+      {{"impor", "x", "--susunan", "S"}, "--susunan S memerlukan --surat S"},
+      {{"impor", "x", "--surat", "2"}, "--surat hanya berlaku dengan --susunan S"},
       {{"impor", "notes.txt", "--folder", "nowhere"}, "nowhere: folder tidak ada"},
       {{"putar", "--ulang", "0", "1"}, "--ulang memerlukan bilangan"},
   };
@@ -479,6 +515,401 @@ TEST_F(ImportTest, UsageAndUnreadableSourcesDoNothing) {
   const sets::Run help = sets::RunProgram(dir_.path(), {kCommand, "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Pemakaian:\n  kelvanta-suara impor SUMBER", 0), 0u) << help.out;
+  EXPECT_TRUE(Contains(help.out, "--susunan")) << help.out;
+  const sets::Run version = sets::RunProgram(dir_.path(), {kCommand, "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "kelvanta-suara 1.02\n");
+}
+
+// Sets named in ways a single name cannot tell apart: each is read from the
+// whole set (or refused), landing every file on its own verse.
+TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    const char* source;  // inside the folder the entries are laid out in
+    std::vector<std::string> options;
+    std::vector<std::string> environment;
+    Format format;
+    bool folder;
+    int status;
+    const char* said;  // on standard output when imported, else on standard error
+    std::vector<std::string> landed;
+  };
+  auto numbered = [](const std::string& folder, int count, int width) {
+    std::vector<Entry> entries;
+    for (int i = 1; i <= count; ++i) {
+      std::string digits = std::to_string(i);
+      digits.insert(0, width - std::min<int>(width, static_cast<int>(digits.size())), '0');
+      entries.push_back(File(folder + digits + ".mp3", "ID3 " + std::to_string(i)));
+    }
+    return entries;
+  };
+  const Case cases[] = {
+      {"SurahFolderGivenItself",
+       numbered("Reciter/002/", 3, 3),
+       "Reciter/002",
+       {},
+       {},
+       Format::kZip,
+       true,
+       1,
+       "Susunan nama: S (surat 2)\n",
+       {"2,1.mp3", "2,2.mp3", "2,3.mp3"}},
+      {"SurahFolderUnnamed",
+       numbered("Baqarah/", 120, 3),
+       "Baqarah",
+       {},
+       {},
+       Format::kZip,
+       true,
+       2,
+       "120.mp3 dapat dibaca sebagai ayat 2:113 (nomor ayat 1-6236) atau sebagai ayat 120",
+       {}},
+      {"SurahFolderForced",
+       numbered("Baqarah/", 120, 3),
+       "Baqarah",
+       {"--susunan", "S", "--surat", "2"},
+       {},
+       Format::kZip,
+       true,
+       1,
+       "Susunan nama: S (surat 2)\n",
+       sets::List("")},
+      {"WholeSurahFiles",
+       numbered("", 114, 3),
+       "set.zip",
+       {},
+       {},
+       Format::kZip,
+       false,
+       2,
+       "berisi satu surat utuh per berkas, bukan per ayat",
+       {}},
+      {"SurahNamedFolder",
+       {File("Qari/002 Al-Baqarah/255.mp3", "ID3")},
+       "set.zip",
+       {},
+       {},
+       Format::kZip,
+       false,
+       1,
+       "Susunan nama: SSS/VVV\n",
+       {"2,255.mp3"}},
+      {"Utf8NamesUnderCLocale",
+       {File("Q\xc4\x81ri/001001.mp3", "ID3")},
+       "set.zip",
+       {},
+       {"LC_ALL=C"},
+       Format::kZip,
+       false,
+       1,
+       "Diimpor: 1\n",
+       {"1,1.mp3"}},
+      {"LegacyCodepageFolder",
+       {File("\xc7\xe4\xd1/001001.mp3", "ID3")},
+       "set.tar",
+       {},
+       {},
+       Format::kTar,
+       false,
+       1,
+       "Diimpor: 1\n",
+       {"1,1.mp3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sets::RemoveTree(dir_ / "src");
+    sets::RemoveTree(suara());
+    std::string source;
+    if (c.folder) {
+      sets::WriteFolder(dir_ / "src", c.entries);
+      source = dir_ / ("src/" + std::string(c.source));
+    } else {
+      ASSERT_EQ(g_mkdir((dir_ / "src").c_str(), 0755), 0);
+      source = dir_ / ("src/" + std::string(c.source));
+      sets::WriteArchive(source, c.format, c.entries);
+    }
+    const sets::Run run = Import(source, c.options, c.environment);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_TRUE(Contains(c.status == 2 ? run.err : run.out, c.said)) << run.out << run.err;
+    if (std::string(c.name) == "SurahFolderForced") {
+      const std::vector<std::string> landed = sets::List(suara());
+      EXPECT_EQ(landed.size(), 120u);
+      EXPECT_EQ(sets::ReadFile(suara() + "/2,120.mp3"), "ID3 120");
+    } else {
+      EXPECT_EQ(sets::List(suara()), c.landed);
+    }
+  }
+}
+
+// What is already under a recitation's name in suara/, and what an import
+// of 001001.mp3 (or .wav) makes of it: done only when the reader will play it.
+TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
+  auto write = [](const std::string& path, const std::string& content) {
+    sets::WriteFile(path, content);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& suara)> before;
+    const char* imported;  // the source's one file
+    std::string content;
+    std::vector<std::string> options;
+    const char* out;
+    const char* err;
+    std::vector<std::string> after;
+  };
+  const std::string good = sets::Content(1, 1);
+  const Case cases[] = {
+      {"EmptyFileReplaced",
+       [&](const std::string& d) { write(d + "/1,1.mp3", ""); },
+       "001001.mp3",
+       good,
+       {},
+       "Diimpor: 1\nSudah ada: 0\nDilewati",
+       "",
+       {"1,1.mp3"}},
+      {"EmptyWavRemoved",
+       [&](const std::string& d) { write(d + "/1,1.wav", ""); },
+       "001001.mp3",
+       good,
+       {},
+       "Diimpor: 1\nSudah ada: 0\nBerkas kosong dihapus: 1\n",
+       "",
+       {"1,1.mp3"}},
+      {"EmptyWavHidingAGoodMp3",
+       [&](const std::string& d) {
+         write(d + "/1,1.wav", "");
+         write(d + "/1,1.mp3", good);
+       },
+       "001001.mp3",
+       good,
+       {},
+       "Diimpor: 0\nSudah ada: 1\nBerkas kosong dihapus: 1\n",
+       "",
+       {"1,1.mp3"}},
+      {"FolderInTheWay",
+       [](const std::string& d) { g_mkdir((d + "/1,1.mp3").c_str(), 0755); },
+       "001001.mp3",
+       good,
+       {},
+       "Gagal: 1 (terhalang: 1)",
+       "kelvanta-suara: 001001.mp3: terhalang (1,1.mp3 adalah folder)\n",
+       {"1,1.mp3"}},
+      {"FifoInTheWayOfTheMp3",
+       [](const std::string& d) { mkfifo((d + "/1,1.wav").c_str(), 0644); },
+       "001001.mp3",
+       good,
+       {"--ganti"},
+       "Diimpor: 0\n",
+       "kelvanta-suara: 001001.mp3: terhalang (1,1.wav adalah FIFO)\n",
+       {"1,1.wav"}},
+      {"CoveredByAWav",
+       [&](const std::string& d) { write(d + "/1,1.wav", "RIFF"); },
+       "001001.mp3",
+       good,
+       {},
+       "Diimpor: 0\nSudah ada: 0\nTertutup .wav: 1 (",
+       "",
+       {"1,1.wav"}},
+      {"ReplacedOverAWav",
+       [&](const std::string& d) { write(d + "/1,1.wav", "RIFF"); },
+       "001001.mp3",
+       good,
+       {"--ganti"},
+       "Diimpor: 1\nSudah ada: 0\nBerkas ekstensi lain dihapus: 1\n",
+       "",
+       {"1,1.mp3"}},
+      {"WavOverAGoodMp3",
+       [&](const std::string& d) { write(d + "/1,1.mp3", good); },
+       "001001.wav",
+       "RIFF",
+       {},
+       "Diimpor: 0\nSudah ada: 1\n",
+       "",
+       {"1,1.mp3"}},
+      {"EmptyRecordingRefused",
+       [](const std::string&) {},
+       "001001.mp3",
+       "",
+       {},
+       "Diimpor: 0\n",
+       "kelvanta-suara: 001001.mp3: rekaman kosong\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sets::RemoveTree(suara());
+    ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
+    c.before(suara());
+    sets::RemoveTree(dir_ / "set.tar");
+    sets::WriteArchive(dir_ / "set.tar", Format::kTar, {File(c.imported, c.content)});
+    const sets::Run run = Import(dir_ / "set.tar", c.options);
+    EXPECT_EQ(run.status, 1);  // one verse of 6236 at most
+    EXPECT_TRUE(Contains(run.out, c.out)) << run.out;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(sets::List(suara()), c.after);
+    if (c.after == std::vector<std::string>{"1,1.mp3"} && std::string(c.name) != "FolderInTheWay") {
+      EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), good);
+    }
+  }
+}
+
+// Every form of md5 list is applied, wherever it sits and however it names
+// the files; a list that cannot be applied stops the import before anything
+// is written.
+TEST_F(ImportTest, Md5ListsInEveryFormAreAppliedOrStopTheImport) {
+  auto digest = [](const std::string& content) { return sets::Md5Line(content, "").substr(0, 32); };
+  const std::string one = digest(sets::Content(1, 1)), wrong = digest("other bytes");
+  struct Case {
+    const char* name;
+    const char* list;
+    std::string text;
+    std::vector<std::string> options;
+    int status;
+    const char* err;
+  };
+  const char* kMismatch = "kelvanta-suara: R/001002.mp3: md5 tidak cocok\n";
+  const Case cases[] = {
+      {"BsdTags",
+       "R/sums.md5",
+       "MD5 (001001.mp3) = " + one + "\nMD5 (001002.mp3) = " + wrong + "\n",
+       {},
+       1,
+       kMismatch},
+      {"ListInASubfolder",
+       "R/sums/list.md5",
+       one + "  ../001001.mp3\n" + wrong + "  ../001002.mp3\n",
+       {},
+       1,
+       kMismatch},
+      {"ListRepeatingItsFolder",
+       "R/list.md5",
+       one + "  R/001001.mp3\n" + wrong + "  R/001002.mp3\n",
+       {},
+       1,
+       kMismatch},
+      {"UpperCaseNames",
+       "R/list.md5",
+       one + "  001001.MP3\n" + wrong + " *001002.MP3\n",
+       {},
+       1,
+       kMismatch},
+      {"Sidecar", "R/001002.mp3.md5", wrong + "\n", {}, 1, kMismatch},
+      {"LineNotUnderstood",
+       "R/list.md5",
+       one + "  001001.mp3\nsee the web site\n" + wrong + "  001002.mp3\n",
+       {},
+       1,
+       "kelvanta-suara: R/list.md5: baris 2 tidak dipahami, dilewati\nkelvanta-suara: "
+       "R/001002.mp3: md5 tidak cocok\n"},
+      {"Ignored", "R/list.md5", wrong + "  001002.mp3\n", {"--tanpa-md5"}, 1, ""},
+      {"NoLineUnderstood",
+       "R/list.md5",
+       "see the web site\n",
+       {},
+       2,
+       "kelvanta-suara: R/list.md5: tidak ada baris daftar md5 yang dipahami (baris 1); impor "
+       "dengan "
+       "--tanpa-md5 bila memang dikehendaki; tidak ada yang diimpor\n"},
+      {"OverItsCap",
+       "R/list.md5",
+       std::string(1024 * 1024 + 1, '#'),
+       {},
+       2,
+       "kelvanta-suara: R/list.md5: daftar md5 lebih dari 1 MiB, tidak dibaca; impor dengan "
+       "--tanpa-md5 bila memang dikehendaki; tidak ada yang diimpor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sets::RemoveTree(suara());
+    sets::RemoveTree(dir_ / "set.zip");
+    sets::WriteArchive(dir_ / "set.zip", Format::kZip,
+                       {File(c.list, c.text), File("R/001001.mp3", sets::Content(1, 1)),
+                        File("R/001002.mp3", sets::Content(1, 2))});
+    const sets::Run run = Import(dir_ / "set.zip", c.options);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    const std::vector<std::string> imported = c.status == 2 ? std::vector<std::string>{}
+                                              : std::string(c.err).empty()
+                                                  ? std::vector<std::string>{"1,1.mp3", "1,2.mp3"}
+                                                  : std::vector<std::string>{"1,1.mp3"};
+    EXPECT_EQ(sets::List(suara()), imported);
+  }
+}
+
+// A zip's end record claiming `entries` (ZIP64), and nothing else.
+std::string ZipEndRecords(std::uint64_t entries) {
+  std::string bytes;
+  auto le = [&](std::uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  le(0x06064b50, 4), le(44, 8), le(45, 2), le(45, 2), le(0, 4), le(0, 4);
+  le(entries, 8), le(entries, 8), le(0, 8), le(0, 8);
+  le(0x07064b50, 4), le(0, 4), le(0, 8), le(1, 4);
+  le(0x06054b50, 4), le(0, 4), le(0xffff, 2), le(0xffff, 2), le(0xffffffff, 4), le(0xffffffff, 4);
+  le(0, 2);
+  return bytes;
+}
+
+// Sources that are no set are refused at once, naming why; so is a second
+// import into the same suara/.
+TEST_F(ImportTest, SourcesThatAreNoSetAreRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
+  sets::WriteFile(dir_ / "empty.zip", "");
+  sets::WriteFile(dir_ / "huge.zip", ZipEndRecords(200000));
+  const std::pair<std::string, const char*> cases[] = {
+      {dir_ / "pipe", "pipe: bukan folder atau berkas biasa (FIFO atau pipa)"},
+      {"/dev/zero", "/dev/zero: bukan folder atau berkas biasa (perangkat)"},
+      {dir_ / "empty.zip", "empty.zip: bukan arsip (berkas kosong)"},
+      {dir_ / "huge.zip", "huge.zip: 200000 entri, lebih dari 100000; bukan satu set rekaman"},
+  };
+  for (const auto& [source, said] : cases) {
+    const sets::Run run = Import(source);
+    EXPECT_EQ(run.status, 2) << source;
+    EXPECT_TRUE(Contains(run.err, said)) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+
+  sets::WriteArchive(dir_ / "set.zip", Format::kZip, {File("001001.mp3", sets::Content(1, 1))});
+  ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
+  const int held = open(suara().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const sets::Run second = Import(dir_ / "set.zip");
+  close(held);
+  EXPECT_EQ(second.status, 2);
+  EXPECT_TRUE(Contains(second.err, "suara: impor lain sedang berjalan ke folder ini"))
+      << second.err;
+  EXPECT_TRUE(sets::List(suara()).empty());
+}
+
+// Names that would drive a terminal are printed escaped where a terminal
+// reads them.
+TEST_F(ImportTest, NamesReachATerminalEscaped) {
+  sets::WriteArchive(
+      dir_ / "set.tar", Format::kTar,
+      {File("\x1b]0;owned\x07/001001.mp3", "x"), File("\xe2\x80\xaeq/../001002.mp3", "x")});
+  int terminal = -1;
+  const std::string source = dir_ / "set.tar";
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dup2(STDOUT_FILENO, STDERR_FILENO);
+    execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(terminal);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(Contains(out, "\\x1b]0;owned\\x07/001001.mp3: nama tidak layak")) << out;
+  EXPECT_TRUE(Contains(out, "\\u202eq/../001002.mp3: jalur dengan ..")) << out;
+  EXPECT_FALSE(Contains(out, "\x1b]0;")) << out;
+  EXPECT_FALSE(Contains(out, "\xe2\x80\xae")) << out;
 }
 
 }  // namespace

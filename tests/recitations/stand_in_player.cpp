@@ -1,8 +1,11 @@
 // Stand-in for the recitation player: appends one line to the file named by
-// KELVANTA_RECORD_PLAYS_TO, its arguments joined by tabs, and ends. With
-// KELVANTA_PLAYER_WAIT set it first writes its process id to the file named
-// there and waits to be ended, like a player in the middle of a long verse;
-// with KELVANTA_PLAYER_STUBBORN set as well it ignores SIGTERM.
+// KELVANTA_RECORD_PLAYS_TO, its arguments joined by tabs; says which file it
+// starts as mplayer does ("ID_FILENAME=" and the argument, for each
+// argument that names a file); writes KELVANTA_PLAYER_SAYS to its standard
+// error, when set; and ends with status KELVANTA_PLAYER_EXIT (0 when not
+// set). With KELVANTA_PLAYER_WAIT set it first writes its process id to the
+// file named there and waits to be ended, like a player in the middle of a
+// long verse; with KELVANTA_PLAYER_STUBBORN set as well it ignores SIGTERM.
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,6 +22,13 @@ int main(int argc, char** argv) {
     std::fprintf(file, "%s\n", line.c_str());
     std::fclose(file);
   }
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]).find('/') != std::string::npos && access(argv[i], F_OK) == 0) {
+      std::printf("ID_FILENAME=%s\n", argv[i]);
+    }
+  }
+  std::fflush(stdout);
+  if (const char* says = std::getenv("KELVANTA_PLAYER_SAYS")) std::fprintf(stderr, "%s\n", says);
   if (const char* wait = std::getenv("KELVANTA_PLAYER_WAIT")) {
     if (std::getenv("KELVANTA_PLAYER_STUBBORN") != nullptr) signal(SIGTERM, SIG_IGN);
     const std::string part = std::string(wait) + ".part";
@@ -29,5 +39,6 @@ int main(int argc, char** argv) {
     }
     for (;;) pause();
   }
-  return 0;
+  const char* status = std::getenv("KELVANTA_PLAYER_EXIT");
+  return status != nullptr ? std::atoi(status) : 0;
 }

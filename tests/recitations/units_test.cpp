@@ -2,61 +2,188 @@
 // and md5 lists, each as one table of cases.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/verses.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
-#include "core/verses.h"
 
 namespace recitations {
 namespace {
 
-TEST(NamingTest, ClassifiesEveryLayoutAndWhatIsNoRecitation) {
-  using K = NamedFile::Kind;
+// `count` files named by `name(i)` for i = 1..count.
+std::vector<std::string> Named(int count, const std::function<std::string(int)>& name) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= count; ++i) paths.push_back(name(i));
+  return paths;
+}
+
+std::string Padded(int n, int width) {
+  std::string digits = std::to_string(n);
+  return std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') +
+         digits;
+}
+
+// Each set is decided as a whole: the layout chosen, and the verse one of
+// its files lands on; or the refusal, with the words that say why.
+TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
   using L = Layout;
   struct Case {
-    const char* path;
-    K kind;
-    L layout;
-    core::Verse verse;
-    const char* extension;
+    const char* name;
+    std::vector<std::string> paths;
+    const char* source;
+    std::optional<LayoutChoice> layout;
+    const char* probe;  // a file of the set...
+    core::Verse verse;  // ...and the verse it lands on
+    const char* refusal;
   };
+  auto surah_verse = [](int i) { return "Q/" + Padded(2, 3) + Padded(i, 3) + ".mp3"; };
   const Case cases[] = {
-      {"002255.mp3", K::kRecitation, L::kSurahVerse, {2, 255}, ".mp3"},
-      {"Reciter_64kbps/114006.MP3", K::kRecitation, L::kSurahVerse, {114, 6}, ".mp3"},
-      {"a/b/001001.Wav", K::kRecitation, L::kSurahVerse, {1, 1}, ".wav"},
-      {"002/255.mp3", K::kRecitation, L::kSurahFolder, {2, 255}, ".mp3"},
-      {"top/2/255.mp3", K::kRecitation, L::kSurahFolder, {2, 255}, ".mp3"},
-      {"114/6.mp3", K::kRecitation, L::kSurahFolder, {114, 6}, ".mp3"},
-      {"262.mp3", K::kRecitation, L::kGlobalNumber, {2, 255}, ".mp3"},
-      {"1.mp3", K::kRecitation, L::kGlobalNumber, {1, 1}, ".mp3"},
-      {"6236.mp3", K::kRecitation, L::kGlobalNumber, {114, 6}, ".mp3"},
-      {"set/0008.mp3", K::kRecitation, L::kGlobalNumber, {2, 1}, ".mp3"},
-      {"001000.mp3", K::kVerseZero, L::kSurahVerse, {1, 0}, ".mp3"},
-      {"9/0.mp3", K::kVerseZero, L::kSurahFolder, {9, 0}, ".mp3"},
-      {"001008.mp3", K::kOutOfCatalogue, L::kSurahVerse, {1, 8}, ".mp3"},
-      {"115001.mp3", K::kOutOfCatalogue, L::kSurahVerse, {115, 1}, ".mp3"},
-      {"2/287.mp3", K::kOutOfCatalogue, L::kSurahFolder, {2, 287}, ".mp3"},
-      {"6237.mp3", K::kOutOfCatalogue, L::kGlobalNumber, {0, 0}, ".mp3"},
-      {"0.mp3", K::kOutOfCatalogue, L::kGlobalNumber, {0, 0}, ".mp3"},
+      {"SixDigitsPartial",
+       Named(286, surah_verse),
+       "set",
+       LayoutChoice{L::kSurahVerse},
+       "Q/002255.mp3",
+       {2, 255},
+       ""},
+      {"SixDigitsWithOpening",
+       {"001000.mp3", "001001.mp3", "114006.mp3"},
+       "set",
+       LayoutChoice{L::kSurahVerse},
+       "114006.mp3",
+       {114, 6},
+       ""},
+      {"NumberFolder",
+       Named(286, [](int i) { return "R/002/" + Padded(i, 3) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "R/002/255.mp3",
+       {2, 255},
+       ""},
+      {"PlainNumberFolderPartial",
+       Named(50, [](int i) { return "2/" + std::to_string(i) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "2/50.mp3",
+       {2, 50},
+       ""},
+      {"NamedFolder",
+       {"002 Al-Baqarah/255.mp3", "003_Ali-Imran/1.mp3"},
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "002 Al-Baqarah/255.mp3",
+       {2, 255},
+       ""},
+      {"SourceIsTheSurahFolder",
+       Named(286, [](int i) { return Padded(i, 3) + ".mp3"; }),
+       "002",
+       LayoutChoice{L::kOneSurah, 2},
+       "001.mp3",
+       {2, 1},
+       ""},
+      {"WholeQuranInsideNumberFolder",
+       Named(6236, [](int i) { return "64/" + std::to_string(i) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "64/262.mp3",
+       {2, 255},
+       ""},
+      {"WholeQuranInsideBitrateFolder",
+       Named(6236, [](int i) { return "128/" + Padded(i, 4) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "128/0262.mp3",
+       {2, 255},
+       ""},
+      {"WholeQuranInKbpsFolder",
+       Named(300, [](int i) { return "64kbps/" + Padded(i, 5) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "64kbps/00262.mp3",
+       {2, 255},
+       ""},
+      {"FirstVersesReadAlike",
+       Named(7, [](int i) { return std::to_string(i) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "7.mp3",
+       {1, 7},
+       ""},
+      {"WholeSurahFiles",
+       Named(114, [](int i) { return Padded(i, 3) + ".mp3"; }),
+       "Qari",
+       std::nullopt,
+       "",
+       {},
+       "satu surat utuh per berkas"},
+      {"SurahFolderUnnamed",
+       Named(286, [](int i) { return Padded(i, 3) + ".mp3"; }),
+       "Baqarah",
+       std::nullopt,
+       "",
+       {},
+       "286.mp3 dapat dibaca sebagai ayat 2:279 (nomor ayat 1-6236) atau sebagai ayat 286 dari "
+       "satu surat"},
+      {"MixOfShapes",
+       {"002255.mp3", "262.mp3", "263.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: 002255.mp3 (SSSVVV) dan 262.mp3 (N (nomor ayat 1-6236))"},
+      {"MixOfFolders",
+       {"002/1.mp3", "q/262.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: 002/1.mp3 (SSS/VVV) dan q/262.mp3"},
+      {"FitsNone",
+       {"001001.mp3", "001008.mp3", "114006.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "114006.mp3 tidak sesuai susunan mana pun"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const NamedFile named = ClassifyName(c.path);
-    EXPECT_EQ(named.kind, c.kind);
-    EXPECT_EQ(named.layout, c.layout);
-    if (c.kind != K::kOutOfCatalogue || c.layout != L::kGlobalNumber) {
+    SCOPED_TRACE(c.name);
+    const LayoutDecision decision = DecideLayout(c.paths, c.source);
+    EXPECT_EQ(decision.choice, c.layout) << decision.refusal;
+    if (c.layout) {
+      const NamedFile named = ReadName(c.probe, *c.layout);
+      EXPECT_EQ(named.kind, NamedFile::kRecitation);
       EXPECT_EQ(named.verse, c.verse);
+    } else {
+      EXPECT_NE(decision.refusal.find(c.refusal), std::string::npos) << decision.refusal;
     }
-    EXPECT_EQ(named.extension, c.extension);
   }
-  for (const char* other : {"cover.jpg", "000_checksum.md5", "readme.txt", "bismillah.mp3",
-                            "2,255.mp3", "0022551.mp3", "02255.ogg", "mp3", ".mp3", "12345.mp3"}) {
-    EXPECT_EQ(ClassifyName(other).kind, K::kNotRecitation) << other;
+  // What a name is, whatever the layout.
+  const LayoutChoice six{L::kSurahVerse}, global{L::kGlobalNumber}, folders{L::kSurahFolder};
+  EXPECT_EQ(ReadName("000000.mp3", six).kind, NamedFile::kOpening);
+  EXPECT_EQ(ReadName("0.mp3", global).kind, NamedFile::kOpening);
+  EXPECT_EQ(ReadName("9/0.mp3", folders).kind, NamedFile::kOpening);
+  EXPECT_EQ(ReadName("001008.mp3", six).kind, NamedFile::kOutOfCatalogue);
+  EXPECT_EQ(ReadName("2/287.mp3", folders).kind, NamedFile::kOutOfCatalogue);
+  EXPECT_EQ(ReadName("6237.mp3", global).kind, NamedFile::kOutOfCatalogue);
+  EXPECT_EQ(ReadName("a/b/001001.Wav", six).extension, ".wav");
+  const NamedFile opus = ReadName("002255.opus", six);
+  EXPECT_EQ(opus.kind, NamedFile::kOtherFormat);
+  EXPECT_EQ(opus.extension, ".opus");
+  for (const char* other : {"cover.jpg", "000_checksum.md5", "bismillah.mp3", "2,255.mp3",
+                            "0022551.mp3", "mp3", ".mp3"}) {
+    EXPECT_EQ(ReadName(other, global).kind, NamedFile::kNotRecitation) << other;
   }
-  EXPECT_EQ(ReaderName({2, 255}, ".mp3"), "2,255.mp3");
+  EXPECT_EQ(ParseLayoutName("S", 2), (LayoutChoice{L::kOneSurah, 2}));
+  EXPECT_EQ(ParseLayoutName("S", 0), std::nullopt);
+  EXPECT_EQ(ParseLayoutName("SSS/VVV", 0), LayoutChoice{L::kSurahFolder});
+  EXPECT_EQ(core::RecitationFileName({2, 255}, ".mp3"), "2,255.mp3");
 }
 
 TEST(VersesTest, GlobalNumbersFollowTheCatalogue) {
@@ -70,7 +197,7 @@ TEST(VersesTest, GlobalNumbersFollowTheCatalogue) {
   EXPECT_EQ(core::VerseAt(6237), std::nullopt);
 }
 
-TEST(VersesTest, MissingVersesAsRangesPerSurah) {
+TEST(VersesTest, MissingVersesAsRangesAcrossSurahs) {
   core::VerseFlags present = core::NoVerses();
   for (int n = 1; n <= core::kTotalVerses; ++n) present[n] = true;
   EXPECT_TRUE(core::MissingRanges(present).empty());
@@ -79,9 +206,13 @@ TEST(VersesTest, MissingVersesAsRangesPerSurah) {
   for (int v = 143; v <= 286; ++v) present[core::GlobalNumber({2, v})] = false;
   present[core::GlobalNumber({114, 6})] = false;
   EXPECT_EQ(core::MissingRanges(present),
-            (std::vector<std::string>{"1:1-3, 1:7", "2:1-141, 2:143-286", "114:6"}));
+            (std::vector<std::string>{"1:1-3", "1:7-2:141", "2:143-286", "114:6"}));
   EXPECT_EQ(core::CountVerses(present), core::kTotalVerses - 4 - 285 - 1);
   EXPECT_EQ(core::CountVerses(present, 2), 1);
+  // Surah 1 alone: one range for the rest of the Quran.
+  present = core::NoVerses();
+  for (int v = 1; v <= 7; ++v) present[v] = true;
+  EXPECT_EQ(core::MissingRanges(present), std::vector<std::string>{"2:1-114:6"});
 }
 
 TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
@@ -90,8 +221,10 @@ TEST(VersesTest, ParsesRangesAndRefusesBadOnes) {
     core::Verse first, last;
   };
   const Case good[] = {
-      {"2", {2, 1}, {2, 286}},           {"2:255", {2, 255}, {2, 255}},
-      {"2:255-257", {2, 255}, {2, 257}}, {"1:6-2:2", {1, 6}, {2, 2}},
+      {"2", {2, 1}, {2, 286}},
+      {"2:255", {2, 255}, {2, 255}},
+      {"2:255-257", {2, 255}, {2, 257}},
+      {"1:6-2:2", {1, 6}, {2, 2}},
       {"114:1-114:6", {114, 1}, {114, 6}},
   };
   for (const Case& c : good) {
@@ -142,6 +275,7 @@ TEST(EntriesTest, RefusesWhatMustNotBeWritten) {
       {"a/../../002255.mp3", T::kFile, 10, P::kParentStep},
       {"a/..", T::kFolder, 0, P::kParentStep},
       {"\xff\xfe.mp3", T::kFile, 10, P::kNotUtf8},
+      {"\xc7\xe4/002255.mp3", T::kFile, 10, P::kNone},  // a folder in a legacy codepage
       {"a\nb.mp3", T::kFile, 10, P::kBadName},
       {"a\\..\\b.mp3", T::kFile, 10, P::kBadName},
       {"./", T::kFile, 10, P::kBadName},
@@ -159,19 +293,66 @@ TEST(EntriesTest, RefusesWhatMustNotBeWritten) {
   EXPECT_EQ(NormalisePath("./Reciter//002/./255.mp3"), "Reciter/002/255.mp3");
 }
 
-TEST(EntriesTest, ReadsMd5sumListsRelativeToTheirFolder) {
-  DigestList list;
-  ReadDigestList(
-      "0123456789ABCDEF0123456789abcdef  002255.mp3\r\n"
-      "fedcba9876543210fedcba9876543210 *sub/001001.mp3\n"
-      "not a digest line\n"
-      "0123456789abcdef0123456789abcdeg  bad-hex.mp3\n"
-      "0123456789abcdef0123456789abcdef\tone-tab.mp3\n"
-      "0123456789abcdef0123456789abcdef  ./with dot.mp3",
-      "Reciter", &list);
-  EXPECT_EQ(list, (DigestList{{"Reciter/002255.mp3", "0123456789abcdef0123456789abcdef"},
-                              {"Reciter/sub/001001.mp3", "fedcba9876543210fedcba9876543210"},
-                              {"Reciter/with dot.mp3", "0123456789abcdef0123456789abcdef"}}));
+TEST(EntriesTest, ShowsNamesWithControlsEscaped) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"002255.mp3", "002255.mp3"},
+      {"Mishary Al-Afasy/\xd8\xa7\xd9\x84.mp3", "Mishary Al-Afasy/\xd8\xa7\xd9\x84.mp3"},
+      {"\x1b]0;title\x07.mp3", "\\x1b]0;title\\x07.mp3"},
+      {"a\nb\tc\rd\x7f", "a\\nb\\tc\\rd\\x7f"},
+      {"\xc2\x85next", "\\u0085next"},
+      {"x\xe2\x80\xaetxt.mp3", "x\\u202etxt.mp3"},
+      {"\xe2\x80\x8e\xe2\x81\xa6", "\\u200e\\u2066"},
+      {"\xff\xfe/1.mp3", "\\xff\\xfe/1.mp3"},
+      {"\xe2\x80", "\\xe2\\x80"},
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(ShownName(raw), shown) << shown;
+}
+
+TEST(EntriesTest, ReadsEveryFormOfMd5List) {
+  const std::string digest = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* list_path;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> lines;  // name, digest
+    std::vector<int> not_understood;
+  };
+  const Case cases[] = {
+      {"R/sums.md5",
+       "0123456789ABCDEF0123456789abcdef  002255.mp3\r\n"
+       "0123456789abcdef0123456789abcdef *sub/001001.mp3\n"
+       "\n# a comment\n"
+       "not a digest line\n"
+       "0123456789abcdef0123456789abcdeg  bad-hex.mp3\n",
+       {{"002255.mp3", digest}, {"sub/001001.mp3", digest}},
+       {5, 6}},
+      {"R/sums.md5",
+       "MD5 (002255.mp3) = 0123456789ABCDEF0123456789abcdef\n",
+       {{"002255.mp3", digest}},
+       {}},
+      {"R/001001.mp3.md5", "0123456789abcdef0123456789abcdef\n", {{"001001.mp3", digest}}, {}},
+      {"R/001001.mp3.md5",
+       "0123456789abcdef0123456789abcdef  /tmp/x\n",
+       {{"001001.mp3", digest}},
+       {}},
+      {"R/checksum.md5", "0123456789abcdef0123456789abcdef\n", {}, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedDigestList parsed = ParseDigestList(c.text, c.list_path);
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (const DigestLine& line : parsed.lines) lines.emplace_back(line.name, line.digest);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(parsed.not_understood, c.not_understood);
+  }
+  const std::tuple<const char*, const char*, std::optional<std::string>> paths[] = {
+      {"R", "002255.mp3", "R/002255.mp3"}, {"R/sums", "../002255.mp3", "R/002255.mp3"},
+      {"", "./a//b.mp3", "a/b.mp3"},       {"R", "../../x.mp3", std::nullopt},
+      {"R", "/etc/passwd", std::nullopt},
+  };
+  for (const auto& [folder, name, resolved] : paths) {
+    EXPECT_EQ(ResolveListedName(folder, name), resolved) << name;
+  }
   EXPECT_TRUE(IsDigestListName("x/000_checksum.MD5"));
   EXPECT_FALSE(IsDigestListName("md5"));
 }

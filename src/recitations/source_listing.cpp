@@ -1,0 +1,225 @@
+#include "recitations/source_listing.h"
+
+#include <errno.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace recitations {
+
+namespace {
+
+constexpr std::size_t kArchiveBlock = 128 * 1024;
+constexpr int kDeepestFolder = 16;
+
+bool Stopping(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
+
+// Adds one entry that is not a folder; reads it when it is an md5 list.
+void AddEntry(std::string raw_path, EntryType type, std::int64_t size,
+              const std::function<std::string()>& read_whole, SourceListing* listing,
+              std::int64_t* digest_bytes) {
+  if (listing->entries.size() >= kMostEntries) {
+    listing->too_many = true;
+    return;
+  }
+  ListedEntry entry;
+  entry.shown = ShownName(raw_path);
+  entry.type = type;
+  entry.size = size;
+  const EntryProblem problem = CheckEntry({raw_path, type, size});
+  entry.path = problem == EntryProblem::kNone ? NormalisePath(raw_path) : std::move(raw_path);
+  if (problem == EntryProblem::kNone && type == EntryType::kFile && IsDigestListName(entry.path)) {
+    ListedDigestList list{entry.path, {}, false};
+    if (*digest_bytes + std::max<std::int64_t>(size, 0) > kLargestDigestList) {
+      list.over_cap = true;
+    } else {
+      list.text = read_whole();
+      *digest_bytes += static_cast<std::int64_t>(list.text.size());
+      list.over_cap = *digest_bytes > kLargestDigestList;
+      if (list.over_cap) list.text.clear();
+    }
+    listing->digest_lists.push_back(std::move(list));
+  }
+  listing->entries.push_back(std::move(entry));
+}
+
+EntryType TypeOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryType::kFile;
+  if (S_ISDIR(mode)) return EntryType::kFolder;
+  if (S_ISLNK(mode)) return EntryType::kSymlink;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return EntryType::kDevice;
+  if (S_ISFIFO(mode)) return EntryType::kFifo;
+  if (S_ISSOCK(mode)) return EntryType::kSocket;
+  return EntryType::kOther;
+}
+
+class FolderWalk {
+ public:
+  FolderWalk(const std::string& root, const volatile std::sig_atomic_t* stop,
+             SourceListing* listing)
+      : root_(root), stop_(stop), listing_(listing) {}
+
+  void Walk(const std::string& relative, int depth) {
+    const std::string here = relative.empty() ? root_ : root_ + "/" + relative;
+    GDir* dir = g_dir_open(here.c_str(), 0, nullptr);
+    if (dir == nullptr) {
+      listing_->problems.emplace_back(ShownName(relative), kUnreadableText);
+      return;
+    }
+    std::vector<std::string> names;
+    while (const gchar* name = g_dir_read_name(dir)) names.emplace_back(name);
+    g_dir_close(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      if (Stopping(stop_) || listing_->too_many) return;
+      const std::string path = relative.empty() ? name : relative + "/" + name;
+      const std::string full = root_ + "/" + path;
+      GStatBuf status;
+      if (g_lstat(full.c_str(), &status) != 0) {
+        listing_->problems.emplace_back(ShownName(path), kUnreadableText);
+        continue;
+      }
+      const EntryType type = TypeOfMode(status.st_mode);
+      if (type == EntryType::kFolder) {
+        const EntryProblem problem = CheckEntry({path, type, 0});
+        if (problem != EntryProblem::kNone) {
+          listing_->problems.emplace_back(ShownName(path), ProblemText(problem));
+        } else if (depth >= kDeepestFolder) {
+          listing_->problems.emplace_back(ShownName(path), ProblemText(EntryProblem::kBadName));
+        } else {
+          Walk(path, depth + 1);
+        }
+        continue;
+      }
+      AddEntry(
+          path, type, static_cast<std::int64_t>(status.st_size),
+          [&full] {
+            gchar* text = nullptr;
+            gsize length = 0;
+            std::string contents;
+            if (g_file_get_contents(full.c_str(), &text, &length, nullptr)) {
+              contents.assign(text, length);
+            }
+            g_free(text);
+            return contents;
+          },
+          listing_, &digest_bytes_);
+    }
+  }
+
+ private:
+  static constexpr const char* kUnreadableText = "rusak atau tidak terbaca";
+  const std::string& root_;
+  const volatile std::sig_atomic_t* stop_;
+  SourceListing* listing_;
+  std::int64_t digest_bytes_ = 0;
+};
+
+}  // namespace
+
+bool ListFolder(const std::string& root, const volatile std::sig_atomic_t* stop,
+                SourceListing* listing, std::string* error) {
+  GDir* dir = g_dir_open(root.c_str(), 0, nullptr);
+  if (dir == nullptr) {
+    *error = ShownName(root) + ": " + g_strerror(errno);
+    return false;
+  }
+  g_dir_close(dir);
+  FolderWalk(root, stop, listing).Walk("", 0);
+  return true;
+}
+
+std::string ArchiveError(archive* a) {
+  const char* text = archive_error_string(a);
+  return text != nullptr ? text : "";
+}
+
+ArchivePtr OpenArchive(const std::string& path, std::string* error) {
+  ArchivePtr a(archive_read_new());
+  archive_read_support_filter_all(a.get());
+  archive_read_support_format_all(a.get());
+  if (archive_read_open_filename(a.get(), path.c_str(), kArchiveBlock) != ARCHIVE_OK) {
+    *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
+    return nullptr;
+  }
+  return a;
+}
+
+EntryType ArchiveEntryType(archive_entry* entry) {
+  if (archive_entry_hardlink(entry) != nullptr) return EntryType::kHardlink;
+  switch (archive_entry_filetype(entry)) {
+    case AE_IFREG:
+      return EntryType::kFile;
+    case AE_IFDIR:
+      return EntryType::kFolder;
+    case AE_IFLNK:
+      return EntryType::kSymlink;
+    case AE_IFCHR:
+    case AE_IFBLK:
+      return EntryType::kDevice;
+    case AE_IFIFO:
+      return EntryType::kFifo;
+    case AE_IFSOCK:
+      return EntryType::kSocket;
+    default:
+      return EntryType::kOther;
+  }
+}
+
+std::string ArchiveEntryPath(archive_entry* entry) {
+  const char* path = archive_entry_pathname_utf8(entry);
+  if (path == nullptr) path = archive_entry_pathname(entry);
+  return path != nullptr ? path : "";
+}
+
+bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
+                 SourceListing* listing, std::string* error) {
+  ArchivePtr a = OpenArchive(path, error);
+  if (!a) return false;
+  archive_entry* entry = nullptr;
+  bool first = true;
+  std::int64_t digest_bytes = 0;
+  while (!Stopping(stop) && !listing->too_many) {
+    const int r = archive_read_next_header(a.get(), &entry);
+    if (r == ARCHIVE_EOF) {
+      // An empty file is read as an empty archive of no format at all.
+      if (first && archive_format(a.get()) == ARCHIVE_FORMAT_EMPTY) {
+        *error = ShownName(path) + ": bukan arsip (berkas kosong)";
+        return false;
+      }
+      break;
+    }
+    if (r < ARCHIVE_WARN) {
+      if (first) {
+        *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
+        return false;
+      }
+      listing->cut_short = ArchiveError(a.get());
+      break;
+    }
+    first = false;
+    const EntryType type = ArchiveEntryType(entry);
+    if (type == EntryType::kFolder) continue;
+    const std::int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    AddEntry(
+        ArchiveEntryPath(entry), type, size,
+        [&a] {
+          std::string contents;
+          char buffer[16384];
+          for (la_ssize_t n; (n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0;) {
+            if (static_cast<std::int64_t>(contents.size()) + n > kLargestDigestList) {
+              return std::string(kLargestDigestList + 1, '\0');
+            }
+            contents.append(buffer, static_cast<std::size_t>(n));
+          }
+          return contents;
+        },
+        listing, &digest_bytes);
+  }
+  return true;
+}
+
+}  // namespace recitations

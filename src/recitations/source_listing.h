@@ -1,0 +1,67 @@
+// The first look at a source, a folder or an archive (whatever libarchive
+// reads): every entry's name, type and size, and the text of every md5 list,
+// without writing anything. The import decides from this listing, then
+// reads the data in a second pass in the same order.
+#pragma once
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recitations/entries.h"
+
+namespace recitations {
+
+// A set has 6,236 recitations and a few other files; a source with far more
+// entries is no set, and listing it all would hold its names in memory.
+inline constexpr std::size_t kMostEntries = 100000;
+
+struct ListedEntry {
+  std::string path;   // normalised when CheckEntry accepts it, else as given
+  std::string shown;  // the name as it is printed
+  EntryType type = EntryType::kFile;
+  std::int64_t size = -1;  // -1: not known
+};
+
+struct ListedDigestList {
+  std::string path;  // normalised
+  std::string text;
+  bool over_cap = false;  // longer than what is read of md5 lists in all
+};
+
+struct SourceListing {
+  std::vector<ListedEntry> entries;  // in the order the source gives them; no folders
+  std::vector<ListedDigestList> digest_lists;
+  // Folders that could not be read or must not be walked: shown name, reason.
+  std::vector<std::pair<std::string, std::string>> problems;
+  std::string cut_short;  // libarchive's words when the archive ended early
+  bool too_many = false;  // more than kMostEntries
+};
+
+// Lists the folder `root`, sorted by name in each folder. False with `error`
+// (Indonesian) when it cannot be read at all.
+bool ListFolder(const std::string& root, const volatile std::sig_atomic_t* stop,
+                SourceListing* listing, std::string* error);
+// Lists the archive `path`. False with `error` when it is no archive.
+bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
+                 SourceListing* listing, std::string* error);
+
+// An archive opened for reading, entries in order.
+struct ArchiveCloser {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
+ArchivePtr OpenArchive(const std::string& path, std::string* error);
+// The entry's name: its UTF-8 form where the archive gives one (whatever
+// the locale), else its bytes as stored.
+std::string ArchiveEntryPath(archive_entry* entry);
+EntryType ArchiveEntryType(archive_entry* entry);
+// libarchive's words for the last failure, "" when it has none.
+std::string ArchiveError(archive* a);
+
+}  // namespace recitations
