@@ -8,15 +8,17 @@
 namespace core {
 namespace {
 
-// Prefixes a root may carry, alone or stacked as they commonly are. The
-// nasal ones are listed as they stand before a root that keeps its first
-// letter (mem-baca, meng-ambil); the sound changes are below.
+// Prefixes a root may carry, alone or stacked as they commonly are.
 constexpr std::string_view kPrefixes[] = {
-    "me",   "mem",  "men",   "meng", "meny",   "menge", "pe",    "pem", "pen",
-    "peng", "peny", "penge", "per",  "memper", "diper", "ber",   "be",  "bel",
-    "di",   "ke",   "se",    "ter",  "keber",  "keter", "seper", "pel"};
+    "me",  "meng", "menge", "pe",    "peng",  "penge", "per", "memper", "diper", "ber", "be",
+    "bel", "di",   "ke",    "se",    "ter",   "keber", "keter", "seper", "pel"};
+// meN- and peN- as m or n: before a root that begins with a consonant it
+// kept (mem-baca, men-dengar); before a vowel they stand for a p or t that
+// gave way (see below), so a query beginning with a vowel does not follow them.
+constexpr std::string_view kNasalPrefixes[] = {"mem", "men", "pem", "pen"};
 
-// meN- and peN- before p, t, k and s: the letter gives way to m, n, ng, ny.
+// meN- and peN- before p, t, k and s: the letter gives way to m, n, ng, ny
+// (meny- and peny- come only from this).
 struct SoundChange {
   char dropped;
   std::string_view me, pe;
@@ -55,6 +57,8 @@ bool IsWordByte(unsigned char c) {
 }
 bool IsJoiner(char c) { return c == '\'' || c == '-' || c == '`'; }
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool IsVowel(char c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o'; }
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
@@ -114,6 +118,11 @@ bool IndonesianWordMatches(std::string_view word, std::string_view query) {
   if (StartsWith(word, query)) return true;
   for (std::string_view prefix : kPrefixes) {
     if (StartsWith(word, prefix) && StartsWith(word.substr(prefix.size()), query)) return true;
+  }
+  if (!IsVowel(query[0])) {
+    for (std::string_view prefix : kNasalPrefixes) {
+      if (StartsWith(word, prefix) && StartsWith(word.substr(prefix.size()), query)) return true;
+    }
   }
   for (const SoundChange& change : kSoundChanges) {
     if (query[0] != change.dropped || query.size() < 2) continue;

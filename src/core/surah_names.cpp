@@ -117,11 +117,16 @@ std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count) {
 
 std::string CompletionName(int surah) {
   std::string name;
+  bool after_apostrophe = false;  // "Ma'aarij": "maarij", the vowels kept apart
   for (char c : LatinName(surah)) {
     c = Lower(c);
-    if (c == '\'' || c == '-') continue;
+    if (c == '\'' || c == '-') {
+      after_apostrophe = c == '\'';
+      continue;
+    }
     if (c == ' ') c = '-';
-    if (IsVowel(c) && !name.empty() && name.back() == c) continue;
+    if (IsVowel(c) && !after_apostrophe && !name.empty() && name.back() == c) continue;
+    after_apostrophe = false;
     name += c;
   }
   return name;
