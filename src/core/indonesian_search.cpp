@@ -149,6 +149,17 @@ bool IndonesianWordMatches(std::string_view word, std::string_view query) {
 }
 
 IndonesianSearch::IndonesianSearch(const VerseStore& store) {
+  std::size_t bytes = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= VerseCount(surah); ++verse) {
+      bytes += store.translation.At(surah, verse).size();
+    }
+  }
+  // Room for every letter, and for a word in every six bytes (the
+  // translation has one in about seven), so that nothing is copied twice.
+  folded_.reserve(bytes);
+  words_.reserve(bytes / 6);
+  verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= VerseCount(surah); ++verse) {
       const std::string_view text = store.translation.At(surah, verse);
