@@ -86,6 +86,14 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       {{"sayang"}, 0, "ayat ditemukan\n", ""},
       {{"--cari", "yusuf"}, 0, "Yusuf", ""},  // the word, not surah 12
       {{"--cari", "zzqqj"}, 1, "Tidak ada ayat yang ditemukan\n", ""},
+      // An Arabic word typed without marks: the stored words it matched,
+      // marks and all, with their verse counts.
+      {{"\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86"},
+       0,
+       "Kata tersimpan yang cocok (untuk pencarian persis):\n  "
+       "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD9\xB0"
+       "\xD9\x86\xD9\x90  ",
+       ""},
       {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
       {{"--help"}, 0, "Status keluar: 0", ""},
       {{"yusup", "3"},
