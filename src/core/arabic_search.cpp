@@ -417,16 +417,17 @@ class Matcher {
 
   // The first end of a match at or after `from` and before `to` (the
   // index of the code that completes it), or `to`; `step` is +1 or -1.
-  // Anchored: the furthest end of a match that begins at `from`.
+  // Anchored: the first end of a match that begins at `from`, or with
+  // `longest` the furthest.
   std::ptrdiff_t Next(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to, int step,
-                      bool anchored = false) const {
-    if (elements_ <= 64) return NextBits(text, from, to, step, anchored);
-    return NextWide(text, from, to, step, anchored);
+                      bool anchored = false, bool longest = false) const {
+    if (elements_ <= 64) return NextBits(text, from, to, step, anchored, longest);
+    return NextWide(text, from, to, step, anchored, longest);
   }
 
  private:
   std::ptrdiff_t NextBits(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to,
-                          int step, bool anchored) const {
+                          int step, bool anchored, bool longest) const {
     std::uint64_t d = 0;
     std::uint64_t start = start_;
     std::ptrdiff_t end = to;
@@ -443,7 +444,7 @@ class Matcher {
         }
       }
       if (next & accept_) {
-        if (!anchored) return i;
+        if (!longest) return i;
         end = i;
       }
       if (anchored && next == 0) break;
@@ -455,7 +456,7 @@ class Matcher {
   // The same over several words of bits, element j at bit j % 64 of word
   // j / 64.
   std::ptrdiff_t NextWide(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to,
-                          int step, bool anchored) const {
+                          int step, bool anchored, bool longest) const {
     const std::size_t n = words_;
     std::vector<std::uint64_t> d(n, 0);
     std::vector<std::uint64_t> next(n, 0);
@@ -486,7 +487,7 @@ class Matcher {
       }
       for (std::size_t w = 0; w < n; ++w) any |= next[w];
       if (next[last_word] & last_bit) {
-        if (!anchored) return i;
+        if (!longest) return i;
         end = i;
       }
       if (anchored && any == 0) break;
@@ -504,6 +505,78 @@ class Matcher {
   std::vector<std::uint64_t> wide_start_;
   std::vector<std::uint64_t> wide_masks_;  // 256 rows of words_ words
   std::vector<std::uint64_t> wide_optional_;
+};
+
+// Finds where a match may begin without reading every code (backward
+// nondeterministic DAWG matching): a window as long as the shortest match
+// is read from its end backwards while what was read could still be part
+// of a match; the window then moves on to the last place where the start
+// of a match was seen. A code the text marks optional may be read as
+// skipped anywhere, so the scan never misses a start; the caller checks
+// each place it gives. For patterns of up to 63 elements.
+class WindowScan {
+ public:
+  explicit WindowScan(const std::vector<Element>& elements) : count_(elements.size()) {
+    for (std::size_t j = 0; j < count_; ++j) {
+      const std::uint64_t bit = std::uint64_t{1} << j;
+      for (int c = 0; c < 256; ++c) {
+        if (elements[j].set.Has(static_cast<unsigned char>(c))) masks_[c] |= bit;
+      }
+      if (elements[j].optional) {
+        optional_ |= bit;
+      } else {
+        ++window_;
+      }
+    }
+    all_ = count_ >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count_ + 1)) - 1;
+  }
+
+  // The first place at or after `from` where a match may begin, or `to`.
+  std::ptrdiff_t Next(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to) const {
+    return optional_ != 0 ? Scan<true>(text, from, to) : Scan<false>(text, from, to);
+  }
+
+ private:
+  template <bool kOptionalElements>
+  std::ptrdiff_t Scan(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to) const {
+    const auto window = static_cast<std::ptrdiff_t>(window_);
+    std::ptrdiff_t pos = from;
+    while (pos + window <= to) {
+      // Bit j: what was read matches elements j.. of the pattern.
+      std::uint64_t state = all_;
+      std::ptrdiff_t i = pos + window - 1;
+      std::ptrdiff_t shift = window;
+      for (;;) {
+        const unsigned char c = text[i];
+        // A code the text marks optional may also be read as skipped.
+        const std::uint64_t keep = std::uint64_t{0} - (c >> 7);
+        std::uint64_t next = ((state >> 1) & masks_[c]) | (state & keep);
+        if constexpr (kOptionalElements) {
+          for (;;) {
+            const std::uint64_t add = (next >> 1) & optional_ & ~next;
+            if (add == 0) break;
+            next |= add;
+          }
+        }
+        state = next;
+        if (state == 0) break;
+        if (state & 1) {
+          if (i == pos) return pos;
+          shift = i - pos;
+        }
+        if (i == pos) break;
+        --i;
+      }
+      pos += shift;
+    }
+    return to;
+  }
+
+  std::size_t count_;
+  std::size_t window_ = 0;  // the elements that are not optional
+  std::array<std::uint64_t, 256> masks_{};
+  std::uint64_t optional_ = 0;
+  std::uint64_t all_ = 0;
 };
 
 struct FoldedMatch {
@@ -526,15 +599,6 @@ std::string ForgivingArabicSearch::Fold(std::string_view text) {
   std::string out;
   FoldText(text,
            [&out](unsigned char code, const Cluster&) { out.push_back(static_cast<char>(code)); });
-  return out;
-}
-
-std::string ForgivingArabicSearch::FoldedQuery(std::string_view query) {
-  std::string out;
-  for (const Word& word : ReadQuery(query)) {
-    if (!out.empty()) out.push_back(static_cast<char>(kSpace));
-    out += word;
-  }
   return out;
 }
 
@@ -578,14 +642,29 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     const Matcher forward(pattern.elements);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
     const Matcher backward(reversed);
+    const bool windows = pattern.elements.size() <= 63;
+    const WindowScan scan(windows ? pattern.elements : std::vector<Element>{});
     std::size_t verse = 0;
     std::size_t last_verse = verses_.size();
     std::ptrdiff_t at = 0;
     while (at < size) {
-      const std::ptrdiff_t end = forward.Next(text, at, size, 1);
-      if (end == size) break;
-      // The furthest start of a match that ends there.
-      const std::ptrdiff_t start = backward.Next(text, end, -1, -1, true);
+      std::ptrdiff_t start = 0;
+      std::ptrdiff_t end = 0;
+      if (windows) {
+        // The first start, then the first end from there.
+        start = scan.Next(text, at, size);
+        if (start == size) break;
+        end = forward.Next(text, start, size, 1, /*anchored=*/true);
+        if (end == size) {
+          at = start + 1;
+          continue;
+        }
+      } else {
+        // The first end, then the furthest start of a match that ends there.
+        end = forward.Next(text, at, size, 1);
+        if (end == size) break;
+        start = backward.Next(text, end, -1, -1, /*anchored=*/true, /*longest=*/true);
+      }
       while (verse + 1 < verses_.size() &&
              verses_[verse + 1].begin <= static_cast<std::size_t>(start))
         ++verse;

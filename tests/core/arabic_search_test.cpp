@@ -360,7 +360,7 @@ TEST(ArabicSearchTest, SearchesVersesOnlyNotTheHeadings) {
       found[0].ranges,
       (std::vector<ByteRange>{{std::string("ذَٰلِكَ ٱلْ").size(), std::string("ذَٰلِكَ ٱلْكِتَٰبُ").size()}}));
   EXPECT_EQ(VerseId(found[1].surah, found[1].verse), VerseId(2, 1));
-  EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلصَّلَوٰةَ"), ForgivingArabicSearch::FoldedQuery("الصلاة"));
+  EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلصَّلَوٰةَ"), ForgivingArabicSearch::Fold("الصلاة"));
 }
 
 }  // namespace
