@@ -37,7 +37,6 @@ constexpr unsigned char kSmallAlef = 0x60;
 constexpr unsigned char kOptional = 0x80;
 
 constexpr gunichar kTatweel = 0x0640;
-constexpr gunichar kMaddah = 0x0653;
 constexpr gunichar kHamzaAbove = 0x0654;
 constexpr gunichar kHamzaBelow = 0x0655;
 constexpr gunichar kSuperscriptAlef = 0x0670;
@@ -139,8 +138,16 @@ bool IsArabicSign(gunichar c) {
          c == kTatweel || (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x08D3 && c <= 0x08FF);
 }
 
-// Folds one stored text. `emit` is called with each code and the cluster
-// it came from.
+// Presentation forms and ligatures (ﻻ, ﷲ), which stand for letters.
+bool IsPresentationForm(gunichar c) {
+  return (c >= 0xFB50 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+std::string PresentationFormCodes(std::string_view cluster);
+
+// Folds one text, stored or typed. `emit` is called with each code and
+// the cluster it came from.
 template <typename Emit>
 void FoldText(std::string_view text, Emit&& emit) {
   const std::vector<Cluster> clusters = Clusters(text);
@@ -180,6 +187,10 @@ void FoldText(std::string_view text, Emit&& emit) {
       if (cl.hamza_above && !IsHamza(code)) {
         codes.push_back(kHamza);
       }
+    } else if (IsPresentationForm(cl.base)) {
+      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) {
+        codes.push_back(static_cast<unsigned char>(code));
+      }
     } else if (cl.base == kSuperscriptAlef) {
       codes.push_back(kSmallAlef);  // with nothing under it
     } else if (!IsArabicSign(cl.base)) {
@@ -193,6 +204,23 @@ void FoldText(std::string_view text, Emit&& emit) {
     at_start = false;
     for (unsigned char code : codes) emit(code, cl);
   }
+}
+
+// The codes of the letters a presentation form (with its marks) stands
+// for, as its compatibility decomposition gives them.
+std::string PresentationFormCodes(std::string_view cluster) {
+  gchar* normal =
+      g_utf8_normalize(cluster.data(), static_cast<gssize>(cluster.size()), G_NORMALIZE_NFKC);
+  std::string codes;
+  if (normal != nullptr && std::string_view(normal) != cluster) {
+    FoldText(normal, [&codes](unsigned char code, const Cluster&) {
+      codes.push_back(static_cast<char>(code));
+    });
+  } else {
+    codes.push_back(static_cast<char>(kOther));
+  }
+  g_free(normal);
+  return codes;
 }
 
 // A set of codes.
@@ -212,15 +240,8 @@ struct Element {
 using Word = std::string;
 
 std::vector<Word> ReadQuery(std::string_view query) {
-  // Presentation forms, ligatures and decomposed letters read as the
-  // letters they are.
-  const std::string valid = DisplayUtf8(query);
-  gchar* normal =
-      g_utf8_normalize(valid.data(), static_cast<gssize>(valid.size()), G_NORMALIZE_NFKC);
-  const std::string text = normal != nullptr ? normal : valid;
-  g_free(normal);
   std::vector<Word> words(1);
-  FoldText(text, [&words](unsigned char code, const Cluster&) {
+  FoldText(query, [&words](unsigned char code, const Cluster&) {
     if (code == kSpace) {
       words.emplace_back();
     } else {
