@@ -676,10 +676,6 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
   }
 }
 
-std::string_view ForgivingArabicSearch::StoredVerse(std::size_t index) const {
-  return store_.arabic.At(verses_[index].surah, verses_[index].verse);
-}
-
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
   const std::vector<Pattern> patterns = Compile(query, order);
   if (patterns.empty()) return {};
