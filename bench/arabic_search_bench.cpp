@@ -16,18 +16,35 @@
 
 namespace {
 
-const core::ForgivingArabicSearch& LoadedSearch() {
-  static const core::ForgivingArabicSearch* search = [] {
-    auto* store = new core::VerseStore;
+const core::VerseStore& LoadedStore() {
+  static const core::VerseStore* store = [] {
+    auto* s = new core::VerseStore;
     try {
-      core::LoadVerses(std::string(KELVANTA_DATA_DIR) + "/quran-text.txt", store->arabic);
+      core::LoadVerses(std::string(KELVANTA_DATA_DIR) + "/quran-text.txt", s->arabic);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
       std::exit(1);
     }
-    return new core::ForgivingArabicSearch(*store);
+    return s;
   }();
+  return *store;
+}
+
+const core::ForgivingArabicSearch& LoadedSearch() {
+  static const core::ForgivingArabicSearch* search = new core::ForgivingArabicSearch(LoadedStore());
   return *search;
+}
+
+// What the search costs once, before its first query: folding every verse.
+void FoldAllVerses(benchmark::State& state) {
+  const core::VerseStore& store = LoadedStore();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const core::ForgivingArabicSearch search(store);
+    size = search.FoldedText().size();
+    benchmark::DoNotOptimize(size);
+  }
+  state.counters["folded_bytes"] = static_cast<double>(size);
 }
 
 void FindBench(benchmark::State& state, const char* query, core::WordOrder order) {
@@ -93,6 +110,7 @@ void RabbAllah_AnyOrderFind(benchmark::State& state) {
 }
 void RabbAllah_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"رب", "الله"}); }
 
+BENCHMARK(FoldAllVerses)->Unit(benchmark::kMillisecond);
 BENCHMARK(Allah_Find)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Allah_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Kitab_Find)->Unit(benchmark::kMicrosecond);

@@ -89,9 +89,32 @@ struct Cluster {
   bool small_noon = false;
 };
 
-gunichar CharAt(std::string_view text, std::size_t i, std::size_t* length) {
-  CombiningClassAt(text, i, length);
-  if (static_cast<unsigned char>(text[i]) < 0x80) return static_cast<unsigned char>(text[i]);
+// The character at text[i], its length and its canonical combining class,
+// as CombiningClassAt reads them; 0xFFFD for a byte that starts no valid
+// sequence. The two-byte sequences of the Arabic block, nearly all of the
+// text, are read without a call into GLib.
+gunichar CharAt(std::string_view text, std::size_t i, std::size_t* length, int* combining_class) {
+  static const std::array<std::uint8_t, 256> arabic_classes = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (gunichar c = 0; c < 256; ++c) {
+      classes[c] = static_cast<std::uint8_t>(g_unichar_combining_class(0x0600 + c));
+    }
+    return classes;
+  }();
+  const auto lead = static_cast<unsigned char>(text[i]);
+  if (lead < 0x80) {
+    *length = 1;
+    *combining_class = 0;
+    return lead;
+  }
+  if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() &&
+      (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+    const gunichar c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+    *length = 2;
+    *combining_class = arabic_classes[c - 0x0600];
+    return c;
+  }
+  *combining_class = CombiningClassAt(text, i, length);
   const gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
   return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? 0xFFFD : c;
 }
@@ -99,14 +122,16 @@ gunichar CharAt(std::string_view text, std::size_t i, std::size_t* length) {
 std::vector<Cluster> Clusters(std::string_view text) {
   std::vector<Cluster> clusters;
   std::size_t i = 0;
+  std::size_t length = 0;
+  int combining_class = 0;
   while (i < text.size()) {
-    std::size_t length = 0;
     Cluster cluster;
     cluster.begin = static_cast<std::uint32_t>(i);
-    cluster.base = CharAt(text, i, &length);
+    cluster.base = CharAt(text, i, &length, &combining_class);
     i += length;
-    while (i < text.size() && CombiningClassAt(text, i, &length) != 0) {
-      const gunichar mark = CharAt(text, i, &length);
+    while (i < text.size()) {
+      const gunichar mark = CharAt(text, i, &length, &combining_class);
+      if (combining_class == 0) break;
       if (mark == kHamzaAbove || mark == kHamzaBelow) cluster.hamza_above = true;
       if (mark == kHamzaBelow) cluster.hamza_below = true;
       if (mark == kSuperscriptAlef) cluster.superscript_alef = true;
@@ -159,17 +184,18 @@ void FoldText(std::string_view text, Emit&& emit) {
       after_space = !at_start;
       continue;
     }
-    std::vector<unsigned char> codes;
+    std::string codes;  // rarely more than a few: no allocation
+    auto add = [&codes](int code) { codes.push_back(static_cast<char>(code)); };
     bool alef_used = false;  // the superscript alef already read
     if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
-      if (cl.hamza_above || cl.base != kTatweel) codes.push_back(kHamza);  // يسـٔلون
+      if (cl.hamza_above || cl.base != kTatweel) add(kHamza);  // يسـٔلون
     } else if (cl.base == kSmallWaw) {
-      codes.push_back(kWaw | kOptional);
+      add(kWaw | kOptional);
     } else if (cl.base == kSmallYeh) {
-      codes.push_back(kYeh | kOptional);
+      add(kYeh | kOptional);
     } else if (cl.base == 0x0622) {
-      codes.push_back(kHamza);
-      codes.push_back(kAlef);
+      add(kHamza);
+      add(kAlef);
     } else if (int code = LetterCode(cl.base); code >= 0) {
       if (cl.base == 0x0648 && cl.superscript_alef && !cl.vowelled) {
         code = kAlef;  // الصلوٰة, not السمٰوٰت
@@ -183,26 +209,24 @@ void FoldText(std::string_view text, Emit&& emit) {
         if (code == kWaw) code = kHamzaOnWaw;
         if (code == kYeh) code = kHamzaOnYeh;
       }
-      codes.push_back(static_cast<unsigned char>(code | (cl.silent ? kOptional : 0)));
+      add(code | (cl.silent ? kOptional : 0));
       if (cl.hamza_above && !IsHamza(code)) {
-        codes.push_back(kHamza);
+        add(kHamza);
       }
     } else if (IsPresentationForm(cl.base)) {
-      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) {
-        codes.push_back(static_cast<unsigned char>(code));
-      }
+      codes += PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin));
     } else if (cl.base == kSuperscriptAlef) {
-      codes.push_back(kSmallAlef);  // with nothing under it
+      add(kSmallAlef);  // with nothing under it
     } else if (!IsArabicSign(cl.base)) {
-      codes.push_back(kOther);
+      add(kOther);
     }
-    if (cl.superscript_alef && !alef_used) codes.push_back(kSmallAlef);
-    if (cl.small_noon) codes.push_back(kNoon | kOptional);
+    if (cl.superscript_alef && !alef_used) add(kSmallAlef);
+    if (cl.small_noon) add(kNoon | kOptional);
     if (codes.empty()) continue;
     if (after_space) emit(kSpace, cl);
     after_space = false;
     at_start = false;
-    for (unsigned char code : codes) emit(code, cl);
+    for (char code : codes) emit(static_cast<unsigned char>(code), cl);
   }
 }
 
@@ -260,7 +284,7 @@ unsigned char CodeAt(const Word& word, std::size_t i) {
 // one, no letter marked optional.
 unsigned char Key(unsigned char code) {
   if (code == kHamzaAboveAlef || code == kHamzaBelowAlef || code == kSmallAlef) return kAlef;
-  return code == kSmallAlef ? code : static_cast<unsigned char>(code & ~kOptional);
+  return static_cast<unsigned char>(code & ~kOptional);
 }
 
 // The codes of the text a typed letter matches.
@@ -270,8 +294,7 @@ CodeSet SetFor(unsigned char code) {
     set.Add(c);
     set.Add(static_cast<unsigned char>(c | kOptional));
   };
-  const unsigned char key =
-      code == kSmallAlef ? code : static_cast<unsigned char>(code & ~kOptional);
+  const auto key = static_cast<unsigned char>(code & ~kOptional);
   switch (key) {
     case kAlef:
     case kSmallAlef:
@@ -625,6 +648,16 @@ std::string ForgivingArabicSearch::Fold(std::string_view text) {
 
 ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const VerseCounts& counts)
     : store_(store) {
+  // Most letters carry a mark or two: a code for about every third byte.
+  std::size_t bytes = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
+      bytes += store.arabic.At(surah, verse).size() + 1;
+    }
+  }
+  folded_.reserve(bytes / 3 + 64);
+  from_.reserve(bytes / 3 + 64);
+  to_.reserve(bytes / 3 + 64);
   folded_.push_back(static_cast<char>(kSeparator));
   from_.push_back(0);
   to_.push_back(0);
@@ -641,10 +674,6 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
       to_.push_back(0);
     }
   }
-}
-
-std::string_view ForgivingArabicSearch::StoredVerse(std::size_t index) const {
-  return store_.arabic.At(verses_[index].surah, verses_[index].verse);
 }
 
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {

@@ -6,9 +6,18 @@
 // compiled into a pattern over that alphabet: a class of letters for each
 // typed letter, with some letters optional, so that one typed form reaches
 // every way the text writes it. Marks of every kind are dropped on both
-// sides; the text's small letters (the superscript alef, small waw and
-// yeh, letters under the silent-letter sign) are letters a query may type
-// or leave out. A match is a substring, as in the window's exact search.
+// sides; the text's small waw, yeh and noon and the letters under the
+// silent-letter sign are letters a query may type or leave out. A match is
+// a substring, as in the window's exact search.
+//
+// The rules: marks, Quranic signs and tatweel dropped; ٱ = ا, ى = ي,
+// ة = ه, Persian ک ی = ك ي; a typed hamza in any seat matches one in any
+// seat (but hamza above an alef never one below it: أن is not إن); a typed
+// ا also matches أ and إ; وٰ and, inside a word, ىٰ read as ا; any other
+// superscript alef is an alef the query types, except in a short table of
+// common words ordinary spelling writes without it (الرحمن هذا ذلك
+// أولئك لكن إله ...); آ = ءا = ا with a maddah; the space after يا or ها
+// may be missing in the text (يا أيها finds يَٰٓأَيُّهَا).
 #pragma once
 
 #include <cstdint>
@@ -46,7 +55,8 @@ class ForgivingArabicSearch {
   // space-separated word somewhere in the verse; kPhrase: the words in
   // order as one stretch. The ranges are every stretch that matched, on
   // whole characters (a letter with all its marks) of the stored text. A
-  // query with no letter finds nothing.
+  // query with no letter finds nothing, and one with a character that is
+  // not Arabic (a Latin letter, a digit) finds nothing either.
   std::vector<VerseMatch> Find(std::string_view query, WordOrder order) const;
 
   // The distinct stored words the matches fall on, most verses first (then
@@ -67,8 +77,6 @@ class ForgivingArabicSearch {
     int verse;
     std::uint32_t begin;  // first folded byte in folded_
   };
-  std::string_view StoredVerse(std::size_t index) const;
-
   const VerseStore& store_;
   std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
   // Per folded byte, the stored characters it came from: bytes
@@ -76,8 +84,6 @@ class ForgivingArabicSearch {
   std::vector<std::uint32_t> from_;
   std::vector<std::uint32_t> to_;
   std::vector<Verse> verses_;
-
-  friend class ArabicPatternScan;
 };
 
 }  // namespace core
