@@ -15,6 +15,7 @@ packages=(
   fonts-sil-scheherazade
   mplayer xdg-utils
   libarchive-dev unzip
+  libjson-glib-dev bash-completion
 )
 if (( $# > 0 )); then
   packages=("$@")

@@ -1,0 +1,62 @@
+#include "core/data_folder.h"
+
+#include <glib.h>
+
+#include "core/char_table.h"
+#include "core/data_check.h"
+#include "core/product.h"
+#include "core/work_folder.h"
+
+namespace core {
+namespace {
+
+std::string Join(const std::string& folder, std::string_view name) {
+  gchar* path = g_build_filename(folder.c_str(), std::string(name).c_str(), nullptr);
+  std::string joined = path;
+  g_free(path);
+  return joined;
+}
+
+bool HoldsDataFiles(const std::string& folder) {
+  // Compared with no folder at all, the rule's own check is just this.
+  return HoldsOwnData(folder, std::string());
+}
+
+}  // namespace
+
+std::string ChooseDataFolder(const std::string& current, const std::string& installed) {
+  if (HoldsDataFiles(current)) return current;
+  const std::string own = UserWorkFolder();
+  if (HoldsDataFiles(own)) return own;
+  return installed;
+}
+
+std::vector<std::string> CheckDataFolder(const std::string& folder) {
+  CharTable table;
+  table.Fill();
+  const DataFileChecks checks = ProductDataFileChecks(table);
+  std::vector<std::string> problems;
+  for (int i = 0; i < kDataFileCount; ++i) {
+    const std::string path = Join(folder, checks.open_names[i]);
+    const std::string digest = FileDigest(path);
+    if (digest == checks.digests.second_pass[i]) continue;
+    if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+      problems.push_back(path + ": berkas data tidak ada");
+    } else if (digest == checks.digests.first_pass[i]) {
+      problems.push_back(path + ": berkas data kosong atau tidak dapat dibaca");
+    } else {
+      problems.push_back(path + ": berkas data sudah diubah (MD5 " + digest + ", seharusnya " +
+                         checks.digests.second_pass[i] + ")");
+    }
+  }
+  return problems;
+}
+
+void LoadDataFolder(const std::string& folder, VerseStore& store) {
+  SetLatinNames(store);
+  LoadSurahHeadings(Join(folder, kSurahFileName), store);
+  LoadVerses(Join(folder, kTranslationFileName), store.translation);
+  LoadVerses(Join(folder, kArabicFileName), store.arabic);
+}
+
+}  // namespace core
