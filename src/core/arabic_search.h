@@ -1,0 +1,84 @@
+// The forgiving Arabic search: finds verses by Arabic typed the everyday
+// way (no marks, ordinary spelling) in the Uthmani text the program ships.
+//
+// The verses are folded once into a small alphabet of one byte per letter,
+// each byte remembering which stored characters it came from. A query is
+// compiled into a pattern over that alphabet: a class of letters for each
+// typed letter, with some letters optional, so that one typed form reaches
+// every way the text writes it. Marks of every kind are dropped on both
+// sides; the text's small letters (the superscript alef, small waw and
+// yeh, letters under the silent-letter sign) are letters a query may type
+// or leave out. A match is a substring, as in the window's exact search.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/catalogue.h"
+#include "core/verse_match.h"
+#include "core/verse_store.h"
+
+namespace core {
+
+// Whether the text holds a letter of the Arabic script (so a query is to
+// be read as Arabic).
+bool HasArabicLetter(std::string_view text);
+
+// A whole stored word with all its marks (for a phrase, the stored words
+// the match spans, with the spaces between), and in how many of the found
+// verses it occurs.
+struct StoredForm {
+  std::string word;
+  int verses = 0;
+  bool operator==(const StoredForm&) const = default;
+};
+
+class ForgivingArabicSearch {
+ public:
+  // Folds verses 1..count of every surah of the Arabic table (not the
+  // heading in slot 0). The store must outlive the search.
+  explicit ForgivingArabicSearch(const VerseStore& store,
+                                 const VerseCounts& counts = CatalogueVerseCounts());
+
+  // The verses that hold the query, in reading order. kAnyOrder: every
+  // space-separated word somewhere in the verse; kPhrase: the words in
+  // order as one stretch. The ranges are every stretch that matched, on
+  // whole characters (a letter with all its marks) of the stored text. A
+  // query with no letter finds nothing.
+  std::vector<VerseMatch> Find(std::string_view query, WordOrder order) const;
+
+  // The distinct stored words the matches fall on, most verses first (then
+  // in order of first appearance).
+  std::vector<StoredForm> StoredForms(const std::vector<VerseMatch>& matches) const;
+
+  // The folded text of one stored verse (or any text), one byte per letter:
+  // for the benchmark's baseline and the tests.
+  static std::string Fold(std::string_view text);
+  // The query's folded form with every optional letter present and each
+  // letter as its plain code: what a single memmem would look for.
+  static std::string FoldedQuery(std::string_view query);
+  // The whole folded text, verses separated by '\n'.
+  const std::string& FoldedText() const { return folded_; }
+
+ private:
+  struct Verse {
+    int surah;
+    int verse;
+    std::uint32_t begin;  // first folded byte in folded_
+  };
+  std::string_view StoredVerse(std::size_t index) const;
+
+  const VerseStore& store_;
+  std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
+  // Per folded byte, the stored characters it came from: bytes
+  // [from_[i], to_[i]) of its verse.
+  std::vector<std::uint32_t> from_;
+  std::vector<std::uint32_t> to_;
+  std::vector<Verse> verses_;
+
+  friend class ArabicPatternScan;
+};
+
+}  // namespace core
