@@ -210,7 +210,9 @@ class Provider {
   GVariant* Metas(GVariant* ids) const {
     GVariantBuilder metas;
     g_variant_builder_init(&metas, G_VARIANT_TYPE("aa{sv}"));
-    GIcon* icon = g_themed_icon_new(kIconName);
+    GIcon* themed = g_themed_icon_new(kIconName);
+    GVariant* icon = g_icon_serialize(themed);
+    g_object_unref(themed);
     GVariantIter iter;
     g_variant_iter_init(&iter, ids);
     const gchar* id = nullptr;
@@ -225,12 +227,12 @@ class Provider {
                             g_variant_new_string(core::DesktopSearch::ResultName(*verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "description",
                             g_variant_new_string(search_.Description(result).c_str()));
-      g_variant_builder_add(&meta, "{sv}", "icon", g_icon_serialize(icon));
+      g_variant_builder_add(&meta, "{sv}", "icon", icon);
       g_variant_builder_add(&meta, "{sv}", "clipboardText",
                             g_variant_new_string(search_.ClipboardText(*verse).c_str()));
       g_variant_builder_add_value(&metas, g_variant_builder_end(&meta));
     }
-    g_object_unref(icon);
+    g_variant_unref(icon);
     return g_variant_builder_end(&metas);
   }
 

@@ -308,7 +308,9 @@ TEST_F(SearchProviderTest, ResultMetasNameDescribeAndCopyTheVerse) {
   ASSERT_EQ(g_variant_n_children(metas), 2u);  // no verse is named 115:1
 
   GVariantDict meta;
-  g_variant_dict_init(&meta, g_variant_get_child_value(metas, 0));
+  GVariant* entry0 = g_variant_get_child_value(metas, 0);
+  g_variant_dict_init(&meta, entry0);
+  g_variant_unref(entry0);
   const gchar* text = nullptr;
   ASSERT_TRUE(g_variant_dict_lookup(&meta, "id", "&s", &text));
   EXPECT_STREQ(text, "2:255");
@@ -332,7 +334,9 @@ TEST_F(SearchProviderTest, ResultMetasNameDescribeAndCopyTheVerse) {
   g_variant_dict_clear(&meta);
 
   // A verse of no search shows its translation from the start.
-  g_variant_dict_init(&meta, g_variant_get_child_value(metas, 1));
+  GVariant* entry1 = g_variant_get_child_value(metas, 1);
+  g_variant_dict_init(&meta, entry1);
+  g_variant_unref(entry1);
   ASSERT_TRUE(g_variant_dict_lookup(&meta, "description", "&s", &text));
   EXPECT_EQ(text, std::string(store.translation.At(36, 1)));
   g_variant_dict_clear(&meta);
