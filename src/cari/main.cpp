@@ -213,6 +213,7 @@ class Output {
       g_object_unref(builder);
     }
     g_object_unref(generator);
+    std::fflush(stdout);  // the count after the lines, where both go to one place
     std::fprintf(stderr, "%s\n", core::FoundRowsAnnouncement(answer.verses.size()).c_str());
   }
 

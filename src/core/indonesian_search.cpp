@@ -10,8 +10,8 @@ namespace {
 
 // Prefixes a root may carry, alone or stacked as they commonly are.
 constexpr std::string_view kPrefixes[] = {
-    "me",  "meng", "menge", "pe",    "peng",  "penge", "per", "memper", "diper", "ber", "be",
-    "bel", "di",   "ke",    "se",    "ter",   "keber", "keter", "seper", "pel"};
+    "me", "meng", "menge", "pe", "peng", "penge", "per",   "memper", "diper", "ber",
+    "be", "bel",  "di",    "ke", "se",   "ter",   "keber", "keter",  "seper", "pel"};
 // meN- and peN- as m or n: before a root that begins with a consonant it
 // kept (mem-baca, men-dengar); before a vowel they stand for a p or t that
 // gave way (see below), so a query beginning with a vowel does not follow them.
@@ -62,6 +62,20 @@ bool IsVowel(char c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c 
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
+}
+
+constexpr std::size_t kLongestPrefix = 6;  // memper-
+
+// Whether `prefix` may stand before a root that begins with `first`.
+bool IsPrefixBefore(std::string_view prefix, char first) {
+  for (std::string_view known : kPrefixes) {
+    if (prefix == known) return true;
+  }
+  if (IsVowel(first)) return false;
+  for (std::string_view known : kNasalPrefixes) {
+    if (prefix == known) return true;
+  }
+  return false;
 }
 
 // The spellings a folded query word stands for, each as its words.
@@ -115,13 +129,13 @@ std::vector<std::string> FoldedQueryWords(std::string_view query) {
 
 bool IndonesianWordMatches(std::string_view word, std::string_view query) {
   if (query.empty()) return false;
-  if (StartsWith(word, query)) return true;
-  for (std::string_view prefix : kPrefixes) {
-    if (StartsWith(word, prefix) && StartsWith(word.substr(prefix.size()), query)) return true;
-  }
-  if (!IsVowel(query[0])) {
-    for (std::string_view prefix : kNasalPrefixes) {
-      if (StartsWith(word, prefix) && StartsWith(word.substr(prefix.size()), query)) return true;
+  // The query at the start of the word or right after a prefix: only the
+  // few places where its first letter stands are looked at.
+  if (word.size() >= query.size()) {
+    const std::size_t last = std::min(kLongestPrefix, word.size() - query.size());
+    for (std::size_t at = 0; at <= last; ++at) {
+      if (word[at] != query[0] || word.compare(at, query.size(), query) != 0) continue;
+      if (at == 0 || IsPrefixBefore(word.substr(0, at), query[0])) return true;
     }
   }
   for (const SoundChange& change : kSoundChanges) {
@@ -135,6 +149,17 @@ bool IndonesianWordMatches(std::string_view word, std::string_view query) {
 }
 
 IndonesianSearch::IndonesianSearch(const VerseStore& store) {
+  std::size_t bytes = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= VerseCount(surah); ++verse) {
+      bytes += store.translation.At(surah, verse).size();
+    }
+  }
+  // Room for every letter, and for a word in every six bytes (the
+  // translation has one in about seven), so that nothing is copied twice.
+  folded_.reserve(bytes);
+  words_.reserve(bytes / 6);
+  verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= VerseCount(surah); ++verse) {
       const std::string_view text = store.translation.At(surah, verse);

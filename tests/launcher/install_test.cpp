@@ -179,3 +179,27 @@ TEST_F(InstallTest, InstalledSearchProviderAnswersAndStartsTheInstalledCommand) 
   }
   g_strfreev(environment);
 }
+
+// The search command is installed beside the launcher with its manual page
+// and the bash completion of both commands; run from a folder without data,
+// before the reader ever ran, it reads the installed data files.
+TEST_F(InstallTest, InstalledSearchCommandReadsTheInstalledData) {
+  const Outcome install =
+      test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix_, root_);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  for (const char* file :
+       {KELVANTA_DATADIR "/man/man1/kelvanta-cari.1", KELVANTA_COMPLETIONS_DIR "/kelvanta-cari",
+        KELVANTA_COMPLETIONS_DIR "/kelvanta-suara"}) {
+    EXPECT_TRUE(g_file_test(Installed(file).c_str(), G_FILE_TEST_IS_REGULAR)) << file;
+  }
+
+  gchar** environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  const Outcome found = RunToEnd(
+      Path("work"), {Installed(KELVANTA_BINDIR "/kelvanta-cari"), "surat", "yusuf", "ayat", "54"},
+      environment);
+  g_strfreev(environment);
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out.rfind("12:54  Yusuf\n", 0), 0u) << found.out;
+  EXPECT_FALSE(g_file_test(Path("home/.local").c_str(), G_FILE_TEST_EXISTS));  // writes nothing
+}

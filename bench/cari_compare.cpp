@@ -1,0 +1,135 @@
+// kelvanta-cari as a whole process beside `grep -c -F`, each figure printed
+// beside its baseline from the same run:
+//  - one Arabic word typed the everyday way (الرحمن), digest checks and all,
+//    output to /dev/null, beside `grep -c -F` of one stored form of it
+//    (ٱلرَّحْمَٰنِ) over the Arabic data file (target: within 3 times);
+//  - the command's peak resident memory, VmHWM (target: under 30 MB);
+//  - for reference, a phrase, a Latin word and a reference, each beside the
+//    same grep.
+// The two programs run by turns; each figure is the median of --runs N
+// runs (default 20), the ratio the median of the paired ratios.
+#include <glib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Measure {
+  double seconds = -1;  // -1: failed
+  long peak_kib = 0;
+};
+
+// Runs a program to its end with its output on /dev/null; its time and its
+// peak resident memory (ru_maxrss, the kernel's VmHWM of the process).
+Measure Run(std::vector<std::string> arguments) {
+  std::vector<gchar*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  GPid pid = 0;
+  const gint64 start = g_get_monotonic_time();
+  if (!g_spawn_async(
+          nullptr, argv.data(), nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                   G_SPAWN_STDERR_TO_DEV_NULL),
+          nullptr, nullptr, &pid, nullptr)) {
+    return {};
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  Measure measure;
+  measure.seconds = static_cast<double>(g_get_monotonic_time() - start) / G_USEC_PER_SEC;
+  measure.peak_kib = usage.ru_maxrss;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", arguments[0].c_str(), status);
+    measure.seconds = -1;
+  }
+  return measure;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+struct Pair {
+  double command = -1, grep = -1, ratio = -1;
+  long peak_kib = 0;
+};
+
+// The command and grep by turns, `runs` times each.
+Pair Compare(const std::vector<std::string>& command, const std::vector<std::string>& grep,
+             int runs) {
+  std::vector<double> command_times, grep_times, ratios;
+  long peak = 0;
+  Run(command);  // warm the page cache for both
+  Run(grep);
+  for (int i = 0; i < runs; ++i) {
+    const Measure a = Run(command);
+    const Measure b = Run(grep);
+    if (a.seconds < 0 || b.seconds <= 0) return {};
+    command_times.push_back(a.seconds);
+    grep_times.push_back(b.seconds);
+    ratios.push_back(a.seconds / b.seconds);
+    peak = std::max(peak, a.peak_kib);
+  }
+  return {Median(command_times), Median(grep_times), Median(ratios), peak};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 20;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+  }
+  if (runs < 1) runs = 1;
+  const std::string data = KELVANTA_DATA_DIR;
+  const std::vector<std::string> grep = {"/usr/bin/grep", "-c", "-F",
+                                         "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92"
+                                         "\xD9\x85\xD9\x8E\xD9\xB0\xD9\x86\xD9\x90",  // ٱلرَّحْمَٰنِ
+                                         data + "/quran-text.txt"};
+  struct Query {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool target;
+  } queries[] = {
+      {"Arabic word \xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86",
+       {"\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86"},
+       true},
+      {"Arabic phrase \xD9\x8A\xD8\xA7 \xD8\xA3\xD9\x8A\xD9\x87\xD8\xA7",
+       {"--berurutan", "\xD9\x8A\xD8\xA7", "\xD8\xA3\xD9\x8A\xD9\x87\xD8\xA7"},
+       false},
+      {"Latin word sayang", {"sayang"}, false},
+      {"reference yasin 1-12", {"yasin", "1-12"}, false},
+  };
+  std::printf(
+      "kelvanta-cari as a whole process (digest checks included), output on /dev/null,\n"
+      "beside grep -c -F of one stored form over quran-text.txt; medians of %d runs\n\n",
+      runs);
+  std::printf("%-26s %12s %12s %8s %10s\n", "query", "kelvanta-cari", "grep", "ratio", "VmHWM");
+  bool within = true;
+  for (const Query& query : queries) {
+    std::vector<std::string> command = {KELVANTA_CARI, "--folder", data};
+    command.insert(command.end(), query.arguments.begin(), query.arguments.end());
+    const Pair pair = Compare(command, grep, runs);
+    if (pair.ratio < 0) {
+      std::printf("%-26s failed\n", query.what);
+      within = false;
+      continue;
+    }
+    std::printf("%-26s %10.1f ms %9.1f ms %7.2fx %7.1f MB%s\n", query.what, pair.command * 1e3,
+                pair.grep * 1e3, pair.ratio, static_cast<double>(pair.peak_kib) / 1024,
+                query.target ? "  (targets: 3x, 30 MB)" : "");
+    if (query.target && (pair.ratio > 3 || pair.peak_kib > 30 * 1024)) within = false;
+  }
+  std::printf("\n%s\n", within ? "within the targets" : "OUTSIDE the targets");
+  return within ? 0 : 1;
+}

@@ -1,0 +1,318 @@
+// `kelvanta-cari` as a whole process: exit status and messages, the data
+// folder it picks and checks, the JSON Lines it writes, the marking on a
+// terminal, and `--persis` against fixed rows of the search window.
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <json-glib/json-glib.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "file_tree.h"
+#include "run_to_end.h"
+
+namespace {
+
+using test_files::Outcome;
+using test_files::RemoveTree;
+using test_files::Take;
+
+const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
+
+class CariTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = Take(realpath(Take(g_dir_make_tmp("kelvanta-cari-XXXXXX", nullptr)).c_str(), nullptr));
+    ASSERT_FALSE(root_.empty());
+    ASSERT_EQ(g_mkdir(Path("home").c_str(), 0755), 0);
+    ASSERT_EQ(g_mkdir(Path("empty").c_str(), 0755), 0);
+    environment_ = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+    environment_ = g_environ_setenv(environment_, "XDG_DATA_HOME", Path("home/data").c_str(), TRUE);
+    environment_ = g_environ_unsetenv(environment_, "NO_COLOR");
+  }
+  void TearDown() override {
+    g_strfreev(environment_);
+    if (!root_.empty()) RemoveTree(root_);
+  }
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+  // The command run in `directory` (the delivered data folder by default).
+  Outcome Cari(std::vector<std::string> arguments,
+               const std::string& directory = KELVANTA_DATA_DIR) {
+    arguments.insert(arguments.begin(), KELVANTA_CARI);
+    return test_files::RunToEnd(directory, arguments, environment_);
+  }
+
+  // A folder with copies of the three data files.
+  std::string CopyOfData(const std::string& name) {
+    const std::string folder = Path(name);
+    EXPECT_EQ(g_mkdir_with_parents(folder.c_str(), 0755), 0);
+    for (const char* file : kDataFiles) {
+      gchar* content = nullptr;
+      gsize length = 0;
+      EXPECT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + file).c_str(),
+                                      &content, &length, nullptr));
+      EXPECT_TRUE(g_file_set_contents((folder + "/" + file).c_str(), content,
+                                      static_cast<gssize>(length), nullptr));
+      g_free(content);
+    }
+    return folder;
+  }
+
+  std::string root_;
+  gchar** environment_ = nullptr;
+};
+
+bool Has(const std::string& text, const std::string& piece) {
+  return text.find(piece) != std::string::npos;
+}
+
+TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* out;  // a piece of stdout
+    const char* err;  // a piece of stderr
+  } cases[] = {
+      {{"2:255"}, 0, "2:255  Al Baqarah\n", ""},
+      {{"surat", "yusuf", "ayat", "54"}, 0, "12:54  Yusuf\n", ""},
+      {{"yasin", "1-12"}, 0, "12 ayat ditemukan\n", ""},
+      {{"sayang"}, 0, "ayat ditemukan\n", ""},
+      {{"--cari", "yusuf"}, 0, "Yusuf", ""},  // the word, not surah 12
+      {{"--cari", "zzqqj"}, 1, "Tidak ada ayat yang ditemukan\n", ""},
+      // An Arabic word typed without marks: the stored words it matched,
+      // marks and all, with their verse counts.
+      {{"\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86"},
+       0,
+       "Kata tersimpan yang cocok (untuk pencarian persis):\n  "
+       "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD9\xB0"
+       "\xD9\x86\xD9\x90  ",
+       ""},
+      {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
+      {{"--help"}, 0, "Status keluar: 0", ""},
+      {{"yusup", "3"},
+       2,
+       "",
+       "kelvanta-cari: nama surat \"yusup\" tidak dikenal; yang paling mirip: Yusuf (12)"},
+      {{"yusuf", "112"}, 2, "", "tidak punya ayat 112: ayatnya 1 sampai 111"},
+      {{"juz", "31"}, 2, "", "juz 31 tidak ada"},
+      {{}, 2, "", "tidak diberikan\nCoba 'kelvanta-cari --help'.\n"},
+      {{"--salah"}, 2, "", "pilihan tidak dikenal: --salah"},
+      {{"--folder"}, 2, "", "--folder memerlukan FOLDER"},
+      {{"--folder", "/tidak/ada", "2:255"}, 2, "", "/tidak/ada: folder tidak ada"},
+      // Control characters of a query are shown escaped.
+      {{"surat", "x\x1b[2J"}, 2, "", "x\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    const Outcome run = Cari(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_TRUE(Has(run.out, c.out)) << run.out.substr(0, 400);
+    EXPECT_TRUE(Has(run.err, c.err)) << run.err;
+    if (c.status == 2) {
+      EXPECT_TRUE(run.out.empty());
+    }
+  }
+}
+
+// The current folder when it holds the data, else the reader's own folder,
+// else the installed data folder (none in a build tree); each file is
+// checked against its digest before anything is read.
+TEST_F(CariTest, PicksAndChecksTheDataFolder) {
+  const Outcome nowhere = Cari({"2:255"}, Path("empty"));
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_TRUE(Has(nowhere.err, "indonesian.txt: berkas data tidak ada")) << nowhere.err;
+
+  CopyOfData("home/data/kelvanta");
+  const Outcome own = Cari({"2:255"}, Path("empty"));
+  EXPECT_EQ(own.status, 0) << own.err;
+  EXPECT_TRUE(Has(own.out, "2:255  Al Baqarah")) << own.out;
+
+  const std::string damaged = CopyOfData("damaged");
+  ASSERT_EQ(g_remove((damaged + "/quran-surah.txt").c_str()), 0);
+  std::string text;
+  {
+    gchar* content = nullptr;
+    ASSERT_TRUE(
+        g_file_get_contents((damaged + "/quran-text.txt").c_str(), &content, nullptr, nullptr));
+    text = Take(content);
+  }
+  text[100] = 'x';
+  ASSERT_TRUE(g_file_set_contents((damaged + "/quran-text.txt").c_str(), text.data(),
+                                  static_cast<gssize>(text.size()), nullptr));
+  // The current folder no longer holds all three files, so --folder names it.
+  const Outcome bad = Cari({"--folder", damaged, "2:255"}, Path("empty"));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_TRUE(Has(bad.err, damaged + "/quran-text.txt: berkas data sudah diubah")) << bad.err;
+  EXPECT_TRUE(Has(bad.err, damaged + "/quran-surah.txt: berkas data tidak ada")) << bad.err;
+  EXPECT_FALSE(Has(bad.err, "indonesian.txt")) << bad.err;
+  EXPECT_TRUE(bad.out.empty());
+}
+
+JsonObject* ParseLine(JsonParser* parser, const std::string& line) {
+  GError* error = nullptr;
+  if (!json_parser_load_from_data(parser, line.c_str(), -1, &error)) {
+    ADD_FAILURE() << error->message << ": " << line;
+    g_error_free(error);
+    return nullptr;
+  }
+  JsonNode* root = json_parser_get_root(parser);
+  if (!JSON_NODE_HOLDS_OBJECT(root)) return nullptr;
+  return json_node_get_object(root);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  EXPECT_EQ(start, text.size()) << "the last line has no line end";
+  return lines;
+}
+
+// Code points [start, end) of a UTF-8 text.
+std::string CodePoints(const char* text, gint64 start, gint64 end) {
+  const char* from = g_utf8_offset_to_pointer(text, start);
+  return std::string(from, g_utf8_offset_to_pointer(text, end) - from);
+}
+
+TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
+  const Outcome run = Cari({"--json", "sayang"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "136 ayat ditemukan\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 136u);
+  JsonParser* parser = json_parser_new();
+  for (const std::string& line : lines) {
+    JsonObject* verse = ParseLine(parser, line);
+    ASSERT_NE(verse, nullptr);
+    EXPECT_EQ(json_node_get_value_type(json_object_get_member(verse, "surah")), G_TYPE_INT64);
+    EXPECT_EQ(json_node_get_value_type(json_object_get_member(verse, "verse")), G_TYPE_INT64);
+    EXPECT_GE(json_object_get_int_member(verse, "verse"), 1);
+    EXPECT_FALSE(std::string(json_object_get_string_member(verse, "name")).empty());
+    EXPECT_FALSE(std::string(json_object_get_string_member(verse, "arabic")).empty());
+    const char* translation = json_object_get_string_member(verse, "translation");
+    JsonArray* matches = json_object_get_array_member(verse, "matches");
+    ASSERT_GT(json_array_get_length(matches), 0u);
+    for (guint i = 0; i < json_array_get_length(matches); ++i) {
+      JsonObject* match = json_array_get_object_element(matches, i);
+      EXPECT_STREQ(json_object_get_string_member(match, "field"), "translation");
+      const std::string word = CodePoints(translation, json_object_get_int_member(match, "start"),
+                                          json_object_get_int_member(match, "end"));
+      // sayang, Penyayang, kesayangan: whole words.
+      EXPECT_TRUE(Has(Take(g_ascii_strdown(word.c_str(), -1)), "ayang")) << word;
+      EXPECT_EQ(word.find(' '), std::string::npos) << word;
+    }
+  }
+
+  // A reference: the verse in full, nothing marked; Arabic in code points.
+  const Outcome reference = Cari({"--json", "1:1"});
+  ASSERT_EQ(reference.status, 0);
+  const std::vector<std::string> one = Lines(reference.out);
+  ASSERT_EQ(one.size(), 1u);
+  JsonObject* verse = ParseLine(parser, one[0]);
+  ASSERT_NE(verse, nullptr);
+  EXPECT_EQ(json_object_get_int_member(verse, "surah"), 1);
+  EXPECT_EQ(json_object_get_int_member(verse, "verse"), 1);
+  EXPECT_STREQ(json_object_get_string_member(verse, "name"), "Al Faatihah");
+  EXPECT_EQ(json_array_get_length(json_object_get_array_member(verse, "matches")), 0u);
+  g_object_unref(parser);
+}
+
+// `--persis` gives the search window's rows for the same query and mode,
+// the surahs' heading entries included.
+TEST_F(CariTest, ExactSearchGivesTheWindowsRows) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> rows;  // "surah:verse", the label for a heading entry
+    std::string first_marks;        // field start-end of the first row's matches
+  } cases[] = {
+      {{"baqarah"}, {"Al Baqarah (2)/0"}, "translation 3-10"},
+      {{"--berurutan", "Fir'aun dan Haman"}, {"28:6", "28:8", "29:39"}, "translation 86-103"},
+      {{"Fir'aun dan Haman"}, {"28:6", "28:8", "28:38", "29:39", "40:24", "40:36"}, ""},
+      {{"--berurutan", "haman fir'aun"}, {}, ""},
+      {{"\xD9\xB1\xD9\x84\xD9\x92\xD9\x82\xD9\x8E\xD9\x8A\xD9\x91\xD9\x8F\xD9\x88\xD9\x85\xD9\x8F"},
+       {"2:255", "3:2"},
+       "arabic 42-53"},
+      // The exact search does not forgive: no marks, no verse.
+      {{"\xD8\xA7\xD9\x84\xD9\x82\xD9\x8A\xD9\x88\xD9\x85"}, {}, ""},
+      // And reads no reference.
+      {{"yasin"}, {}, ""},
+      {{"yaasiin"}, {"Yaasiin (36)/0"}, "translation 0-7"},
+  };
+  JsonParser* parser = json_parser_new();
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--persis", "--json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(c.arguments.back());
+    const Outcome run = Cari(arguments);
+    EXPECT_EQ(run.status, c.rows.empty() ? 1 : 0) << run.err;
+    std::vector<std::string> rows;
+    std::string first_marks;
+    for (const std::string& line : Lines(run.out)) {
+      JsonObject* verse = ParseLine(parser, line);
+      ASSERT_NE(verse, nullptr);
+      const gint64 number = json_object_get_int_member(verse, "verse");
+      rows.push_back(number == 0 ? json_object_get_string_member(verse, "label")
+                                 : std::to_string(json_object_get_int_member(verse, "surah")) +
+                                       ":" + std::to_string(number));
+      if (rows.size() > 1) continue;
+      JsonArray* matches = json_object_get_array_member(verse, "matches");
+      for (guint i = 0; i < json_array_get_length(matches) && !c.first_marks.empty(); ++i) {
+        JsonObject* match = json_array_get_object_element(matches, i);
+        first_marks += std::string(i > 0 ? ", " : "") +
+                       json_object_get_string_member(match, "field") + " " +
+                       std::to_string(json_object_get_int_member(match, "start")) + "-" +
+                       std::to_string(json_object_get_int_member(match, "end"));
+      }
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(first_marks, c.first_marks);
+  }
+  g_object_unref(parser);
+}
+
+// Everything the command wrote to a terminal of its own.
+std::string OnTerminal(const std::vector<std::string>& arguments, gchar** environment) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child == 0) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (chdir(KELVANTA_DATA_DIR) == 0) execve(argv[0], argv.data(), environment);
+    _exit(127);
+  }
+  std::string out;
+  char block[4096];
+  for (ssize_t n; (n = read(terminal, block, sizeof block)) > 0;)
+    out.append(block, static_cast<std::size_t>(n));
+  close(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return out;
+}
+
+TEST_F(CariTest, MarksMatchesOnlyOnATerminalWithoutNoColor) {
+  const std::string marked = "\033[1;31mPenyayang\033[0m";
+  const Outcome piped = Cari({"sayang"});
+  EXPECT_TRUE(Has(piped.out, "Penyayang"));
+  EXPECT_FALSE(Has(piped.out, "\033"));
+
+  EXPECT_TRUE(Has(OnTerminal({KELVANTA_CARI, "sayang"}, environment_), marked));
+  gchar** no_color = g_environ_setenv(g_strdupv(environment_), "NO_COLOR", "1", TRUE);
+  const std::string plain = OnTerminal({KELVANTA_CARI, "sayang"}, no_color);
+  g_strfreev(no_color);
+  EXPECT_TRUE(Has(plain, "Penyayang"));
+  EXPECT_FALSE(Has(plain, "\033"));
+}
+
+}  // namespace
