@@ -35,7 +35,8 @@ cmake --build "$root/build-fuzz" -j2 --target fuzz_targets
 fuzz_seconds=${KELVANTA_FUZZ_SECONDS:-6}
 failed=0
 targets=(line_reader_fuzz digest_fuzz search_fuzz marking_fuzz text_fuzz layout_fuzz
-  recitation_names_fuzz archive_import_fuzz desktop_search_fuzz)
+  recitation_names_fuzz archive_import_fuzz arabic_search_fuzz verse_reference_fuzz
+  desktop_search_fuzz)
 for target in "${targets[@]}"; do
   work="$root/build-fuzz/fuzz-work/$target"
   mkdir -p "$work" "$root/build-fuzz/fuzz-artifacts"

@@ -18,12 +18,13 @@ namespace {
 // yeh, noon) or marks as silent, which a query may match or step over.
 constexpr unsigned char kSeparator = '\n';  // between verses; nothing matches it
 constexpr unsigned char kSpace = ' ';
-constexpr unsigned char kOther = 0x01;        // any character that is not Arabic
-constexpr unsigned char kHamza = 0x21;        // ء, and the hamza above a tatweel
-constexpr unsigned char kHamzaOnAlef = 0x23;  // أ إ
-constexpr unsigned char kHamzaOnWaw = 0x24;   // ؤ
-constexpr unsigned char kHamzaOnYeh = 0x26;   // ئ
-constexpr unsigned char kAlef = 0x27;         // ا ٱ, and وٰ, ىٰ inside a word
+constexpr unsigned char kOther = 0x01;           // any character that is not Arabic
+constexpr unsigned char kHamza = 0x21;           // ء, and the hamza above a tatweel
+constexpr unsigned char kHamzaAboveAlef = 0x23;  // أ
+constexpr unsigned char kHamzaBelowAlef = 0x25;  // إ
+constexpr unsigned char kHamzaOnWaw = 0x24;      // ؤ
+constexpr unsigned char kHamzaOnYeh = 0x26;      // ئ
+constexpr unsigned char kAlef = 0x27;            // ا ٱ, and وٰ, ىٰ inside a word
 constexpr unsigned char kKaf = 0x43;
 constexpr unsigned char kNoon = 0x46;
 constexpr unsigned char kHeh = 0x47;  // ه ة
@@ -36,7 +37,6 @@ constexpr unsigned char kSmallAlef = 0x60;
 constexpr unsigned char kOptional = 0x80;
 
 constexpr gunichar kTatweel = 0x0640;
-constexpr gunichar kMaddah = 0x0653;
 constexpr gunichar kHamzaAbove = 0x0654;
 constexpr gunichar kHamzaBelow = 0x0655;
 constexpr gunichar kSuperscriptAlef = 0x0670;
@@ -51,8 +51,7 @@ int LetterCode(gunichar c) {
   switch (c) {
     case 0x0622:  // آ: handled by the callers, as hamza then alef
     case 0x0623:
-    case 0x0625:
-      return kHamzaOnAlef;
+      return kHamzaAboveAlef;
     case 0x0627:
     case 0x0671:  // alef wasla
     case 0x0672:
@@ -81,11 +80,12 @@ int LetterCode(gunichar c) {
 struct Cluster {
   std::uint32_t begin = 0;
   std::uint32_t end = 0;
-  gunichar base = 0;  // 0xFFFD for a byte that starts no valid sequence
-  bool hamza_above = false;
+  gunichar base = 0;         // 0xFFFD for a byte that starts no valid sequence
+  bool hamza_above = false;  // or below
+  bool hamza_below = false;
   bool superscript_alef = false;
-  bool superscript_alef_first = false;  // the first mark after the base
-  bool silent = false;                  // U+06DF, U+06E0
+  bool vowelled = false;  // a haraka or shadda on the base
+  bool silent = false;    // U+06DF, U+06E0
   bool small_noon = false;
 };
 
@@ -105,17 +105,14 @@ std::vector<Cluster> Clusters(std::string_view text) {
     cluster.begin = static_cast<std::uint32_t>(i);
     cluster.base = CharAt(text, i, &length);
     i += length;
-    bool first = true;
     while (i < text.size() && CombiningClassAt(text, i, &length) != 0) {
       const gunichar mark = CharAt(text, i, &length);
       if (mark == kHamzaAbove || mark == kHamzaBelow) cluster.hamza_above = true;
-      if (mark == kSuperscriptAlef) {
-        cluster.superscript_alef = true;
-        cluster.superscript_alef_first = first;
-      }
+      if (mark == kHamzaBelow) cluster.hamza_below = true;
+      if (mark == kSuperscriptAlef) cluster.superscript_alef = true;
+      if (mark >= 0x064B && mark <= 0x0652) cluster.vowelled = true;
       if (mark == 0x06DF || mark == 0x06E0) cluster.silent = true;
       if (mark == kSmallHighNoon) cluster.small_noon = true;
-      first = false;
       i += length;
     }
     cluster.end = static_cast<std::uint32_t>(i);
@@ -124,7 +121,15 @@ std::vector<Cluster> Clusters(std::string_view text) {
   return clusters;
 }
 
-bool IsLetterLike(gunichar c) { return LetterCode(c) >= 0 || c == kSmallWaw || c == kSmallYeh; }
+bool IsHamza(int code) {
+  return code == kHamza || code == kHamzaAboveAlef || code == kHamzaBelowAlef ||
+         code == kHamzaOnWaw || code == kHamzaOnYeh;
+}
+
+bool IsLetterLike(gunichar c) {
+  return LetterCode(c) >= 0 || c == kSmallWaw || c == kSmallYeh || c == kTatweel ||
+         c == kHamzaAbove || c == kHamzaBelow;
+}
 
 // Whether a character that is no letter is part of the Arabic writing
 // (marks, signs, tatweel), so dropped rather than kept as kOther.
@@ -133,8 +138,16 @@ bool IsArabicSign(gunichar c) {
          c == kTatweel || (c >= 0x06D6 && c <= 0x06ED) || (c >= 0x08D3 && c <= 0x08FF);
 }
 
-// Folds one stored text. `emit` is called with each code and the cluster
-// it came from.
+// Presentation forms and ligatures (ﻻ, ﷲ), which stand for letters.
+bool IsPresentationForm(gunichar c) {
+  return (c >= 0xFB50 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFDFF) ||
+         (c >= 0xFE70 && c <= 0xFEFC);
+}
+
+std::string PresentationFormCodes(std::string_view cluster);
+
+// Folds one text, stored or typed. `emit` is called with each code and
+// the cluster it came from.
 template <typename Emit>
 void FoldText(std::string_view text, Emit&& emit) {
   const std::vector<Cluster> clusters = Clusters(text);
@@ -142,14 +155,14 @@ void FoldText(std::string_view text, Emit&& emit) {
   bool after_space = false;
   for (std::size_t k = 0; k < clusters.size(); ++k) {
     const Cluster& cl = clusters[k];
-    if (cl.base == ' ' || cl.base == '\t' || cl.base == 0x00A0) {
+    if (g_unichar_isspace(cl.base)) {
       after_space = !at_start;
       continue;
     }
     std::vector<unsigned char> codes;
     bool alef_used = false;  // the superscript alef already read
-    if (cl.base == kTatweel) {
-      if (cl.hamza_above) codes.push_back(kHamza);
+    if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
+      if (cl.hamza_above || cl.base != kTatweel) codes.push_back(kHamza);  // يسـٔلون
     } else if (cl.base == kSmallWaw) {
       codes.push_back(kWaw | kOptional);
     } else if (cl.base == kSmallYeh) {
@@ -158,22 +171,25 @@ void FoldText(std::string_view text, Emit&& emit) {
       codes.push_back(kHamza);
       codes.push_back(kAlef);
     } else if (int code = LetterCode(cl.base); code >= 0) {
-      if (cl.base == 0x0648 && cl.superscript_alef_first) {
-        code = kAlef;  // الصلوٰة
+      if (cl.base == 0x0648 && cl.superscript_alef && !cl.vowelled) {
+        code = kAlef;  // الصلوٰة, not السمٰوٰت
         alef_used = true;
       } else if (cl.base == 0x0649 && cl.superscript_alef) {
         const bool inside = k + 1 < clusters.size() && IsLetterLike(clusters[k + 1].base);
         code = inside ? kAlef : kYeh;  // التورىٰة; على
         alef_used = true;
       } else if (cl.hamza_above) {
-        if (code == kAlef) code = kHamzaOnAlef;
+        if (code == kAlef) code = cl.hamza_below ? kHamzaBelowAlef : kHamzaAboveAlef;
         if (code == kWaw) code = kHamzaOnWaw;
         if (code == kYeh) code = kHamzaOnYeh;
       }
       codes.push_back(static_cast<unsigned char>(code | (cl.silent ? kOptional : 0)));
-      if (cl.hamza_above && code != kHamzaOnAlef && code != kHamzaOnWaw && code != kHamzaOnYeh &&
-          code != kHamza) {
+      if (cl.hamza_above && !IsHamza(code)) {
         codes.push_back(kHamza);
+      }
+    } else if (IsPresentationForm(cl.base)) {
+      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) {
+        codes.push_back(static_cast<unsigned char>(code));
       }
     } else if (cl.base == kSuperscriptAlef) {
       codes.push_back(kSmallAlef);  // with nothing under it
@@ -190,6 +206,23 @@ void FoldText(std::string_view text, Emit&& emit) {
   }
 }
 
+// The codes of the letters a presentation form (with its marks) stands
+// for, as its compatibility decomposition gives them.
+std::string PresentationFormCodes(std::string_view cluster) {
+  gchar* normal =
+      g_utf8_normalize(cluster.data(), static_cast<gssize>(cluster.size()), G_NORMALIZE_NFKC);
+  std::string codes;
+  if (normal != nullptr && std::string_view(normal) != cluster) {
+    FoldText(normal, [&codes](unsigned char code, const Cluster&) {
+      codes.push_back(static_cast<char>(code));
+    });
+  } else {
+    codes.push_back(static_cast<char>(kOther));
+  }
+  g_free(normal);
+  return codes;
+}
+
 // A set of codes.
 struct CodeSet {
   std::array<std::uint64_t, 4> bits{};
@@ -197,104 +230,76 @@ struct CodeSet {
   bool Has(unsigned char c) const { return (bits[c >> 6] >> (c & 63)) & 1; }
 };
 
-// A letter typed in a query.
-enum class Typed { kLetter, kAlef, kAnyHamza, kAlefWithMadda, kNothing };
-
-struct QueryLetter {
-  Typed typed = Typed::kLetter;
-  unsigned char code = 0;  // kLetter: the letter's code
-  // As the table of common words spells it: hamza on alef and alef alike.
-  unsigned char key() const {
-    switch (typed) {
-      case Typed::kAlef:
-      case Typed::kAlefWithMadda:
-        return kAlef;
-      case Typed::kAnyHamza:
-        return code == kHamzaOnAlef ? kAlef : code;
-      case Typed::kNothing:
-        return kOther;
-      case Typed::kLetter:
-        break;
-    }
-    return code;
-  }
-};
-
 struct Element {
   CodeSet set;
   bool optional = false;
 };
-using Word = std::vector<QueryLetter>;
 
-// Reads a query into words of typed letters: marks and tatweel dropped,
-// presentation forms and the like read as the letters they are.
+// A query word: its letters folded as the text is, so that any stretch
+// of the text pasted as a query finds itself.
+using Word = std::string;
+
 std::vector<Word> ReadQuery(std::string_view query) {
-  const std::string valid = DisplayUtf8(query);
-  gchar* normal =
-      g_utf8_normalize(valid.data(), static_cast<gssize>(valid.size()), G_NORMALIZE_NFKC);
-  const std::string text = normal != nullptr ? normal : valid;
-  g_free(normal);
-
   std::vector<Word> words(1);
-  for (const gchar* p = text.data(); p < text.data() + text.size(); p = g_utf8_next_char(p)) {
-    const gunichar c = g_utf8_get_char(p);
-    Word& word = words.back();
-    if (g_unichar_isspace(c)) {
-      if (!word.empty()) words.emplace_back();
-      continue;
-    }
-    if (c == kHamzaAbove || c == kHamzaBelow) {
-      if (!word.empty() && word.back().typed != Typed::kNothing) {
-        word.back() = {Typed::kAnyHamza, word.back().key() == kAlef ? kHamzaOnAlef : kHamza};
-      } else {
-        word.push_back({Typed::kAnyHamza, kHamza});
-      }
-      continue;
-    }
-    if (c == kMaddah) {
-      if (!word.empty() && word.back().typed == Typed::kAlef)
-        word.back().typed = Typed::kAlefWithMadda;
-      continue;
-    }
-    if (c == kSuperscriptAlef) {
-      word.push_back({Typed::kAlef, kAlef});
-      continue;
-    }
-    if (c == kSmallWaw) {
-      word.push_back({Typed::kLetter, kWaw});
-      continue;
-    }
-    if (c == kSmallYeh) {
-      word.push_back({Typed::kLetter, kYeh});
-      continue;
-    }
-    if (c == kTatweel || IsArabicSign(c) || g_unichar_ismark(c)) continue;
-    const int code = LetterCode(c);
-    if (c == 0x0622) {
-      word.push_back({Typed::kAlefWithMadda, kAlef});
-    } else if (code == kAlef) {
-      word.push_back({Typed::kAlef, kAlef});
-    } else if (code == kHamza || code == kHamzaOnAlef || code == kHamzaOnWaw ||
-               code == kHamzaOnYeh) {
-      word.push_back({Typed::kAnyHamza, static_cast<unsigned char>(code)});
-    } else if (code >= 0) {
-      word.push_back({Typed::kLetter, static_cast<unsigned char>(code)});
+  FoldText(query, [&words](unsigned char code, const Cluster&) {
+    if (code == kSpace) {
+      words.emplace_back();
     } else {
-      word.push_back({Typed::kNothing, kOther});
+      words.back().push_back(static_cast<char>(code));
     }
-  }
+  });
   if (words.back().empty()) words.pop_back();
-  // A bare hamza then an alef is written آ as well.
-  for (Word& word : words) {
-    for (std::size_t i = 0; i + 1 < word.size(); ++i) {
-      if (word[i].typed == Typed::kAnyHamza && word[i].code == kHamza &&
-          word[i + 1].typed == Typed::kAlef) {
-        word.erase(word.begin() + static_cast<std::ptrdiff_t>(i));
-        word[i].typed = Typed::kAlefWithMadda;
-      }
-    }
-  }
   return words;
+}
+
+unsigned char CodeAt(const Word& word, std::size_t i) {
+  return static_cast<unsigned char>(word[i]);
+}
+
+// A letter as the table of common words spells it: any alef as a plain
+// one, no letter marked optional.
+unsigned char Key(unsigned char code) {
+  if (code == kHamzaAboveAlef || code == kHamzaBelowAlef || code == kSmallAlef) return kAlef;
+  return code == kSmallAlef ? code : static_cast<unsigned char>(code & ~kOptional);
+}
+
+// The codes of the text a typed letter matches.
+CodeSet SetFor(unsigned char code) {
+  CodeSet set;
+  auto both = [&set](unsigned char c) {
+    set.Add(c);
+    set.Add(static_cast<unsigned char>(c | kOptional));
+  };
+  const unsigned char key =
+      code == kSmallAlef ? code : static_cast<unsigned char>(code & ~kOptional);
+  switch (key) {
+    case kAlef:
+    case kSmallAlef:
+      both(kAlef);
+      both(kHamzaAboveAlef);
+      both(kHamzaBelowAlef);
+      set.Add(kSmallAlef);
+      break;
+    case kHamza:
+    case kHamzaAboveAlef:
+    case kHamzaBelowAlef:
+    case kHamzaOnWaw:
+    case kHamzaOnYeh:
+      // Any seat, but hamza above and below an alef are different vowels
+      // rather than different spellings: أن is not إن.
+      both(kHamza);
+      both(kHamzaOnWaw);
+      both(kHamzaOnYeh);
+      if (key != kHamzaBelowAlef) both(kHamzaAboveAlef);
+      if (key != kHamzaAboveAlef) both(kHamzaBelowAlef);
+      break;
+    case kOther:
+      break;  // matches nothing
+    default:
+      both(key);
+      break;
+  }
+  return set;
 }
 
 // Words that ordinary spelling writes without an alef where the text has a
@@ -305,7 +310,7 @@ constexpr const char* kWordsWithoutAlef[] = {
 };
 
 struct KeyWithGap {
-  std::vector<unsigned char> key;
+  std::string key;
   std::size_t gap;  // the optional alef goes before key[gap]
 };
 
@@ -313,19 +318,12 @@ const std::vector<KeyWithGap>& WordsWithoutAlef() {
   static const std::vector<KeyWithGap> table = [] {
     std::vector<KeyWithGap> out;
     for (const char* entry : kWordsWithoutAlef) {
-      const std::vector<Word> words = ReadQuery(entry);
-      KeyWithGap item{{}, 0};
-      // ReadQuery reads the superscript alef as an alef: that one is the gap.
-      const std::string_view text(entry);
-      const std::size_t mark = text.find("\u0670");
-      std::size_t letters = 0;
-      for (const gchar* p = entry; p < entry + mark; p = g_utf8_next_char(p)) {
-        if (!g_unichar_ismark(g_utf8_get_char(p))) ++letters;
+      const Word word = ReadQuery(entry).front();
+      const std::size_t gap = word.find(static_cast<char>(kSmallAlef));
+      KeyWithGap item{{}, gap};
+      for (std::size_t i = 0; i < word.size(); ++i) {
+        if (i != gap) item.key.push_back(static_cast<char>(Key(CodeAt(word, i))));
       }
-      for (std::size_t i = 0; i < words.front().size(); ++i) {
-        if (i != letters) item.key.push_back(words.front()[i].key());
-      }
-      item.gap = letters;
       out.push_back(item);
     }
     return out;
@@ -333,75 +331,45 @@ const std::vector<KeyWithGap>& WordsWithoutAlef() {
   return table;
 }
 
-CodeSet SetFor(const QueryLetter& letter) {
-  CodeSet set;
-  auto both = [&set](unsigned char c) {
-    set.Add(c);
-    set.Add(c | kOptional);
-  };
-  switch (letter.typed) {
-    case Typed::kAlef:
-    case Typed::kAlefWithMadda:
-      both(kAlef);
-      both(kHamzaOnAlef);
-      set.Add(kSmallAlef);
-      break;
-    case Typed::kAnyHamza:
-      both(kHamza);
-      both(kHamzaOnAlef);
-      both(kHamzaOnWaw);
-      both(kHamzaOnYeh);
-      break;
-    case Typed::kLetter:
-      both(letter.code);
-      break;
-    case Typed::kNothing:
-      break;
-  }
-  return set;
-}
-
-CodeSet AnyHamza() { return SetFor({Typed::kAnyHamza, kHamza}); }
-
 // The pattern of one query word.
 std::vector<Element> WordPattern(const Word& word) {
-  std::vector<unsigned char> key;
-  for (const QueryLetter& letter : word) key.push_back(letter.key());
+  std::string key;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    key.push_back(static_cast<char>(Key(CodeAt(word, i))));
   std::vector<bool> alef_before(word.size() + 1, false);
   for (const KeyWithGap& entry : WordsWithoutAlef()) {
-    auto at = key.begin();
-    while ((at = std::search(at, key.end(), entry.key.begin(), entry.key.end())) != key.end()) {
-      alef_before[static_cast<std::size_t>(at - key.begin()) + entry.gap] = true;
-      ++at;
+    for (std::size_t at = key.find(entry.key); at != std::string::npos;
+         at = key.find(entry.key, at + 1)) {
+      alef_before[at + entry.gap] = true;
     }
   }
   std::vector<Element> pattern;
   for (std::size_t i = 0; i <= word.size(); ++i) {
-    const bool typed_alef = i < word.size() && word[i].key() == kAlef;
-    if (alef_before[i] && !typed_alef) pattern.push_back({SetFor({Typed::kAlef, kAlef}), true});
+    const bool typed_alef = i < word.size() && Key(CodeAt(word, i)) == kAlef;
+    if (alef_before[i] && !typed_alef) pattern.push_back({SetFor(kAlef), true});
     if (i == word.size()) break;
-    if (word[i].typed == Typed::kAlefWithMadda) pattern.push_back({AnyHamza(), true});
-    pattern.push_back({SetFor(word[i]), false});
+    // آ, ءا: the hamza may be left out of the text (ا with a maddah).
+    const bool madda =
+        CodeAt(word, i) == kHamza && i + 1 < word.size() && CodeAt(word, i + 1) == kAlef;
+    pattern.push_back({SetFor(CodeAt(word, i)), madda});
   }
   return pattern;
 }
 
 bool IsVocative(const Word& word) {
-  return word.size() == 2 && (word[0].key() == kYeh || word[0].key() == kHeh) &&
-         word[1].key() == kAlef;
+  return word.size() == 2 && (Key(CodeAt(word, 0)) == kYeh || Key(CodeAt(word, 0)) == kHeh) &&
+         Key(CodeAt(word, 1)) == kAlef;
 }
 
-// A pattern ready to run: no optional element at either end (they change
-// nothing about where a match is found).
+// A pattern ready to run: no optional element at its end (one there
+// changes nothing about where a match is found). One at its start stays, so
+// that a match takes in what it covers (the hamza of ءامنوا).
 struct Pattern {
   std::vector<Element> elements;
 };
 
 Pattern Trimmed(std::vector<Element> elements) {
   while (!elements.empty() && elements.back().optional) elements.pop_back();
-  auto first =
-      std::find_if(elements.begin(), elements.end(), [](const Element& e) { return !e.optional; });
-  elements.erase(elements.begin(), first);
   return {std::move(elements)};
 }
 
@@ -430,36 +398,60 @@ std::vector<Pattern> Compile(std::string_view query, WordOrder order) {
 // Matches one pattern over the folded text: a Shift-And automaton where a
 // code marked optional in the text keeps the states it meets, and an
 // optional element is passed over for free. Up to 64 elements run as one
-// word of bits; longer patterns as a plain set of states.
+// word of bits, longer patterns over as many words as they need.
 class Matcher {
  public:
-  explicit Matcher(const std::vector<Element>& elements) : elements_(elements) {
-    if (elements_.size() <= 64) {
-      for (std::size_t j = 0; j < elements_.size(); ++j) {
+  // `elements` is not empty and neither ends with an optional element.
+  explicit Matcher(const std::vector<Element>& elements) : elements_(elements.size()) {
+    if (elements_ <= 64) {
+      for (std::size_t j = 0; j < elements_; ++j) {
         const std::uint64_t bit = std::uint64_t{1} << j;
         for (int c = 0; c < 256; ++c) {
-          if (elements_[j].set.Has(static_cast<unsigned char>(c))) masks_[c] |= bit;
+          if (elements[j].set.Has(static_cast<unsigned char>(c))) masks_[c] |= bit;
         }
-        if (elements_[j].optional) optional_ |= bit;
+        if (elements[j].optional) optional_ |= bit;
       }
-      accept_ = std::uint64_t{1} << (elements_.size() - 1);
+      accept_ = std::uint64_t{1} << (elements_ - 1);
+      for (std::size_t j = 0; j < elements_; ++j) {
+        start_ |= std::uint64_t{1} << j;
+        if (!elements[j].optional) break;
+      }
+    } else {
+      words_ = (elements_ + 63) / 64;
+      wide_masks_.assign(256 * words_, 0);
+      wide_optional_.assign(words_, 0);
+      for (std::size_t j = 0; j < elements_; ++j) {
+        const std::uint64_t bit = std::uint64_t{1} << (j % 64);
+        for (std::size_t c = 0; c < 256; ++c) {
+          if (elements[j].set.Has(static_cast<unsigned char>(c)))
+            wide_masks_[c * words_ + j / 64] |= bit;
+        }
+        if (elements[j].optional) wide_optional_[j / 64] |= bit;
+      }
+      wide_start_.assign(words_, 0);
+      for (std::size_t j = 0; j < elements_; ++j) {
+        wide_start_[j / 64] |= std::uint64_t{1} << (j % 64);
+        if (!elements[j].optional) break;
+      }
     }
   }
 
   // The first end of a match at or after `from` and before `to` (the
   // index of the code that completes it), or `to`; `step` is +1 or -1.
-  // Anchored, only a match that begins at `from`.
+  // Anchored: the first end of a match that begins at `from`, or with
+  // `longest` the furthest.
   std::ptrdiff_t Next(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to, int step,
-                      bool anchored = false) const {
-    if (elements_.size() <= 64) return NextBits(text, from, to, step, anchored);
-    return NextStates(text, from, to, step, anchored);
+                      bool anchored = false, bool longest = false) const {
+    if (elements_ <= 64) return NextBits(text, from, to, step, anchored, longest);
+    return NextWide(text, from, to, step, anchored, longest);
   }
 
  private:
   std::ptrdiff_t NextBits(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to,
-                          int step, bool anchored) const {
+                          int step, bool anchored, bool longest) const {
     std::uint64_t d = 0;
-    std::uint64_t start = 1;
+    std::uint64_t start = start_;
+    std::ptrdiff_t end = to;
     for (std::ptrdiff_t i = from; i != to; i += step) {
       const unsigned char c = text[i];
       std::uint64_t next = ((d << 1) | start) & masks_[c];
@@ -472,36 +464,140 @@ class Matcher {
           next |= add;
         }
       }
-      if (next & accept_) return i;
+      if (next & accept_) {
+        if (!longest) return i;
+        end = i;
+      }
       if (anchored && next == 0) break;
       d = next;
     }
-    return to;
+    return end;
   }
 
-  std::ptrdiff_t NextStates(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to,
-                            int step, bool anchored) const {
-    const std::size_t m = elements_.size();
-    std::vector<char> d(m, 0);
-    std::vector<char> next(m, 0);
+  // The same over several words of bits, element j at bit j % 64 of word
+  // j / 64.
+  std::ptrdiff_t NextWide(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to,
+                          int step, bool anchored, bool longest) const {
+    const std::size_t n = words_;
+    std::vector<std::uint64_t> d(n, 0);
+    std::vector<std::uint64_t> next(n, 0);
+    const std::size_t last_word = (elements_ - 1) / 64;
+    const std::uint64_t last_bit = std::uint64_t{1} << ((elements_ - 1) % 64);
+    bool start = true;
+    std::ptrdiff_t end = to;
     for (std::ptrdiff_t i = from; i != to; i += step) {
       const unsigned char c = text[i];
-      const bool start = !anchored || i == from;
-      for (std::size_t j = 0; j < m; ++j) {
-        const bool moved = (j == 0 ? start : d[j - 1] != 0) && elements_[j].set.Has(c);
-        next[j] = moved || ((c & kOptional) && d[j]);
-        if (!next[j] && j > 0 && elements_[j].optional && next[j - 1]) next[j] = 1;
+      const std::uint64_t* mask = &wide_masks_[c * n];
+      std::uint64_t any = 0;
+      for (std::size_t w = 0; w < n; ++w) {
+        const std::uint64_t carry = (w == 0 ? 0 : d[w - 1] >> 63) | (start ? wide_start_[w] : 0);
+        next[w] = ((d[w] << 1) | carry) & mask[w];
+        if (c & kOptional) next[w] |= d[w];
       }
-      if (next[m - 1]) return i;
+      if (anchored) start = false;
+      for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t w = 0; w < n; ++w) {
+          const std::uint64_t carry = w == 0 ? 0 : next[w - 1] >> 63;
+          const std::uint64_t add = ((next[w] << 1) | carry) & wide_optional_[w] & ~next[w];
+          if (add != 0) {
+            next[w] |= add;
+            grew = true;
+          }
+        }
+      }
+      for (std::size_t w = 0; w < n; ++w) any |= next[w];
+      if (next[last_word] & last_bit) {
+        if (!longest) return i;
+        end = i;
+      }
+      if (anchored && any == 0) break;
       d.swap(next);
+    }
+    return end;
+  }
+
+  std::size_t elements_;
+  std::array<std::uint64_t, 256> masks_{};
+  std::uint64_t optional_ = 0;
+  std::uint64_t accept_ = 0;
+  std::uint64_t start_ = 0;  // the elements a match may begin with
+  std::size_t words_ = 0;
+  std::vector<std::uint64_t> wide_start_;
+  std::vector<std::uint64_t> wide_masks_;  // 256 rows of words_ words
+  std::vector<std::uint64_t> wide_optional_;
+};
+
+// Finds where a match may begin without reading every code (backward
+// nondeterministic DAWG matching): a window as long as the shortest match
+// is read from its end backwards while what was read could still be part
+// of a match; the window then moves on to the last place where the start
+// of a match was seen. A code the text marks optional may be read as
+// skipped anywhere, so the scan never misses a start; the caller checks
+// each place it gives. For patterns of up to 63 elements.
+class WindowScan {
+ public:
+  explicit WindowScan(const std::vector<Element>& elements) : count_(elements.size()) {
+    for (std::size_t j = 0; j < count_; ++j) {
+      const std::uint64_t bit = std::uint64_t{1} << j;
+      for (int c = 0; c < 256; ++c) {
+        if (elements[j].set.Has(static_cast<unsigned char>(c))) masks_[c] |= bit;
+      }
+      if (elements[j].optional) {
+        optional_ |= bit;
+      } else {
+        ++window_;
+      }
+    }
+    all_ = count_ >= 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count_ + 1)) - 1;
+  }
+
+  // The first place at or after `from` where a match may begin, or `to`.
+  std::ptrdiff_t Next(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to) const {
+    return optional_ != 0 ? Scan<true>(text, from, to) : Scan<false>(text, from, to);
+  }
+
+ private:
+  template <bool kOptionalElements>
+  std::ptrdiff_t Scan(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to) const {
+    const auto window = static_cast<std::ptrdiff_t>(window_);
+    std::ptrdiff_t pos = from;
+    while (pos + window <= to) {
+      // Bit j: what was read matches elements j.. of the pattern.
+      std::uint64_t state = all_;
+      std::ptrdiff_t i = pos + window - 1;
+      std::ptrdiff_t shift = window;
+      for (;;) {
+        const unsigned char c = text[i];
+        // A code the text marks optional may also be read as skipped.
+        const std::uint64_t keep = std::uint64_t{0} - (c >> 7);
+        std::uint64_t next = ((state >> 1) & masks_[c]) | (state & keep);
+        if constexpr (kOptionalElements) {
+          for (;;) {
+            const std::uint64_t add = (next >> 1) & optional_ & ~next;
+            if (add == 0) break;
+            next |= add;
+          }
+        }
+        state = next;
+        if (state == 0) break;
+        if (state & 1) {
+          if (i == pos) return pos;
+          shift = i - pos;
+        }
+        if (i == pos) break;
+        --i;
+      }
+      pos += shift;
     }
     return to;
   }
 
-  const std::vector<Element>& elements_;
+  std::size_t count_;
+  std::size_t window_ = 0;  // the elements that are not optional
   std::array<std::uint64_t, 256> masks_{};
   std::uint64_t optional_ = 0;
-  std::uint64_t accept_ = 0;
+  std::uint64_t all_ = 0;
 };
 
 struct FoldedMatch {
@@ -524,21 +620,6 @@ std::string ForgivingArabicSearch::Fold(std::string_view text) {
   std::string out;
   FoldText(text,
            [&out](unsigned char code, const Cluster&) { out.push_back(static_cast<char>(code)); });
-  return out;
-}
-
-std::string ForgivingArabicSearch::FoldedQuery(std::string_view query) {
-  std::string out;
-  for (const Pattern& pattern : Compile(query, WordOrder::kPhrase)) {
-    for (const Element& element : pattern.elements) {
-      for (int c = 0; c < 256; ++c) {
-        if (element.set.Has(static_cast<unsigned char>(c))) {
-          out.push_back(static_cast<char>(c));
-          break;
-        }
-      }
-    }
-  }
   return out;
 }
 
@@ -582,14 +663,29 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     const Matcher forward(pattern.elements);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
     const Matcher backward(reversed);
+    const bool windows = pattern.elements.size() <= 63;
+    const WindowScan scan(windows ? pattern.elements : std::vector<Element>{});
     std::size_t verse = 0;
     std::size_t last_verse = verses_.size();
     std::ptrdiff_t at = 0;
     while (at < size) {
-      const std::ptrdiff_t end = forward.Next(text, at, size, 1);
-      if (end == size) break;
-      // The nearest start of a match that ends there: the shortest match.
-      const std::ptrdiff_t start = backward.Next(text, end, -1, -1, true);
+      std::ptrdiff_t start = 0;
+      std::ptrdiff_t end = 0;
+      if (windows) {
+        // The first start, then the first end from there.
+        start = scan.Next(text, at, size);
+        if (start == size) break;
+        end = forward.Next(text, start, size, 1, /*anchored=*/true);
+        if (end == size) {
+          at = start + 1;
+          continue;
+        }
+      } else {
+        // The first end, then the furthest start of a match that ends there.
+        end = forward.Next(text, at, size, 1);
+        if (end == size) break;
+        start = backward.Next(text, end, -1, -1, /*anchored=*/true, /*longest=*/true);
+      }
       while (verse + 1 < verses_.size() &&
              verses_[verse + 1].begin <= static_cast<std::size_t>(start))
         ++verse;

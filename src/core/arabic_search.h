@@ -53,14 +53,13 @@ class ForgivingArabicSearch {
   // in order of first appearance).
   std::vector<StoredForm> StoredForms(const std::vector<VerseMatch>& matches) const;
 
-  // The folded text of one stored verse (or any text), one byte per letter:
-  // for the benchmark's baseline and the tests.
+  // Any text folded as the verses are, one byte per letter: for the
+  // benchmark's baseline and the tests.
   static std::string Fold(std::string_view text);
-  // The query's folded form with every optional letter present and each
-  // letter as its plain code: what a single memmem would look for.
-  static std::string FoldedQuery(std::string_view query);
   // The whole folded text, verses separated by '\n'.
   const std::string& FoldedText() const { return folded_; }
+  // The stored text of a verse, which the ranges of its matches index.
+  std::string_view StoredText(int surah, int verse) const { return store_.arabic.At(surah, verse); }
 
  private:
   struct Verse {
