@@ -36,7 +36,7 @@ fuzz_seconds=${KELVANTA_FUZZ_SECONDS:-6}
 failed=0
 targets=(line_reader_fuzz digest_fuzz search_fuzz marking_fuzz text_fuzz layout_fuzz
   recitation_names_fuzz archive_import_fuzz recording_length_fuzz arabic_search_fuzz
-  verse_reference_fuzz)
+  verse_reference_fuzz desktop_search_fuzz)
 for target in "${targets[@]}"; do
   work="$root/build-fuzz/fuzz-work/$target"
   mkdir -p "$work" "$root/build-fuzz/fuzz-artifacts"

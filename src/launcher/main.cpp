@@ -6,7 +6,9 @@
 //  - otherwise the user's own folder, $XDG_DATA_HOME/kelvanta, made ready with
 //    links to the installed data files and an empty suara/ folder.
 // The reader and the data are found relative to this program's own file, so an
-// installation works under whatever prefix it was put.
+// installation works under whatever prefix it was put. The arguments go to the
+// reader as they are: GTK's options, then the verse to open at ("2:255"),
+// which the reader itself reads and checks.
 #include <errno.h>
 #include <glib.h>
 #include <glib/gstdio.h>

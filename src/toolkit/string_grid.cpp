@@ -451,6 +451,13 @@ void StringGrid::SetRow(int row) {
   gtk_tree_path_free(path);
 }
 
+void StringGrid::ScrollToRow(int row) {
+  if (row < 1 || row >= RowCount()) return;
+  GtkTreePath* path = gtk_tree_path_new_from_indices(row - 1, -1);
+  gtk_tree_view_scroll_to_cell(view_, path, nullptr, TRUE, 0.5F, 0.0F);
+  gtk_tree_path_free(path);
+}
+
 void StringGrid::SetColumnWidth(int column, int width) {
   if (column < 0 || column >= ColumnCount() || columns_[column].width == width) return;
   columns_[column].width = width;

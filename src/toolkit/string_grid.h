@@ -53,6 +53,9 @@ class StringGrid : public Control {
   int Row() const;
   // Selects a row without firing the click event.
   void SetRow(int row);
+  // Scrolls the row into the middle of the view, now or, before the view
+  // has its size, as soon as it has.
+  void ScrollToRow(int row);
 
   void SetColumnWidth(int column, int width);
   int ColumnWidth(int column) const;

@@ -6,6 +6,7 @@
 #include "core/verse_store.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/dispatch.h"
 #include "windows/help_window.h"
 #include "windows/reader_window.h"
 #include "windows/recitation.h"
@@ -76,4 +77,12 @@ void Program::CheckAndLoadData() {
 
 void Program::Play() { PlayCurrentVerse(session_, player_path_); }
 
-void Program::Run() { toolkit::Application::Instance().Run(); }
+void Program::Run(std::optional<core::Verse> start_verse) {
+  toolkit::Application& application = toolkit::Application::Instance();
+  if (start_verse) {
+    reader_window_->Show();
+    if (application.terminated()) return;
+    toolkit::RunHandler([&] { reader_window_->ChooseVerse(*start_verse); });
+  }
+  application.Run();
+}

@@ -12,6 +12,7 @@
 #include "core/audio.h"
 #include "core/char_table.h"
 #include "core/session.h"
+#include "core/verses.h"
 
 class ReaderWindow;
 class SearchWindow;
@@ -35,8 +36,9 @@ class Program {
   // False until the user first asks for help.
   bool help_requested() const;
 
-  // Shows the reader window and runs until it closes.
-  void Run();
+  // Shows the reader window and runs until it closes; with a verse, the
+  // reader shows it once start-up is done, as if chosen in its lists.
+  void Run(std::optional<core::Verse> start_verse = std::nullopt);
 
   // Where the recitation player lives; only tests point it elsewhere.
   void set_player_path(std::string path) { player_path_ = std::move(path); }

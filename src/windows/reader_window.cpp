@@ -30,6 +30,16 @@ constexpr int kSurahListRows = 1 + core::kSurahCount;
 constexpr std::string_view kSurahRangeMessage = "Masukkan bilangan antara 1 s/d 114";
 constexpr std::string_view kVerseRangeMessage = "Masukkan bilangan antara 1 s/d ";
 
+// The data row whose number cell names `number`, 0 when none does; a
+// sorted list has it elsewhere than at row `number`.
+int RowNumbered(const toolkit::StringGrid& list, int number) {
+  const std::string wanted = core::Decimal(number);
+  for (int row = 1; row < list.RowCount(); ++row) {
+    if (list.Cell(1, row) == wanted) return row;
+  }
+  return 0;
+}
+
 }  // namespace
 
 ReaderWindow::ReaderWindow(core::Session& session, Callbacks callbacks)
@@ -206,6 +216,20 @@ void ReaderWindow::OnVerseChosen() {
   if (*verse > core::VerseCount(session_.current_surah)) return;
   session_.current_verse = *verse;
   ShowCurrentVerse();
+}
+
+void ReaderWindow::ChooseVerse(core::Verse verse) {
+  const int surah_row = RowNumbered(surah_list, verse.surah);
+  if (surah_row == 0) return;
+  surah_list.SetRow(surah_row);
+  surah_list.ScrollToRow(surah_row);
+  OnSurahChosen();
+  const int verse_row = RowNumbered(verse_list, verse.verse);
+  if (verse_row == 0) return;
+  verse_list.SetRow(verse_row);
+  verse_list.ScrollToRow(verse_row);
+  verse_list.SetFocus();
+  OnVerseChosen();
 }
 
 void ReaderWindow::ShowCurrentVerse() {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/session.h"
+#include "core/verses.h"
 #include "core/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
@@ -66,6 +67,11 @@ class ReaderWindow : public toolkit::Form {
   void OnPlayClicked();
   void OnRecordClicked();
   void OnHelpClicked();
+
+  // Shows a verse as choosing its surah and then the verse in the two
+  // lists does: each list on its row, scrolled to it, the verse list
+  // holding the focus.
+  void ChooseVerse(core::Verse verse);
 
  private:
   PartControl ControlOf(core::ReaderPart part);

@@ -162,7 +162,7 @@ class AtspiTest : public ::testing::Test {
     gchar** env = g_get_environ();
     env = g_environ_setenv(env, "GTK_MODULES", "gail:atk-bridge", TRUE);
     env = g_environ_unsetenv(env, "NO_AT_BRIDGE");
-    data_links::StartIn(work_, KELVANTA_PROGRAM, env, &program_, &error_fd_);
+    data_links::StartIn(work_, KELVANTA_PROGRAM, env, &program_, &error_fd_, arguments_);
     g_strfreev(env);
   }
 
@@ -225,6 +225,7 @@ class AtspiTest : public ::testing::Test {
     return text;
   }
 
+  std::vector<std::string> arguments_;  // the program's, set before SetUp
   std::string work_;
   x_windows::Screen screen_;
   GPid window_manager_ = 0;
@@ -315,6 +316,60 @@ TEST_F(AtspiTest, VersesAreReadWholeAndActionsAnnounced) {
   const std::string errors = ErrorOutput();
   EXPECT_EQ(errors.find("-WARNING"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << errors;
+}
+
+// Started with a verse after a toolkit option, the reader opens on it: each
+// list has its row selected and in view, both panes hold the verse, and
+// nothing is written to standard error (a warning would have ended the
+// program: the option makes warnings fatal).
+class AtspiStartVerseTest : public AtspiTest {
+ protected:
+  AtspiStartVerseTest() { arguments_ = {"--g-fatal-warnings", "2:255"}; }
+};
+
+TEST_F(AtspiStartVerseTest, OpensOnTheVerseInBothListsAndPanes) {
+  AtspiAccessible* translation = Wait(ATSPI_ROLE_TEXT, "Terjemahan");
+  ASSERT_NE(translation, nullptr);
+  AtspiAccessible* arabic = Find(app_, ATSPI_ROLE_TEXT, "Teks Arab");
+  ASSERT_NE(arabic, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return TextOf(translation).rfind("(2/255) ", 0) == 0; }))
+      << TextOf(translation);
+  EXPECT_GT(g_utf8_strlen(TextOf(arabic).c_str(), -1), 300);
+
+  struct List {
+    const char* name;
+    gint row;  // from 0
+    const char* cell;
+  };
+  for (const List& list : {List{"Daftar surat", 1, "2"}, List{"Daftar ayat", 254, "255"}}) {
+    SCOPED_TRACE(list.name);
+    AtspiAccessible* grid = Find(app_, ATSPI_ROLE_TABLE, list.name);
+    ASSERT_NE(grid, nullptr);
+    AtspiTable* table = atspi_accessible_get_table_iface(grid);
+    ASSERT_NE(table, nullptr);
+    GArray* selected = atspi_table_get_selected_rows(table, nullptr);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(selected->len, 1u);
+    EXPECT_EQ(g_array_index(selected, gint, 0), list.row);
+    g_array_free(selected, TRUE);
+    AtspiAccessible* cell = atspi_table_get_accessible_at(table, list.row, 0, nullptr);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(NameOf(cell), list.cell);
+    AtspiStateSet* states = atspi_accessible_get_state_set(cell);
+    EXPECT_TRUE(atspi_state_set_contains(states, ATSPI_STATE_SHOWING)) << "row not in view";
+    g_object_unref(states);
+    g_object_unref(cell);
+    g_object_unref(table);
+    g_object_unref(grid);
+  }
+  g_object_unref(translation);
+  g_object_unref(arabic);
+
+  EXPECT_EQ(waitpid(program_, nullptr, WNOHANG), 0) << "the program ended";
+  kill(program_, SIGTERM);
+  waitpid(program_, nullptr, 0);
+  program_ = 0;
+  EXPECT_EQ(ErrorOutput(), "");
 }
 
 }  // namespace

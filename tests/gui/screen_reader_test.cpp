@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/catalogue.h"
+#include "core/text.h"
+#include "core/verses.h"
 #include "harness.h"
 #include "toolkit/form.h"
 #include "windows/help_window.h"
@@ -447,6 +450,80 @@ TEST_F(ScreenReaderTest, ReviewingAWindowWarnsOfNothingAndLeavesTheFocus) {
     }
     EXPECT_EQ(heard.FocusMoves(), std::vector<std::string>{});
     EXPECT_TRUE(c.focused.Focused());
+  }
+}
+
+// The lists' data rows in view, first and last (1..), or {0, 0}.
+std::pair<int, int> RowsInView(const toolkit::StringGrid& list) {
+  GtkTreePath* first = nullptr;
+  GtkTreePath* last = nullptr;
+  if (!gtk_tree_view_get_visible_range(list.view(), &first, &last)) return {0, 0};
+  const std::pair<int, int> rows{gtk_tree_path_get_indices(first)[0] + 1,
+                                 gtk_tree_path_get_indices(last)[0] + 1};
+  gtk_tree_path_free(first);
+  gtk_tree_path_free(last);
+  return rows;
+}
+
+// Started at a verse, the reader is as if the user had chosen its surah and
+// then the verse in the lists: both lists on their rows and scrolled to
+// them, the verse list focused, the verse shown and announced as choosing
+// it announces it, and nothing else said.
+TEST(OpeningAtAVerse, IsChoosingItInTheLists) {
+  for (const core::Verse verse : {core::Verse{2, 255}, core::Verse{114, 6}, core::Verse{50, 30}}) {
+    SCOPED_TRACE(core::VerseLabel(verse));
+    FixtureDir dir;
+    gui_test::DialogRecorder dialogs;
+    gui_test::TestProgram app(dir, /*show=*/false);
+    ReaderWindow& r = app.program->reader_window();
+    Listener heard;
+    // What the reader shows once it runs, taken before it is closed.
+    struct Seen {
+      ReaderWindow* reader = nullptr;
+      int surah_row = 0, verse_row = 0;
+      std::pair<int, int> surahs_in_view, verses_in_view;
+      bool verse_list_focused = false;
+    } seen;
+    seen.reader = &r;
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* seen = static_cast<Seen*>(data);
+          ReaderWindow& r = *seen->reader;
+          seen->surah_row = r.surah_list.Row();
+          seen->verse_row = r.verse_list.Row();
+          seen->surahs_in_view = RowsInView(r.surah_list);
+          seen->verses_in_view = RowsInView(r.verse_list);
+          seen->verse_list_focused =
+              gtk_window_get_focus(GTK_WINDOW(r.window())) == GTK_WIDGET(r.verse_list.view());
+          r.Close();
+          return G_SOURCE_REMOVE;
+        },
+        &seen);
+    app.program->Run(verse);
+
+    EXPECT_EQ(seen.surah_row, verse.surah);
+    EXPECT_EQ(seen.verse_row, verse.verse);
+    EXPECT_EQ(r.verse_list.RowCount(), core::VerseCount(verse.surah) + 1);
+    // In view with rows on both sides, unless the list ends there.
+    const struct {
+      int row, rows;
+      std::pair<int, int> in_view;
+    } lists[] = {{verse.surah, core::kSurahCount, seen.surahs_in_view},
+                 {verse.verse, core::VerseCount(verse.surah), seen.verses_in_view}};
+    for (const auto& list : lists) {
+      EXPECT_TRUE(list.in_view.first < list.row || list.in_view.first == 1) << list.row;
+      EXPECT_TRUE(list.in_view.second > list.row || list.in_view.second == list.rows) << list.row;
+    }
+    EXPECT_TRUE(seen.verse_list_focused);
+    EXPECT_EQ(app.session().current_surah, verse.surah);
+    EXPECT_EQ(app.session().current_verse, verse.verse);
+    const std::string line = "(" + core::Decimal(verse.surah) + "/" + core::Decimal(verse.verse) +
+                             ") " + gui_test::FixtureTranslation(verse.surah, verse.verse);
+    EXPECT_EQ(r.translation_pane.Text(), line);
+    EXPECT_EQ(r.arabic_pane.Text(), gui_test::FixtureArabic(verse.surah, verse.verse));
+    EXPECT_EQ(heard.announcements, std::vector<std::string>{line});
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.errors.empty());
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "file_tree.h"
+#include "private_bus.h"
 #include "run_to_end.h"
 
 namespace {
@@ -117,6 +118,66 @@ TEST_F(InstallTest, InstalledRecitationCommandWorksInTheLaunchersUserFolder) {
   }
   EXPECT_TRUE(g_file_test((folder + "/suara/2,255.mp3").c_str(), G_FILE_TEST_IS_REGULAR));
   EXPECT_FALSE(g_file_test(Path("work/suara").c_str(), G_FILE_TEST_EXISTS));
+}
+
+// The desktop search provider is installed beside the reader, and the bus's
+// service file names it there; started by a bus from that name, it answers
+// from the installed data, and a chosen verse starts the installed command,
+// which prepares the user's folder.
+TEST_F(InstallTest, InstalledSearchProviderAnswersAndStartsTheInstalledCommand) {
+  const Outcome install =
+      test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix_, root_);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const char* kName = "id.co.dadovuv.Kelvanta.SearchProvider";
+  const char* kPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
+  gchar* service = nullptr;
+  ASSERT_TRUE(g_file_get_contents(
+      Installed(KELVANTA_DATADIR "/dbus-1/services/id.co.dadovuv.Kelvanta.SearchProvider.service")
+          .c_str(),
+      &service, nullptr, nullptr));
+  const std::string provider = Installed(KELVANTA_READER_INSTALL_DIR "/kelvanta-search-provider");
+  EXPECT_EQ(Take(service),
+            std::string("[D-BUS Service]\nName=") + kName + "\nExec=" + provider + "\n");
+  EXPECT_TRUE(g_file_test(provider.c_str(), G_FILE_TEST_IS_EXECUTABLE));
+  gchar* ini = nullptr;
+  ASSERT_TRUE(
+      g_file_get_contents(Installed(KELVANTA_DATADIR "/gnome-shell/search-providers/"
+                                                     "id.co.dadovuv.kelvanta.search-provider.ini")
+                              .c_str(),
+                          &ini, nullptr, nullptr));
+  EXPECT_NE(Take(ini).find("DesktopId=kelvanta.desktop\n"), std::string::npos);
+  EXPECT_TRUE(g_file_test(
+      Installed(KELVANTA_DATADIR "/krunner/dbusplugins/kelvanta-search.desktop").c_str(),
+      G_FILE_TEST_IS_REGULAR));
+
+  ASSERT_EQ(g_mkdir(Path("bus").c_str(), 0755), 0);
+  gchar** environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
+  environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  environment = g_environ_unsetenv(environment, "DISPLAY");
+  {
+    private_bus::Bus bus(Path("bus"), kName, provider, environment);
+    ASSERT_EQ(bus.problem(), "");
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus.connection(), kName, kPath, "org.kde.krunner1", "Match", g_variant_new("(s)", "2:255"),
+        G_VARIANT_TYPE("(a(sssida{sv}))"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
+    ASSERT_NE(reply, nullptr) << bus.Log();
+    GVariant* matches = g_variant_get_child_value(reply, 0);
+    EXPECT_EQ(g_variant_n_children(matches), 1u);
+    g_variant_unref(matches);
+    g_variant_unref(reply);
+    reply = g_dbus_connection_call_sync(bus.connection(), kName, kPath, "org.kde.krunner1", "Run",
+                                        g_variant_new("(ss)", "2:255", ""), nullptr,
+                                        G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
+    ASSERT_NE(reply, nullptr);
+    g_variant_unref(reply);
+    const std::string linked = Path("home/.local/share/kelvanta/indonesian.txt");
+    for (int i = 0; i < 500 && !g_file_test(linked.c_str(), G_FILE_TEST_IS_SYMLINK); ++i) {
+      g_usleep(20000);
+    }
+    EXPECT_EQ(Take(g_file_read_link(linked.c_str(), nullptr)),
+              Installed(KELVANTA_DATA_INSTALL_DIR "/indonesian.txt"));
+  }
+  g_strfreev(environment);
 }
 
 // The search command is installed beside the launcher with its manual page

@@ -1,6 +1,7 @@
 // Stand-in for the reader program in a throwaway install tree: writes its
 // working directory and then each of its arguments, one a line, to the file
-// named by KELVANTA_RECORD_TO, and ends.
+// named by KELVANTA_RECORD_TO, and ends. A startup notification id it was
+// given (DESKTOP_STARTUP_ID) follows as a last line of its own.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
   if (out == nullptr) return 2;
   std::fprintf(out, "%s\n", directory);
   for (int i = 0; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);
+  if (const char* startup = std::getenv("DESKTOP_STARTUP_ID")) {
+    std::fprintf(out, "DESKTOP_STARTUP_ID=%s\n", startup);
+  }
   return std::fclose(out) == 0 ? 0 : 2;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace data_links {
 
@@ -30,14 +31,18 @@ inline void MakeFolder(const char* pattern, const std::string& data_dir, std::st
 }
 
 // Starts `program` in `folder` with `environment` (nullptr: this
-// process's), left for the caller to reap, its standard error readable from
-// `*error_fd`. Called through ASSERT_NO_FATAL_FAILURE.
+// process's) and `arguments`, left for the caller to reap, its standard
+// error readable from `*error_fd`. Called through ASSERT_NO_FATAL_FAILURE.
 inline void StartIn(const std::string& folder, const char* program, gchar** environment, GPid* pid,
-                    gint* error_fd) {
-  gchar* argv[] = {const_cast<gchar*>(program), nullptr};
+                    gint* error_fd, const std::vector<std::string>& arguments = {}) {
+  std::vector<gchar*> argv{const_cast<gchar*>(program)};
+  for (const std::string& argument : arguments)
+    argv.push_back(const_cast<gchar*>(argument.c_str()));
+  argv.push_back(nullptr);
   GError* error = nullptr;
-  ASSERT_TRUE(g_spawn_async_with_pipes(folder.c_str(), argv, environment, G_SPAWN_DO_NOT_REAP_CHILD,
-                                       nullptr, nullptr, pid, nullptr, nullptr, error_fd, &error))
+  ASSERT_TRUE(g_spawn_async_with_pipes(folder.c_str(), argv.data(), environment,
+                                       G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, pid, nullptr,
+                                       nullptr, error_fd, &error))
       << (error != nullptr ? error->message : "");
 }
 

@@ -1,0 +1,189 @@
+// The desktop search provider, running, beside the search command started
+// for each query, on the delivered data, each figure printed beside its
+// baseline from the same run:
+//  - one query answered over D-Bus by the running service (the answer, and
+//    the answer with the metadata of its first five results, as GNOME Shell
+//    asks them), beside the same query run as a whole `kelvanta-cari`
+//    process with its output to /dev/null (the service must stay under
+//    0.3 times the process);
+//  - the running service's resident memory (VmRSS), beside 30 MB.
+// The service runs on a private session bus, started by it from a service
+// file as a desktop starts it, and is asked once before the timing. Each
+// timing is the median of --runs N runs (default 20).
+#include <gio/gio.h>
+#include <glib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "file_tree.h"
+#include "private_bus.h"
+
+namespace {
+
+using test_files::Take;
+
+constexpr const char* kName = "id.co.dadovuv.Kelvanta.SearchProvider";
+constexpr const char* kPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
+constexpr const char* kGnome = "org.gnome.Shell.SearchProvider2";
+constexpr double kMostRatio = 0.3;
+constexpr long kMostRssKib = 30 * 1024;
+
+struct Query {
+  const char* label;
+  std::vector<const char*> terms;    // as GNOME Shell sends them
+  std::vector<const char*> command;  // the same query for kelvanta-cari
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+double Seconds(gint64 since) {
+  return static_cast<double>(g_get_monotonic_time() - since) / G_USEC_PER_SEC;
+}
+
+// The answer's ids, or nothing when the call failed.
+std::vector<std::string> Answer(GDBusConnection* bus, const Query& query) {
+  GVariantBuilder terms;
+  g_variant_builder_init(&terms, G_VARIANT_TYPE("as"));
+  for (const char* term : query.terms) g_variant_builder_add(&terms, "s", term);
+  GError* error = nullptr;
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, kName, kPath, kGnome, "GetInitialResultSet", g_variant_new("(as)", &terms),
+      G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, &error);
+  std::vector<std::string> ids;
+  if (reply == nullptr) {
+    std::fprintf(stderr, "GetInitialResultSet: %s\n", error->message);
+    g_error_free(error);
+    return ids;
+  }
+  GVariantIter* iter = nullptr;
+  g_variant_get(reply, "(as)", &iter);
+  const gchar* id = nullptr;
+  while (g_variant_iter_next(iter, "&s", &id)) ids.emplace_back(id);
+  g_variant_iter_free(iter);
+  g_variant_unref(reply);
+  return ids;
+}
+
+bool Metas(GDBusConnection* bus, const std::vector<std::string>& ids) {
+  GVariantBuilder wanted;
+  g_variant_builder_init(&wanted, G_VARIANT_TYPE("as"));
+  for (std::size_t i = 0; i < ids.size() && i < 5; ++i) {
+    g_variant_builder_add(&wanted, "s", ids[i].c_str());
+  }
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, kName, kPath, kGnome, "GetResultMetas", g_variant_new("(as)", &wanted),
+      G_VARIANT_TYPE("(aa{sv})"), G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
+  if (reply == nullptr) return false;
+  g_variant_unref(reply);
+  return true;
+}
+
+// One whole run of the command; its time, or -1 when it failed.
+double Command(const Query& query) {
+  std::vector<gchar*> argv{const_cast<gchar*>(KELVANTA_CARI)};
+  for (const char* word : query.command) argv.push_back(const_cast<gchar*>(word));
+  argv.push_back(nullptr);
+  GPid pid = 0;
+  const gint64 start = g_get_monotonic_time();
+  if (!g_spawn_async(
+          KELVANTA_DATA_DIR, argv.data(), nullptr,
+          static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                   G_SPAWN_STDERR_TO_DEV_NULL),
+          nullptr, nullptr, &pid, nullptr)) {
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  g_spawn_close_pid(pid);
+  const double seconds = Seconds(start);
+  // 0: found, 1: nothing found; both are answers.
+  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? seconds : -1;
+}
+
+long RssKib(GPid pid) {
+  gchar* status = nullptr;
+  if (!g_file_get_contents(("/proc/" + std::to_string(pid) + "/status").c_str(), &status, nullptr,
+                           nullptr)) {
+    return -1;
+  }
+  const std::string text = Take(status);
+  const std::size_t at = text.find("VmRSS:");
+  return at == std::string::npos ? -1 : std::atol(text.c_str() + at + 6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 20;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--runs" && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else {
+      std::fprintf(stderr, "usage: %s [--runs N]\n", argv[0]);
+      return 2;
+    }
+  }
+
+  const std::string root = Take(g_dir_make_tmp("kelvanta-provider-bench-XXXXXX", nullptr));
+  const std::string data = root + "/xdg/kelvanta";
+  g_mkdir_with_parents(data.c_str(), 0755);
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + name;
+    if (symlink(from.c_str(), (data + "/" + name).c_str()) != 0) return 1;
+  }
+  gchar** environment = g_get_environ();
+  environment = g_environ_setenv(environment, "XDG_DATA_HOME", (root + "/xdg").c_str(), TRUE);
+  int status = 0;
+  {
+    private_bus::Bus bus(root, kName, KELVANTA_SEARCH_PROVIDER, environment);
+    if (!bus.problem().empty()) {
+      std::fprintf(stderr, "no private bus: %s\n", bus.problem().c_str());
+      status = 1;
+    } else {
+      const Query queries[] = {
+          {"Latin: ayat kursi", {"ayat", "kursi"}, {"kursi"}},
+          {"one Arabic word",
+           {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"},
+           {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"}},
+          {"reference: yasin 1", {"yasin", "1"}, {"yasin", "1"}},
+      };
+      // Started by the bus, and every search folded once, before timing.
+      for (const Query& query : queries) Answer(bus.connection(), query);
+      std::printf("%-24s %12s %16s %14s %8s %8s\n", "query (median of runs)", "service",
+                  "service+metas", "kelvanta-cari", "ratio", "< 0.3");
+      for (const Query& query : queries) {
+        std::vector<double> answer, with_metas, command;
+        for (int run = 0; run < runs; ++run) {
+          gint64 start = g_get_monotonic_time();
+          const std::vector<std::string> ids = Answer(bus.connection(), query);
+          answer.push_back(Seconds(start));
+          start = g_get_monotonic_time();
+          Metas(bus.connection(), Answer(bus.connection(), query));
+          with_metas.push_back(Seconds(start));
+          command.push_back(Command(query));
+          if (ids.empty() || command.back() < 0) status = 1;
+        }
+        const double ratio = Median(with_metas) / Median(command);
+        std::printf("%-24s %10.2fms %14.2fms %12.2fms %8.3f %8s\n", query.label,
+                    Median(answer) * 1000, Median(with_metas) * 1000, Median(command) * 1000, ratio,
+                    ratio < kMostRatio ? "yes" : "NO");
+      }
+      const long rss = RssKib(bus.Owner(kName));
+      std::printf("service VmRSS %ld KiB beside %ld KiB (30 MB): %s\n", rss, kMostRssKib,
+                  rss > 0 && rss < kMostRssKib ? "under" : "OVER");
+    }
+  }
+  g_strfreev(environment);
+  test_files::RemoveTree(root);
+  return status;
+}

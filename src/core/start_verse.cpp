@@ -1,0 +1,62 @@
+#include "core/start_verse.h"
+
+#include <glib.h>
+
+#include <cstdio>
+#include <string_view>
+
+#include "core/catalogue.h"
+#include "core/text.h"
+
+namespace core {
+
+namespace {
+
+// The argument as it may be printed: control characters as \xNN, and
+// bytes that are not UTF-8 replaced.
+std::string Shown(std::string_view text) {
+  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+  std::string shown;
+  for (const char* c = valid; *c != '\0'; ++c) {
+    const auto byte = static_cast<unsigned char>(*c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    } else {
+      shown += *c;
+    }
+  }
+  g_free(valid);
+  return shown;
+}
+
+}  // namespace
+
+StartVerse StartVerseFromArguments(const std::vector<std::string>& arguments) {
+  StartVerse start;
+  if (arguments.empty()) return start;
+  if (arguments.size() > 1) {
+    start.problem = "terlalu banyak argumen: hanya satu ayat S:V yang diterima, misalnya 2:255";
+    return start;
+  }
+  const std::string_view text = arguments[0];
+  const std::string named = "ayat \"" + Shown(text) + "\" ";
+  const std::size_t colon = text.find(':');
+  const auto surah = DigitsValue(text.substr(0, colon));
+  const auto verse =
+      colon == std::string_view::npos ? std::nullopt : DigitsValue(text.substr(colon + 1));
+  if (!surah || !verse) {
+    start.problem = named + "tidak dapat dibaca: tulis S:V, misalnya 2:255";
+  } else if (*surah < 1 || *surah > kSurahCount) {
+    start.problem = named + "tidak berlaku: surat " + Decimal(*surah) + " tidak ada (1 sampai 114)";
+  } else if (*verse < 1 || *verse > VerseCount(*surah)) {
+    start.problem = named + "tidak berlaku: surat " + Decimal(*surah) +
+                    " hanya punya ayat 1 sampai " + Decimal(VerseCount(*surah));
+  } else {
+    start.verse = Verse{*surah, *verse};
+  }
+  return start;
+}
+
+}  // namespace core
