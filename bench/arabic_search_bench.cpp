@@ -36,7 +36,7 @@ const core::ForgivingArabicSearch& LoadedSearch() {
 }
 
 // What the search costs once, before its first query: folding every verse.
-void FoldAllVerses(benchmark::State& state) {
+void ArabicForgiving_FoldAllVerses(benchmark::State& state) {
   const core::VerseStore& store = LoadedStore();
   std::size_t size = 0;
   for (auto _ : state) {
@@ -91,35 +91,49 @@ void MemmemFloorBench(benchmark::State& state, std::vector<const char*> queries)
 
 // The commonest word (1,746 verses), a word whose text form has a
 // superscript alef (الكتاب), and a short one found inside many words.
-void Allah_Find(benchmark::State& state) { FindBench(state, "الله", core::WordOrder::kPhrase); }
-void Allah_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"الله"}); }
-void Kitab_Find(benchmark::State& state) { FindBench(state, "الكتاب", core::WordOrder::kPhrase); }
-void Kitab_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"الكتاب"}); }
-void Alima_Find(benchmark::State& state) { FindBench(state, "علم", core::WordOrder::kPhrase); }
-void Alima_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"علم"}); }
+void ArabicForgiving_Allah(benchmark::State& state) {
+  FindBench(state, "الله", core::WordOrder::kPhrase);
+}
+void ArabicForgiving_Allah_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"الله"});
+}
+void ArabicForgiving_Kitab(benchmark::State& state) {
+  FindBench(state, "الكتاب", core::WordOrder::kPhrase);
+}
+void ArabicForgiving_Kitab_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"الكتاب"});
+}
+void ArabicForgiving_Alima(benchmark::State& state) {
+  FindBench(state, "علم", core::WordOrder::kPhrase);
+}
+void ArabicForgiving_Alima_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"علم"});
+}
 // Several words: a phrase with a joined vocative, and two words in any
 // order (its floor: one pass for each word).
-void YaAyyuhaAlladhina_Find(benchmark::State& state) {
+void ArabicForgiving_YaAyyuhaPhrase(benchmark::State& state) {
   FindBench(state, "يا أيها الذين آمنوا", core::WordOrder::kPhrase);
 }
-void YaAyyuhaAlladhina_MemmemFloor(benchmark::State& state) {
+void ArabicForgiving_YaAyyuhaPhrase_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {"يا أيها الذين آمنوا"});
 }
-void RabbAllah_AnyOrderFind(benchmark::State& state) {
+void ArabicForgiving_RabbAllahAnyOrder(benchmark::State& state) {
   FindBench(state, "رب الله", core::WordOrder::kAnyOrder);
 }
-void RabbAllah_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"رب", "الله"}); }
+void ArabicForgiving_RabbAllahAnyOrder_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"رب", "الله"});
+}
 
-BENCHMARK(FoldAllVerses)->Unit(benchmark::kMillisecond);
-BENCHMARK(Allah_Find)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Allah_MemmemFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Kitab_Find)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Kitab_MemmemFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Alima_Find)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Alima_MemmemFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(YaAyyuhaAlladhina_Find)->Unit(benchmark::kMicrosecond);
-BENCHMARK(YaAyyuhaAlladhina_MemmemFloor)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RabbAllah_AnyOrderFind)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RabbAllah_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_FoldAllVerses)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArabicForgiving_Allah)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_Allah_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_Kitab)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_Kitab_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_Alima)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_Alima_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_YaAyyuhaPhrase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_YaAyyuhaPhrase_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_RabbAllahAnyOrder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_RabbAllahAnyOrder_MemmemFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
