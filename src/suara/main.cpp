@@ -21,6 +21,7 @@
 #include "core/delivered_texts.h"
 #include "core/product.h"
 #include "core/text.h"
+#include "core/verse_reference.h"
 #include "core/work_folder.h"
 #include "recitations/entries.h"
 #include "recitations/importer.h"
@@ -53,7 +54,9 @@ constexpr const char* kHelp =
     "  periksa        tampilkan ayat yang sudah dan belum punya rekaman, serta\n"
     "                 berkas yang tidak akan pernah diputar\n"
     "  putar RENTANG  putar ayat berurutan dengan /usr/bin/mplayer; RENTANG\n"
-    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257);\n"
+    "                 berupa S, S:V, S:V-W atau S:V-T:W (misalnya 2:255-257),\n"
+    "                 nama surat dengan ayatnya (yasin 1-12, surat yusuf ayat 54)\n"
+    "                 atau juz N (juz 30);\n"
     "                 tanpa jeda, seluruh rentang diputar tanpa sela\n"
     "\n"
     "Pilihan:\n"
@@ -371,11 +374,40 @@ class PlaybackOutput : public recitations::PlaybackListener {
   const core::VerseStore* texts_;
 };
 
-int RunPlay(const Command& command) {
-  if (command.operands.size() != 1) return Usage("putar memerlukan tepat satu RENTANG");
+// The verses `putar` plays: a range of numbers as ParseVerseRange reads it,
+// or a reference as people write one ("yasin 1-12", "juz 30"), given as one
+// operand or as several words. Says what is wrong and gives nothing on a bad
+// one.
+std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& operands) {
+  std::string words;
+  for (const std::string& operand : operands) words += (words.empty() ? "" : " ") + operand;
+  const bool numbers = operands.size() == 1 && !words.empty() && g_ascii_isdigit(words[0]);
   std::string error;
-  const auto range = core::ParseVerseRange(command.operands[0], &error);
-  if (!range) return Usage(error);
+  if (numbers) {
+    if (auto range = core::ParseVerseRange(words, &error)) return range;
+    Usage(error);
+    return std::nullopt;
+  }
+  const core::ReferenceReading reading = core::ReadReference(words);
+  switch (reading.kind) {
+    case core::ReferenceReading::kReference:
+      return reading.range;
+    case core::ReferenceReading::kError:
+      Usage("rentang \"" + words + "\" tidak berlaku: " + reading.error);
+      return std::nullopt;
+    case core::ReferenceReading::kSearch:
+      break;
+  }
+  Usage("rentang \"" + words +
+        "\" tidak dapat dibaca: tulis S, S:V, S:V-W, S:V-T:W, nama surat dengan ayatnya "
+        "(yasin 1-12) atau juz N");
+  return std::nullopt;
+}
+
+int RunPlay(const Command& command) {
+  if (command.operands.empty()) return Usage("putar memerlukan RENTANG");
+  const auto range = PlayedRange(command.operands);
+  if (!range) return 2;
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   recitations::PlaybackOptions options;

@@ -129,6 +129,18 @@ TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
       dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
   EXPECT_EQ(across.status, 0) << across.err;
   EXPECT_EQ(sets::ReadFile(plays()), Played({"1,7.mp3", "2,1.mp3"}));
+
+  // A reference as people write it, in one operand or as several words.
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"al-fatihah 7"}, {"surat", "al", "faatihah", "ayat", "7"}}) {
+    g_remove(plays().c_str());
+    std::vector<std::string> arguments = {kCommand, "putar"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    arguments.insert(arguments.end(), {"--folder", "work"});
+    const sets::Run named = sets::RunProgram(dir_.path(), arguments, Environment());
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(sets::ReadFile(plays()), Played({"1,7.mp3"})) << words[0];
+  }
 }
 
 TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
@@ -137,6 +149,11 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
       {"115", "rentang \"115\" tidak berlaku: surat 115 tidak ada (1 sampai 114)"},
       {"2:5-2:3", "rentang \"2:5-2:3\" tidak berlaku: akhirnya 2:3 sebelum awalnya 2:5"},
       {"dua", "rentang \"dua\" tidak dapat dibaca"},
+      {"yasin 99",
+       "rentang \"yasin 99\" tidak berlaku: surat Yaasiin (36) tidak punya ayat 99: ayatnya 1 "
+       "sampai 83"},
+      {"surat yusup 3",
+       "rentang \"surat yusup 3\" tidak berlaku: nama surat \"yusup\" tidak dikenal"},
   };
   for (const auto& [range, message] : cases) {
     const sets::Run run = sets::RunProgram(
