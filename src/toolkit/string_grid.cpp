@@ -189,9 +189,8 @@ bool IsChooseKey(const GdkEventKey* event) {
 
 }  // namespace
 
-StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> columns,
-                       const Bounds& bounds)
-    : Control(owner, std::move(name), gtk_scrolled_window_new(nullptr, nullptr), nullptr),
+StringGrid::StringGrid(Form& owner, const Placement& placement, std::vector<GridColumn> columns)
+    : Control(owner, placement.name, gtk_scrolled_window_new(nullptr, nullptr), nullptr),
       columns_(std::move(columns)) {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
@@ -259,7 +258,7 @@ StringGrid::StringGrid(Form& owner, std::string name, std::vector<GridColumn> co
                      return FALSE;
                    }),
                    this);
-  SetBounds(bounds);
+  SetBounds(placement.bounds);
   UseFixedRowHeights();
   ApplyRowHeight();
 }

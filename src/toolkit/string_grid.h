@@ -26,8 +26,9 @@ struct GridColumn {
 
 class StringGrid : public Control {
  public:
-  // `columns` holds every column, the fixed column 0 included.
-  StringGrid(Form& owner, std::string name, std::vector<GridColumn> columns, const Bounds& bounds);
+  // `columns` holds every column, the fixed column 0 included; the
+  // placement's caption is not used.
+  StringGrid(Form& owner, const Placement& placement, std::vector<GridColumn> columns);
   ~StringGrid() override;
 
   int ColumnCount() const { return static_cast<int>(columns_.size()); }

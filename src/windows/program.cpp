@@ -24,7 +24,7 @@ Program::Program() {
       session_, ReaderWindow::Callbacks{
                     .start_up = [this] { CheckAndLoadData(); },
                     .play = [this] { Play(); },
-                    .open_search = [this] { search_window().Show(); },
+                    .open_search = [this] { OpenSearchWindow(); },
                     .open_help = [this] { help_window().ShowRequested(); },
                 });
 }
@@ -40,6 +40,13 @@ SearchWindow& Program::search_window() {
                   });
   }
   return *search_window_;
+}
+
+// The reader takes no input while the search window is open: it is disabled
+// once the search window shows, and enabled again when that closes.
+void Program::OpenSearchWindow() {
+  search_window().Show();
+  reader_window_->SetEnabled(false);
 }
 
 RecordingWindow& Program::recording_window() {

@@ -49,6 +49,7 @@ class Program {
   // told and ending the program, then the data loaded whatever came of
   // them.
   void CheckAndLoadData();
+  void OpenSearchWindow();
   void Play();
 
   core::Session session_;

@@ -299,12 +299,12 @@ void ExpectRowsExplained(const DesignTable<Part>& rows) {
   for (const PartDesign<Part>& row : rows) {
     SCOPED_TRACE(std::string(row.widget_name));
     EXPECT_TRUE(widget_names.insert(row.widget_name).second);
-    if (!row.accessible_name.empty()) {
-      EXPECT_TRUE(accessible_names.insert(row.accessible_name).second);
+    if (!AccessibleNameOf(row).empty()) {
+      EXPECT_TRUE(accessible_names.insert(AccessibleNameOf(row)).second);
     }
     const bool other_width = row.resized_width != kResizedAsDesigned;
-    const bool other_font = row.resized_font > 0 && row.font_height > 0 &&
-                            std::fabs(row.resized_font - row.font_height * 0.75) > 0.5;
+    const bool other_font = row.resized_font_pt > 0 && row.design_font_px > 0 &&
+                            std::fabs(row.resized_font_pt - row.design_font_px * 0.75) > 0.5;
     EXPECT_EQ(other_width || other_font, !row.quirk.empty());
   }
 }

@@ -278,8 +278,8 @@ TEST(PaneLanguage, DrawsExactlyAsWithoutIt) {
       {"indonesian.txt", "id", "", 16, toolkit::Alignment::kLeft},
   };
   toolkit::Form form({"LanguageProbe", 840, 480});
-  toolkit::RichMemo plain(form, "Plain", {0, 0, 416, 470});
-  toolkit::RichMemo tagged(form, "Tagged", {420, 0, 416, 470});
+  toolkit::RichMemo plain(form, {"Plain", {0, 0, 416, 470}});
+  toolkit::RichMemo tagged(form, {"Tagged", {420, 0, 416, 470}});
   form.Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
