@@ -48,19 +48,7 @@ std::string AccessibleName(AtkObject* accessible) {
   return name != nullptr ? name : "";
 }
 
-// A working directory holding the fixture data.
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class AccessibilityTest : public ::testing::Test {
- protected:
-  Program& program() { return *app_.program; }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
-};
+using AccessibilityTest = gui_test::ProgramTest;
 
 TEST_F(AccessibilityTest, ComponentsHaveTheirNamesAndRoles) {
   struct Case {

@@ -120,14 +120,8 @@ std::string FromCaret(toolkit::RichMemo& pane) {
   return result;
 }
 
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class ScreenReaderTest : public ::testing::Test {
+class ScreenReaderTest : public gui_test::ProgramTest {
  protected:
-  Program& program() { return *app_.program; }
-  ReaderWindow& reader() { return program().reader_window(); }
   SearchWindow& OpenSearch() {
     reader().search_button.Click();
     gui_test::Pump();
@@ -142,10 +136,6 @@ class ScreenReaderTest : public ::testing::Test {
     return "(" + std::to_string(surah) + "/" + std::to_string(verse) + ") " +
            gui_test::FixtureTranslation(surah, verse);
   }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
 };
 
 // Every way of filling a pane leaves its caret at the start, so reading
