@@ -27,8 +27,9 @@ class Program {
 
   core::Session& session() { return session_; }
   ReaderWindow& reader_window() { return *reader_window_; }
-  // The other windows are built hidden when first wanted, which is when
-  // they are first shown: start-up builds the reader window alone.
+  // The other windows are built hidden when first wanted: the search and
+  // help windows as they are first shown, the recording window (never
+  // shown) when asked for. Start-up builds the reader window alone.
   SearchWindow& search_window();
   RecordingWindow& recording_window();
   HelpWindow& help_window();

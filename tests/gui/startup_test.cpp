@@ -65,7 +65,8 @@ TEST_F(StartedProgram, ReaderWindowShowsCaptionAndSurahList) {
   EXPECT_EQ(app_.session().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
   EXPECT_EQ(app_.session().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
 
-  // The other windows exist, hidden; the help window has its design caption.
+  // The other windows, built when asked for, are hidden; the help window
+  // has its design caption.
   EXPECT_FALSE(app_.program->search_window().Visible());
   EXPECT_FALSE(app_.program->help_window().Visible());
   EXPECT_EQ(app_.program->help_window().Caption(), "Bantuan");
