@@ -384,6 +384,35 @@ TEST_F(ScreenReaderTest, ListsColumnsGroupAndLinksAsSeen) {
   }
 }
 
+// A screen reader following the mouse asks what is at a point of a list:
+// the cell on a row, and nothing below the last row, where GTK would
+// otherwise warn (a warning fails the test run).
+TEST_F(ScreenReaderTest, APointBelowTheLastRowHoldsNothing) {
+  gui_test::ClickGridRow(reader().surah_list.view(), 1);  // seven verses
+  gui_test::Pump();
+  GtkTreeView* view = reader().verse_list.view();
+  AtkComponent* list = ATK_COMPONENT(reader().verse_list.Accessible());
+  gint x = 0, y = 0, width = 0, height = 0;
+  atk_component_get_extents(list, &x, &y, &width, &height, ATK_XY_WINDOW);
+  GdkRectangle first_row{};
+  GtkTreePath* first = gtk_tree_path_new_first();
+  gtk_tree_view_get_background_area(view, first, nullptr, &first_row);
+  gtk_tree_path_free(first);
+  gint row_x = 0, row_y = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(view, 0, first_row.y + first_row.height / 2,
+                                                    &row_x, &row_y);
+  ASSERT_LT(row_y + 7 * first_row.height, height - 4);
+
+  AtkObject* cell = atk_component_ref_accessible_at_point(list, x + 10, y + row_y, ATK_XY_WINDOW);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(NameOf(cell), "1");
+  g_object_unref(cell);
+  EXPECT_EQ(atk_component_ref_accessible_at_point(list, x + 10, y + height - 4, ATK_XY_WINDOW),
+            nullptr);
+  EXPECT_EQ(atk_component_ref_accessible_at_point(list, x + 10, y + height - 4, ATK_XY_SCREEN),
+            nullptr);
+}
+
 // Everything a screen reader's review of a whole window reads, every cell
 // of its lists included: GTK warns of nothing (a warning fails the test
 // run) and the focus stays where the keyboard has it.
