@@ -102,7 +102,9 @@ class StringGrid : public Control {
   GtkTreeView* view_;
   GtkListStore* store_;
   // The rows last taken away by emptying the grid, kept until rows come
-  // again: the same rows are then shown from it as they are.
+  // again: the same rows are then shown from it as they are. Emptying
+  // first is what the search window does before every search; without it,
+  // the same rows are shown from the store in place.
   GtkListStore* spare_ = nullptr;
   // Every cell's text of the spare rows, or else of the rows shown, row
   // after row, each ended by a NUL; texts_known_ tells whether they are.
