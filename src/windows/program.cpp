@@ -16,6 +16,10 @@ Program::Program() {
   // The texts kept as cell numbers are made once, before any window needs
   // them.
   session_.chars.Fill();
+  // The data files' digests are read on a worker thread while the reader
+  // window is built; the checks take them when the window first shows.
+  digests_ahead_ =
+      std::make_unique<core::DigestsTakenAhead>(core::AssembleCheckFileNames(session_.chars));
   session_.link_address = core::AssembleLinkAddress(session_.chars);
   session_.title_text = core::AssembleTitleText(session_.chars);
   core::SetLatinNames(session_.store);
@@ -71,10 +75,14 @@ Program::~Program() {
 void Program::CheckAndLoadData() {
   core::DataFileChecks checks = core::ProductDataFileChecks(session_.chars);
   if (digests_override_) checks.digests = *digests_override_;
-  core::RunDataFileChecks(checks, [this](const std::string& message) {
-    toolkit::ShowMessage(message);
-    reader_window_->Close();
-  });
+  core::RunDataFileChecks(
+      checks,
+      [this](const std::string& message) {
+        toolkit::ShowMessage(message);
+        reader_window_->Close();
+      },
+      digests_ahead_.get());
+  digests_ahead_.reset();
 
   core::LoadSurahHeadings(std::string(core::kSurahFileName), session_.store);
   core::LoadVerses(std::string(core::kTranslationFileName), session_.store.translation);

@@ -11,6 +11,7 @@
 
 #include "core/audio.h"
 #include "core/char_table.h"
+#include "core/data_check.h"
 #include "core/session.h"
 
 class ReaderWindow;
@@ -56,6 +57,8 @@ class Program {
   core::Session session_;
   std::string player_path_{core::kPlayerPath};
   std::optional<core::ReferenceDigests> digests_override_;
+  // Until the checks have run.
+  std::unique_ptr<core::DigestsTakenAhead> digests_ahead_;
   std::unique_ptr<ReaderWindow> reader_window_;
   std::unique_ptr<SearchWindow> search_window_;
   std::unique_ptr<RecordingWindow> recording_window_;
