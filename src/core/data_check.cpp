@@ -66,8 +66,34 @@ DataFileChecks ProductDataFileChecks(const CharTable& table) {
   return checks;
 }
 
+DigestsTakenAhead::DigestsTakenAhead(std::array<std::string, kDataFileCount> open_names)
+    : open_names_(std::move(open_names)) {
+  worker_ = std::thread([this] {
+    for (int i = 0; i < kDataFileCount; ++i) {
+      try {
+        digests_[i] = FileDigest(open_names_[i]);
+      } catch (...) {
+        errors_[i] = std::current_exception();
+      }
+    }
+  });
+}
+
+DigestsTakenAhead::~DigestsTakenAhead() { Join(); }
+
+void DigestsTakenAhead::Join() {
+  if (worker_.joinable()) worker_.join();
+}
+
+std::string DigestsTakenAhead::Take(int i) {
+  Join();
+  if (errors_[i]) std::rethrow_exception(errors_[i]);
+  return digests_[i];
+}
+
 int RunDataFileChecks(const DataFileChecks& checks,
-                      const std::function<void(const std::string&)>& on_failure) {
+                      const std::function<void(const std::string&)>& on_failure,
+                      DigestsTakenAhead* ahead) {
   // Each file is read once: the first pass's digest serves the second too,
   // unless a message has been shown since it was taken, for while a message
   // is up the user may act on it (close the program holding the file, say).
@@ -75,7 +101,10 @@ int RunDataFileChecks(const DataFileChecks& checks,
   std::array<int, kDataFileCount> failures_when_taken{};
   int failures = 0;
   for (int i = 0; i < kDataFileCount; ++i) {
-    digests[i] = FileDigest(checks.open_names[i]);
+    // A digest taken ahead is as good as one taken now until a message has
+    // been shown.
+    const bool ahead_holds = ahead != nullptr && failures == 0;
+    digests[i] = ahead_holds ? ahead->Take(i) : FileDigest(checks.open_names[i]);
     failures_when_taken[i] = failures;
     if (digests[i] == checks.digests.first_pass[i]) {
       ++failures;

@@ -4,9 +4,12 @@
 // reports a file whose content differs from what was delivered.
 #pragma once
 
+#include <array>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/char_table.h"
 
@@ -30,10 +33,37 @@ struct DataFileChecks {
 // The checks as the product runs them, from the character table.
 DataFileChecks ProductDataFileChecks(const CharTable& table);
 
+// The digests of the data files taken ahead, on a worker thread, while
+// start-up goes on: the one thread besides the user interface's. It reads
+// the files and touches nothing else; the checks take its digests when
+// they run, waiting for it if need be.
+class DigestsTakenAhead {
+ public:
+  explicit DigestsTakenAhead(std::array<std::string, kDataFileCount> open_names);
+  ~DigestsTakenAhead();  // waits for the worker
+  DigestsTakenAhead(const DigestsTakenAhead&) = delete;
+  DigestsTakenAhead& operator=(const DigestsTakenAhead&) = delete;
+
+  // Waits for the worker, then gives the digest of file `i`, or raises the
+  // IoError its read met, as FileDigest would have.
+  std::string Take(int i);
+
+ private:
+  void Join();
+
+  std::array<std::string, kDataFileCount> open_names_;
+  std::array<std::string, kDataFileCount> digests_;
+  std::array<std::exception_ptr, kDataFileCount> errors_;
+  std::thread worker_;
+};
+
 // Runs both passes in order; every failed test calls on_failure with its
 // message, and the tests go on. Returns the number of failed tests. An
-// IoError from a read stops the checks and propagates.
+// IoError from a read stops the checks and propagates. The first pass
+// takes its digests from `ahead` when given (taken of the same files) up to
+// the first message, and reads the files itself otherwise.
 int RunDataFileChecks(const DataFileChecks& checks,
-                      const std::function<void(const std::string&)>& on_failure);
+                      const std::function<void(const std::string&)>& on_failure,
+                      DigestsTakenAhead* ahead = nullptr);
 
 }  // namespace core

@@ -26,7 +26,7 @@ template <typename Part>
 ComponentLayout Place(const ScaleFactors& k, const PartDesign<Part>& d) {
   ComponentLayout c;
   c.name = d.widget_name;
-  if (d.resized_font == kGridRule) {
+  if (d.resized_font_pt == kGridRule) {
     const GridRule rule = ComputeGridRule(k.ky);
     c.font_size = rule.font_size;
     c.row_height = rule.row_height;
@@ -36,7 +36,7 @@ ComponentLayout Place(const ScaleFactors& k, const PartDesign<Part>& d) {
   if (d.resizes & Resizes::kTop) c.top = Scaled(k.ky, d.place.top);
   if (d.resizes & Resizes::kWidth) c.width = Scaled(k.kx, width);
   if (d.resizes & Resizes::kHeight) c.height = Scaled(k.ky, d.place.height);
-  if (d.resized_font > 0) c.font_size = Scaled(k.ky, d.resized_font);
+  if (d.resized_font_pt > 0) c.font_size = Scaled(k.ky, d.resized_font_pt);
   for (const ColumnShare& share : d.columns) {
     if (share.denominator == 0 || !c.width) continue;
     c.columns.push_back({share.column, Proportion(*c.width, share.numerator, share.denominator)});

@@ -4,21 +4,22 @@
 
 namespace toolkit {
 
-Button::Button(Form& owner, std::string name, const std::string& caption, const Bounds& bounds)
-    : Control(owner, std::move(name), gtk_button_new_with_label(caption.c_str()), nullptr) {
+Button::Button(Form& owner, const Placement& placement)
+    : Control(owner, placement.name, gtk_button_new_with_label(placement.caption.c_str()),
+              nullptr) {
   SetFontTarget(gtk_bin_get_child(GTK_BIN(widget())));
   g_signal_connect(widget(), "clicked", G_CALLBACK(OnClicked), this);
-  SetBounds(bounds);
+  SetBounds(placement.bounds);
 }
 
-Button::Button(Form& owner, std::string name, GdkPixbuf* picture, const Bounds& bounds)
-    : Control(owner, std::move(name), gtk_button_new(), nullptr) {
+Button::Button(Form& owner, const Placement& placement, GdkPixbuf* picture)
+    : Control(owner, placement.name, gtk_button_new(), nullptr) {
   GtkWidget* image = gtk_image_new_from_pixbuf(picture);
   gtk_container_add(GTK_CONTAINER(widget()), image);
   gtk_widget_show(image);
   SetFontTarget(widget());
   g_signal_connect(widget(), "clicked", G_CALLBACK(OnClicked), this);
-  SetBounds(bounds);
+  SetBounds(placement.bounds);
 }
 
 std::string Button::Caption() const {

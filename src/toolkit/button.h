@@ -11,9 +11,9 @@ namespace toolkit {
 
 class Button : public Control {
  public:
-  Button(Form& owner, std::string name, const std::string& caption, const Bounds& bounds);
+  Button(Form& owner, const Placement& placement);
   // A picture button: `picture` is shown instead of a caption.
-  Button(Form& owner, std::string name, GdkPixbuf* picture, const Bounds& bounds);
+  Button(Form& owner, const Placement& placement, GdkPixbuf* picture);
 
   std::string Caption() const;
   void Click();

@@ -25,6 +25,15 @@ struct Bounds {
   int height = -1;
 };
 
+// Where a component goes and what it shows from the start: its name (also
+// its GTK widget name), its place in the form's frame, and its caption (an
+// edit box's first text; empty for none).
+struct Placement {
+  std::string name{};
+  Bounds bounds{};
+  std::string caption{};
+};
+
 class Control {
  public:
   Control(const Control&) = delete;

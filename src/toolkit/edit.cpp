@@ -7,12 +7,12 @@
 
 namespace toolkit {
 
-Edit::Edit(Form& owner, std::string name, const std::string& text, const Bounds& bounds)
-    : Control(owner, std::move(name), gtk_entry_new(), nullptr) {
+Edit::Edit(Form& owner, const Placement& placement)
+    : Control(owner, placement.name, gtk_entry_new(), nullptr) {
   gtk_entry_set_width_chars(GTK_ENTRY(widget()), 1);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(OnKeyPressEvent), this);
-  SetText(text);
-  SetBounds(bounds);
+  SetText(placement.caption);
+  SetBounds(placement.bounds);
 }
 
 void Edit::SetText(const std::string& text) {

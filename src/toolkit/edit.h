@@ -11,7 +11,8 @@ namespace toolkit {
 
 class Edit : public Control {
  public:
-  Edit(Form& owner, std::string name, const std::string& text, const Bounds& bounds);
+  // The placement's caption is the box's first text.
+  Edit(Form& owner, const Placement& placement);
 
   void SetText(const std::string& text);
   std::string Text() const;

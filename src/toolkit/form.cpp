@@ -33,6 +33,7 @@ Form::Form(const FormDesign& design)
   gtk_window_move(GTK_WINDOW(window_), design.left, design.top);
   if (design.centred) gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   if (design.stays_on_top) gtk_window_set_keep_above(GTK_WINDOW(window_), TRUE);
+  if (!design.caption.empty()) SetCaption(design.caption);
   gtk_container_add(GTK_CONTAINER(window_), frame_);
   gtk_widget_show(frame_);
 
@@ -96,7 +97,10 @@ void Form::SetColor(Color color) {
   gtk_widget_modify_bg(window_, GTK_STATE_INSENSITIVE, &c);
 }
 
-void Form::SetIcon(GdkPixbuf* icon) { gtk_window_set_icon(GTK_WINDOW(window_), icon); }
+void Form::SetIcon(GdkPixbuf* icon) {
+  gtk_window_set_icon(GTK_WINDOW(window_), icon);
+  g_object_unref(icon);
+}
 
 void Form::Show() {
   if (Visible()) {

@@ -25,6 +25,7 @@ struct FormDesign {
   bool maximized = false;  // opened maximised
   bool centred = false;    // placed at the screen centre
   bool stays_on_top = false;
+  std::string caption{};  // empty: none yet
 };
 
 class Form {
@@ -41,6 +42,7 @@ class Form {
   std::string Caption() const;
   void SetColor(Color color);
   Color color() const { return color_; }
+  // The window keeps the icon and drops the caller's reference to it.
   void SetIcon(GdkPixbuf* icon);
 
   // Runs the show event, then shows the window (maximised if so designed);

@@ -5,8 +5,8 @@
 
 namespace toolkit {
 
-Label::Label(Form& owner, std::string name, const std::string& caption, int left, int top)
-    : Control(owner, std::move(name), gtk_event_box_new(), nullptr), label_(gtk_label_new("")) {
+Label::Label(Form& owner, const Placement& placement)
+    : Control(owner, placement.name, gtk_event_box_new(), nullptr), label_(gtk_label_new("")) {
   // The event box has its own window only where a background is wanted.
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(widget()), FALSE);
   gtk_container_add(GTK_CONTAINER(widget()), label_);
@@ -19,8 +19,8 @@ Label::Label(Form& owner, std::string name, const std::string& caption, int left
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(OnLeave), this);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(OnKeyPress), this);
   g_signal_connect_after(widget(), "expose-event", G_CALLBACK(OnExposeAfter), this);
-  SetCaption(caption);
-  SetBounds({left, top, -1, -1});
+  SetCaption(placement.caption);
+  SetBounds(placement.bounds);
 }
 
 void Label::SetCaption(const std::string& caption) {

@@ -14,7 +14,8 @@ namespace toolkit {
 
 class Label : public Control {
  public:
-  Label(Form& owner, std::string name, const std::string& caption, int left, int top);
+  // A width or height of -1 in the placement: the caption's own.
+  Label(Form& owner, const Placement& placement);
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;

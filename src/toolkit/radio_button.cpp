@@ -10,11 +10,10 @@ GtkWidget* NewRadio(RadioButton* group, const std::string& caption) {
 }
 }  // namespace
 
-RadioButton::RadioButton(Form& owner, std::string name, const std::string& caption,
-                         RadioButton* group, const Bounds& bounds)
-    : Control(owner, std::move(name), NewRadio(group, caption), nullptr) {
+RadioButton::RadioButton(Form& owner, const Placement& placement, RadioButton* group)
+    : Control(owner, placement.name, NewRadio(group, placement.caption), nullptr) {
   SetFontTarget(gtk_bin_get_child(GTK_BIN(widget())));
-  SetBounds(bounds);
+  SetBounds(placement.bounds);
 }
 
 bool RadioButton::Checked() const {

@@ -10,8 +10,7 @@ namespace toolkit {
 class RadioButton : public Control {
  public:
   // `group` is another button of the group, or nullptr for the first.
-  RadioButton(Form& owner, std::string name, const std::string& caption, RadioButton* group,
-              const Bounds& bounds);
+  RadioButton(Form& owner, const Placement& placement, RadioButton* group);
 
   bool Checked() const;
   void SetChecked(bool checked);

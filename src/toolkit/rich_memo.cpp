@@ -52,8 +52,8 @@ GtkTextIter IterAtChar(GtkTextBuffer* buffer, long position) {
 
 }  // namespace
 
-RichMemo::RichMemo(Form& owner, std::string name, const Bounds& bounds)
-    : Control(owner, std::move(name), gtk_scrolled_window_new(nullptr, nullptr), nullptr) {
+RichMemo::RichMemo(Form& owner, const Placement& placement)
+    : Control(owner, placement.name, gtk_scrolled_window_new(nullptr, nullptr), nullptr) {
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), GTK_POLICY_NEVER,
                                  GTK_POLICY_ALWAYS);
   gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(widget()), GTK_SHADOW_IN);
@@ -66,7 +66,7 @@ RichMemo::RichMemo(Form& owner, std::string name, const Bounds& bounds)
   gtk_text_buffer_create_tag(buffer_, "justify-centre", "justification", GTK_JUSTIFY_CENTER,
                              nullptr);
   SetWordWrap(true);
-  SetBounds(bounds);
+  SetBounds(placement.bounds);
   g_signal_connect_after(view_, "expose-event", G_CALLBACK(OnExposeAfter), this);
   g_signal_connect(view_, "move-cursor", G_CALLBACK(OnMoveCursor), this);
   g_signal_connect_after(view_, "move-cursor", G_CALLBACK(OnMoveCursorAfter), this);

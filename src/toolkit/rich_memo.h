@@ -23,7 +23,8 @@ struct TextAttributes {
 
 class RichMemo : public Control {
  public:
-  RichMemo(Form& owner, std::string name, const Bounds& bounds);
+  // The placement's caption is not used: a pane starts empty.
+  RichMemo(Form& owner, const Placement& placement);
 
   // Empties the pane: no lines at all.
   void Clear();

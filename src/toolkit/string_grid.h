@@ -26,8 +26,9 @@ struct GridColumn {
 
 class StringGrid : public Control {
  public:
-  // `columns` holds every column, the fixed column 0 included.
-  StringGrid(Form& owner, std::string name, std::vector<GridColumn> columns, const Bounds& bounds);
+  // `columns` holds every column, the fixed column 0 included; the
+  // placement's caption is not used.
+  StringGrid(Form& owner, const Placement& placement, std::vector<GridColumn> columns);
   ~StringGrid() override;
 
   int ColumnCount() const { return static_cast<int>(columns_.size()); }
@@ -104,7 +105,9 @@ class StringGrid : public Control {
   GtkTreeView* view_;
   GtkListStore* store_;
   // The rows last taken away by emptying the grid, kept until rows come
-  // again: the same rows are then shown from it as they are.
+  // again: the same rows are then shown from it as they are. Emptying
+  // first is what the search window does before every search; without it,
+  // the same rows are shown from the store in place.
   GtkListStore* spare_ = nullptr;
   // Every cell's text of the spare rows, or else of the rows shown, row
   // after row, each ended by a NUL; texts_known_ tells whether they are.

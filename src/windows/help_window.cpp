@@ -1,11 +1,8 @@
 #include "windows/help_window.h"
 
-#include <glib-object.h>
-
 #include "core/help_text.h"
 #include "core/layout.h"
 #include "core/product.h"
-#include "windows/accessibility.h"
 #include "windows/pictures.h"
 #include "windows/web_link.h"
 
@@ -13,33 +10,22 @@ namespace {
 
 using Part = core::HelpPart;
 
-const toolkit::FormDesign kDesign{.name = "Bantuan",
-                                  .client_width = 640,
-                                  .client_height = 480,
-                                  .left = 230,
-                                  .top = 18,
-                                  .stays_on_top = true};
-
 }  // namespace
 
 HelpWindow::HelpWindow(const core::Session& session)
-    : Form(kDesign),
-      help_text(*this, WidgetName(Part::kHelpText), DesignBounds(Part::kHelpText)),
-      link(*this, WidgetName(Part::kLink), std::string(core::kMakerWebAddress),
-           core::DesignOf(Part::kLink).place.left, core::DesignOf(Part::kLink).place.top),
+    : Form(FormDesignOf(core::kHelpFrame)),
+      help_text(*this, Placed(Part::kHelpText)),
+      link(*this, Placed(Part::kLink)),
       session_(session) {
-  SetCaption("Bantuan");
-  GdkPixbuf* icon = NewBookWithLensIcon();
-  SetIcon(icon);
-  g_object_unref(icon);
+  SetIcon(NewBookWithLensIcon());
   ApplyDesignFonts<Part>([this](Part part) { return ControlOf(part); });
   help_text.SetReadOnly(true);
+  help_text.SetLanguage("id");  // the notes are in Indonesian
   // The help link's address is assembled anew at each click.
   SetUpWebLink(link, [this] { return core::AssembleHelpLinkAddress(session_.chars); });
   link.SetAccessibleDescription(core::AssembleHelpLinkAddress(session_.chars));
   SetTabOrder({&help_text, &link});
-  ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
-  DescribeForScreenReaders(*this);
+  DescribeForScreenReaders<Part>([this](Part part) { return ControlOf(part); });
 
   OnShow = [this] { OnShown(); };
   OnResize = [this] { OnResized(); };

@@ -15,7 +15,8 @@ class HelpWindow : public toolkit::Form {
   explicit HelpWindow(const core::Session& session);
   ~HelpWindow() override;
 
-  // Components; their widget names and places are in the design table.
+  // Components; their widget names, places and captions are in the design
+  // table.
   toolkit::RichMemo help_text;
   toolkit::Label link;
 

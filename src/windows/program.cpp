@@ -17,6 +17,10 @@ Program::Program() {
   // The texts kept as cell numbers are made once, before any window needs
   // them.
   session_.chars.Fill();
+  // The data files' digests are read on a worker thread while the reader
+  // window is built; the checks take them when the window first shows.
+  digests_ahead_ =
+      std::make_unique<core::DigestsTakenAhead>(core::AssembleCheckFileNames(session_.chars));
   session_.link_address = core::AssembleLinkAddress(session_.chars);
   session_.title_text = core::AssembleTitleText(session_.chars);
   core::SetLatinNames(session_.store);
@@ -25,7 +29,7 @@ Program::Program() {
       session_, ReaderWindow::Callbacks{
                     .start_up = [this] { CheckAndLoadData(); },
                     .play = [this] { Play(); },
-                    .open_search = [this] { search_window().Show(); },
+                    .open_search = [this] { OpenSearchWindow(); },
                     .open_help = [this] { help_window().ShowRequested(); },
                 });
 }
@@ -41,6 +45,13 @@ SearchWindow& Program::search_window() {
                   });
   }
   return *search_window_;
+}
+
+// The reader takes no input while the search window is open: it is disabled
+// once the search window shows, and enabled again when that closes.
+void Program::OpenSearchWindow() {
+  search_window().Show();
+  reader_window_->SetEnabled(false);
 }
 
 RecordingWindow& Program::recording_window() {
@@ -65,10 +76,14 @@ Program::~Program() {
 void Program::CheckAndLoadData() {
   core::DataFileChecks checks = core::ProductDataFileChecks(session_.chars);
   if (digests_override_) checks.digests = *digests_override_;
-  core::RunDataFileChecks(checks, [this](const std::string& message) {
-    toolkit::ShowMessage(message);
-    reader_window_->Close();
-  });
+  core::RunDataFileChecks(
+      checks,
+      [this](const std::string& message) {
+        toolkit::ShowMessage(message);
+        reader_window_->Close();
+      },
+      digests_ahead_.get());
+  digests_ahead_.reset();
 
   core::LoadSurahHeadings(std::string(core::kSurahFileName), session_.store);
   core::LoadVerses(std::string(core::kTranslationFileName), session_.store.translation);

@@ -11,6 +11,7 @@
 
 #include "core/audio.h"
 #include "core/char_table.h"
+#include "core/data_check.h"
 #include "core/session.h"
 #include "core/verses.h"
 
@@ -28,8 +29,9 @@ class Program {
 
   core::Session& session() { return session_; }
   ReaderWindow& reader_window() { return *reader_window_; }
-  // The other windows are built hidden when first wanted, which is when
-  // they are first shown: start-up builds the reader window alone.
+  // The other windows are built hidden when first wanted: the search and
+  // help windows as they are first shown, the recording window (never
+  // shown) when asked for. Start-up builds the reader window alone.
   SearchWindow& search_window();
   RecordingWindow& recording_window();
   HelpWindow& help_window();
@@ -51,11 +53,14 @@ class Program {
   // told and ending the program, then the data loaded whatever came of
   // them.
   void CheckAndLoadData();
+  void OpenSearchWindow();
   void Play();
 
   core::Session session_;
   std::string player_path_{core::kPlayerPath};
   std::optional<core::ReferenceDigests> digests_override_;
+  // Until the checks have run.
+  std::unique_ptr<core::DigestsTakenAhead> digests_ahead_;
   std::unique_ptr<ReaderWindow> reader_window_;
   std::unique_ptr<SearchWindow> search_window_;
   std::unique_ptr<RecordingWindow> recording_window_;

@@ -1,14 +1,11 @@
 #include "windows/reader_window.h"
 
-#include <glib-object.h>
-
 #include "core/audio.h"
 #include "core/catalogue.h"
 #include "core/layout.h"
 #include "core/product.h"
 #include "core/text.h"
 #include "toolkit/dialogs.h"
-#include "windows/accessibility.h"
 #include "windows/pictures.h"
 #include "windows/verse_panes.h"
 #include "windows/web_link.h"
@@ -17,13 +14,6 @@ namespace {
 
 using toolkit::CellAlignment;
 using Part = core::ReaderPart;
-
-const toolkit::FormDesign kDesign{.name = "Form1",
-                                  .client_width = 640,
-                                  .client_height = 480,
-                                  .left = 194,
-                                  .top = 90,
-                                  .maximized = true};
 
 // The heading row and one row per surah.
 constexpr int kSurahListRows = 1 + core::kSurahCount;
@@ -43,52 +33,32 @@ int RowNumbered(const toolkit::StringGrid& list, int number) {
 }  // namespace
 
 ReaderWindow::ReaderWindow(core::Session& session, Callbacks callbacks)
-    : Form(kDesign),
-      surah_list(*this, WidgetName(Part::kSurahList),
-                 {{"", 0}, {"No", 22, CellAlignment::kRight, /*numeric=*/true}, {"Surat", 114}},
-                 DesignBounds(Part::kSurahList)),
-      verse_list(*this, WidgetName(Part::kVerseList),
-                 {{"", 0}, {"Ayat", 50, CellAlignment::kCentre, /*numeric=*/true}},
-                 DesignBounds(Part::kVerseList)),
-      search_button(*this, WidgetName(Part::kSearchButton), "Pencarian",
-                    DesignBounds(Part::kSearchButton)),
-      larger_text_button(*this, WidgetName(Part::kLargerTextButton), "A",
-                         DesignBounds(Part::kLargerTextButton)),
-      smaller_text_button(*this, WidgetName(Part::kSmallerTextButton), "A",
-                          DesignBounds(Part::kSmallerTextButton)),
-      arabic_pane(*this, WidgetName(Part::kArabicPane), DesignBounds(Part::kArabicPane)),
-      translation_pane(*this, WidgetName(Part::kTranslationPane),
-                       DesignBounds(Part::kTranslationPane)),
-      previous_button(*this, WidgetName(Part::kPreviousButton), "<Sebelumnya",
-                      DesignBounds(Part::kPreviousButton)),
-      next_button(*this, WidgetName(Part::kNextButton), "Berikutnya>",
-                  DesignBounds(Part::kNextButton)),
-      go_to_surah(*this, WidgetName(Part::kGoToSurah), "", DesignBounds(Part::kGoToSurah)),
-      go_to_verse(*this, WidgetName(Part::kGoToVerse), "", DesignBounds(Part::kGoToVerse)),
-      show_button(*this, WidgetName(Part::kShowButton), "Tampilkan",
-                  DesignBounds(Part::kShowButton)),
-      play_button(*this, WidgetName(Part::kPlayButton), SharedPlayPicture(),
-                  DesignBounds(Part::kPlayButton)),
-      record_button(*this, WidgetName(Part::kRecordButton), "Rekam",
-                    DesignBounds(Part::kRecordButton)),
-      help_button(*this, WidgetName(Part::kHelpButton), "Bantuan", DesignBounds(Part::kHelpButton)),
-      surah_label(*this, WidgetName(Part::kSurahLabel), "Surat",
-                  core::DesignOf(Part::kSurahLabel).place.left,
-                  core::DesignOf(Part::kSurahLabel).place.top),
-      slash_label(*this, WidgetName(Part::kSlashLabel), "/",
-                  core::DesignOf(Part::kSlashLabel).place.left,
-                  core::DesignOf(Part::kSlashLabel).place.top),
-      verse_label(*this, WidgetName(Part::kVerseLabel), "Ayat",
-                  core::DesignOf(Part::kVerseLabel).place.left,
-                  core::DesignOf(Part::kVerseLabel).place.top),
-      link(*this, WidgetName(Part::kLink), "", core::DesignOf(Part::kLink).place.left,
-           core::DesignOf(Part::kLink).place.top),
+    : Form(FormDesignOf(core::kReaderFrame)),
+      surah_list(*this, Placed(Part::kSurahList),
+                 {{"", 0}, {"No", 22, CellAlignment::kRight, /*numeric=*/true}, {"Surat", 114}}),
+      verse_list(*this, Placed(Part::kVerseList),
+                 {{"", 0}, {"Ayat", 50, CellAlignment::kCentre, /*numeric=*/true}}),
+      search_button(*this, Placed(Part::kSearchButton)),
+      larger_text_button(*this, Placed(Part::kLargerTextButton)),
+      smaller_text_button(*this, Placed(Part::kSmallerTextButton)),
+      arabic_pane(*this, Placed(Part::kArabicPane)),
+      translation_pane(*this, Placed(Part::kTranslationPane)),
+      previous_button(*this, Placed(Part::kPreviousButton)),
+      next_button(*this, Placed(Part::kNextButton)),
+      go_to_surah(*this, Placed(Part::kGoToSurah)),
+      go_to_verse(*this, Placed(Part::kGoToVerse)),
+      show_button(*this, Placed(Part::kShowButton)),
+      play_button(*this, Placed(Part::kPlayButton), SharedPlayPicture()),
+      record_button(*this, Placed(Part::kRecordButton)),
+      help_button(*this, Placed(Part::kHelpButton)),
+      surah_label(*this, Placed(Part::kSurahLabel)),
+      slash_label(*this, Placed(Part::kSlashLabel)),
+      verse_label(*this, Placed(Part::kVerseLabel)),
+      link(*this, Placed(Part::kLink)),
       session_(session),
       callbacks_(std::move(callbacks)) {
   SetColor(toolkit::kMoneyGreen);
-  GdkPixbuf* icon = NewGreenBookIcon();
-  SetIcon(icon);
-  g_object_unref(icon);
+  SetIcon(NewGreenBookIcon());
 
   ApplyDesignFonts<Part>([this](Part part) { return ControlOf(part); });
   for (toolkit::Edit* edit : {&go_to_surah, &go_to_verse}) edit->SetCentred(true);
@@ -101,8 +71,7 @@ ReaderWindow::ReaderWindow(core::Session& session, Callbacks callbacks)
   SetTabOrder({&surah_list, &verse_list, &search_button, &larger_text_button, &smaller_text_button,
                &arabic_pane, &translation_pane, &previous_button, &next_button, &go_to_surah,
                &go_to_verse, &show_button, &play_button, &record_button, &help_button, &link});
-  ApplyAccessibleNames<Part>([this](Part part) { return ControlOf(part); });
-  DescribeForScreenReaders(*this);
+  DescribeForScreenReaders<Part>([this](Part part) { return ControlOf(part); });
 
   OnShow = [this] { OnShown(); };
   OnResize = [this] { OnResized(); };
@@ -172,12 +141,10 @@ PartControl ReaderWindow::ControlOf(Part part) {
 }
 
 void ReaderWindow::OnShown() {
-  arabic_pane.SetAlignment(toolkit::Alignment::kRight);
   link.SetCaption(core::AssembleLinkCaption(session_.chars));
   link.SetAccessibleDescription(session_.link_address);
   callbacks_.start_up();
   FillSurahList();
-  arabic_pane.SetAlignment(toolkit::Alignment::kRight);
 }
 
 void ReaderWindow::FillSurahList() {
@@ -274,7 +241,4 @@ void ReaderWindow::OnRecordClicked() { toolkit::ShowMessage(core::RecordingUnava
 
 void ReaderWindow::OnHelpClicked() { callbacks_.open_help(); }
 
-void ReaderWindow::OnSearchClicked() {
-  callbacks_.open_search();
-  SetEnabled(false);
-}
+void ReaderWindow::OnSearchClicked() { callbacks_.open_search(); }

@@ -32,11 +32,11 @@ class ReaderWindow : public toolkit::Form {
   ReaderWindow(core::Session& session, Callbacks callbacks);
   ~ReaderWindow() override;
 
-  // Components, in tab order; their widget names and places are in the
-  // design table.
+  // Components, in tab order (Tab skips the captions before the link);
+  // their widget names, places and captions are in the design table.
   toolkit::StringGrid surah_list;
   toolkit::StringGrid verse_list;
-  toolkit::Button search_button;  // "Pencarian"
+  toolkit::Button search_button;
   toolkit::Button larger_text_button;
   toolkit::Button smaller_text_button;
   toolkit::RichMemo arabic_pane;
@@ -45,7 +45,7 @@ class ReaderWindow : public toolkit::Form {
   toolkit::Button next_button;
   toolkit::Edit go_to_surah;
   toolkit::Edit go_to_verse;
-  toolkit::Button show_button;  // "Tampilkan": go to the typed verse
+  toolkit::Button show_button;  // goes to the typed verse
   toolkit::Button play_button;
   toolkit::Button record_button;
   toolkit::Button help_button;

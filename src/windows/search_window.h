@@ -28,11 +28,12 @@ class SearchWindow : public toolkit::Form {
   SearchWindow(core::Session& session, Callbacks callbacks);
   ~SearchWindow() override;
 
-  // Components; their widget names and places are in the design table.
+  // Components; their widget names, places and captions are in the design
+  // table.
   toolkit::Edit query;
   toolkit::StringGrid results;
-  toolkit::RadioButton ordered_option;    // "Berurutan"
-  toolkit::RadioButton unordered_option;  // "Tidak Berurutan"
+  toolkit::RadioButton ordered_option;
+  toolkit::RadioButton unordered_option;
   toolkit::RichMemo translation_pane;
   toolkit::Button latin_search_button;
   toolkit::Button next_button;
@@ -44,8 +45,8 @@ class SearchWindow : public toolkit::Form {
   toolkit::Button play_button;
   toolkit::Label link;
 
-  // The options of the last search run; its script decides where a chosen
-  // row's query is marked.
+  // The options of the last search run; of these, only its script decides
+  // how a chosen row is marked (the query and mode are read at the click).
   const core::SearchOptions& last_search() const { return last_search_; }
 
   void OnShown();

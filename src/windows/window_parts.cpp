@@ -19,3 +19,15 @@ void ApplyLayout(const core::ComponentLayout& layout, const PartControl& part) {
     control.SetFontSize(*layout.font_size);
   }
 }
+
+toolkit::FormDesign FormDesignOf(const core::WindowFrame& frame) {
+  return {.name = std::string(frame.name),
+          .client_width = frame.client_width,
+          .client_height = frame.client_height,
+          .left = frame.left,
+          .top = frame.top,
+          .maximized = frame.maximized,
+          .centred = frame.centred,
+          .stays_on_top = frame.stays_on_top,
+          .caption = std::string(frame.caption)};
+}

@@ -3,13 +3,13 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -43,7 +43,9 @@ class TempFolder {
   }
   std::string Path(const std::string& name) const { return path_ + "/" + name; }
   // A FIFO, a link to /dev/zero or a directory under that name.
-  std::string MakeFifo(const std::string& name) { return Made(name, mkfifo(Path(name).c_str(), 0600)); }
+  std::string MakeFifo(const std::string& name) {
+    return Made(name, mkfifo(Path(name).c_str(), 0600));
+  }
   std::string LinkToZero(const std::string& name) {
     return Made(name, symlink("/dev/zero", Path(name).c_str()));
   }
@@ -99,7 +101,9 @@ TEST(LineReader, SplitsAtEveryKindOfLineEndAndKeepsTheRest) {
       {"CR LF", "a\r\nb\r\nc", {"a", "b", "c", ""}},
       {"lone CR", "a\rb\r\rc", {"a", "b", "", "c"}},
       {"mixed, last line without end", "a\r\n\nb\rlast", {"a", "", "b", "last"}},
-      {"spaces and byte-order mark stay", "\xEF\xBB\xBF  x \n\t y\t\n", {"\xEF\xBB\xBF  x ", "\t y\t", "", ""}},
+      {"spaces and byte-order mark stay",
+       "\xEF\xBB\xBF  x \n\t y\t\n",
+       {"\xEF\xBB\xBF  x ", "\t y\t", "", ""}},
       {"empty file reads empty lines", "", {"", "", "", ""}},
   };
   TempFolder folder;
@@ -150,9 +154,9 @@ TEST(VerseStore, WalkPlacesEachLineAtItsSurahAndVerse) {
   EXPECT_EQ(table.At(2, 1), "line 8");
   EXPECT_EQ(table.At(2, 286), "line 293");
   EXPECT_EQ(table.At(114, 6), "line 6236");
-  EXPECT_EQ(table.At(1, 8), "");    // past surah 1's verses
-  EXPECT_EQ(table.At(1, 0), "");    // slot 0 is not a verse
-  EXPECT_EQ(table.At(0, 1), "");    // outside the table reads empty
+  EXPECT_EQ(table.At(1, 8), "");  // past surah 1's verses
+  EXPECT_EQ(table.At(1, 0), "");  // slot 0 is not a verse
+  EXPECT_EQ(table.At(0, 1), "");  // outside the table reads empty
   EXPECT_EQ(table.At(2, 287), "");
 
   // A short file leaves the rest empty; the walk still ends normally.
@@ -227,9 +231,9 @@ TEST(VerseStore, SetReachesEverySlotOfTheTableAndNothingOutside) {
     bool kept;
   };
   const std::vector<Case> cases = {
-      {1, 0, true},    {1, 7, true},      {1, 8, true},   // above surah 1's 7 verses
-      {2, 286, true},  {114, 286, true},  {0, 1, false},  {115, 0, false},
-      {1, 287, false}, {1, -1, false},
+      {1, 0, true},    {1, 7, true},     {1, 8, true},  // above surah 1's 7 verses
+      {2, 286, true},  {114, 286, true}, {0, 1, false},
+      {115, 0, false}, {1, 287, false},  {1, -1, false},
   };
   core::VerseTable table;
   for (const Case& c : cases) {
@@ -286,8 +290,8 @@ TEST(AssembledTexts, HaveTheirContentsAndLengths) {
   EXPECT_EQ(core::AssembleLinkCaption(table), "www.dadovuv.co.id");
   EXPECT_EQ(core::AssembleHelpLinkAddress(table), "www.dadovuv.co.id");
   const auto names = core::AssembleCheckFileNames(table);
-  EXPECT_EQ(names, (std::array<std::string, 3>{"indonesian.txt", "quran-text.txt",
-                                                "quran-surah.txt"}));
+  EXPECT_EQ(names,
+            (std::array<std::string, 3>{"indonesian.txt", "quran-text.txt", "quran-surah.txt"}));
   const core::HelpClosingTexts help = core::AssembleHelpClosingTexts(table);
   EXPECT_EQ((std::vector<std::size_t>{help.author_heading.size(), help.maker.size(),
                                       help.advice.size(), help.copyright.size(),
@@ -311,9 +315,9 @@ TEST(DataCheck, DigestOfFilesAndOfWhatCannotBeOpened) {
 
 TEST(DataCheck, DigestsChainReadBlocksOfEverySize) {
   TempFolder folder;
-  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
-                                 std::size_t{65536}, std::size_t{65537},
-                                 std::size_t{3 * 65536 + 7}}) {
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537},
+        std::size_t{3 * 65536 + 7}}) {
     std::string content(size, '\0');
     for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
     gchar* expected = g_compute_checksum_for_data(
@@ -367,7 +371,7 @@ TEST(DataCheck, PassesReportInOrderAndGoOnAfterAFailure) {
 
 TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
   // While a message is up the user may act on it; the tests after it see
-  // the files as they are then.
+  // the files as they are then, also where the digests were taken ahead.
   struct Case {
     const char* what;
     int missing;                        // file that cannot be opened at first, or -1
@@ -382,31 +386,36 @@ TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
       {"a message that changes nothing", 2, {0}, "none", {"1:2", "2:0", "2:2"}},
   };
   const char* names[] = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    core::DataFileChecks checks;
-    for (int i = 0; i < 3; ++i) {
-      checks.shown_names[i] = names[i];
-      checks.open_names[i] = folder.Path(names[i]);
-      checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
-      const std::string right = std::string("content ") + names[i];
-      checks.digests.second_pass[i] = core::FileDigest(folder.Write(names[i], right));
-      if (std::count(c.changed.begin(), c.changed.end(), i) > 0) folder.Write(names[i], right + " changed");
-      if (i == c.missing) g_remove(checks.open_names[i].c_str());
+  for (const Case& c : cases)
+    for (const bool taken_ahead : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (taken_ahead ? ", digests taken ahead" : ""));
+      TempFolder folder;
+      core::DataFileChecks checks;
+      for (int i = 0; i < 3; ++i) {
+        checks.shown_names[i] = names[i];
+        checks.open_names[i] = folder.Path(names[i]);
+        checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
+        const std::string right = std::string("content ") + names[i];
+        checks.digests.second_pass[i] = core::FileDigest(folder.Write(names[i], right));
+        if (std::count(c.changed.begin(), c.changed.end(), i) > 0)
+          folder.Write(names[i], right + " changed");
+        if (i == c.missing) g_remove(checks.open_names[i].c_str());
+      }
+      std::vector<std::string> messages;
+      const auto record = [&](const std::string& m) {
+        const int pass = m.find("sedang digunakan") != std::string::npos ? 1 : 2;
+        int file = 0;
+        while (m.find(std::string("\"") + names[file] + "\"") == std::string::npos) ++file;
+        messages.push_back(std::to_string(pass) + ":" + std::to_string(file));
+        if (messages.back() != c.restore_on) return;
+        for (int i = 0; i < 3; ++i) folder.Write(names[i], std::string("content ") + names[i]);
+      };
+      std::unique_ptr<core::DigestsTakenAhead> ahead;
+      if (taken_ahead) ahead = std::make_unique<core::DigestsTakenAhead>(checks.open_names);
+      EXPECT_EQ(core::RunDataFileChecks(checks, record, ahead.get()),
+                static_cast<int>(c.messages.size()));
+      EXPECT_EQ(messages, c.messages);
     }
-    std::vector<std::string> messages;
-    const auto record = [&](const std::string& m) {
-      const int pass = m.find("sedang digunakan") != std::string::npos ? 1 : 2;
-      int file = 0;
-      while (m.find(std::string("\"") + names[file] + "\"") == std::string::npos) ++file;
-      messages.push_back(std::to_string(pass) + ":" + std::to_string(file));
-      if (messages.back() != c.restore_on) return;
-      for (int i = 0; i < 3; ++i) folder.Write(names[i], std::string("content ") + names[i]);
-    };
-    EXPECT_EQ(core::RunDataFileChecks(checks, record), static_cast<int>(c.messages.size()));
-    EXPECT_EQ(messages, c.messages);
-  }
 }
 
 // A data file replaced by something that is not a regular file is taken
@@ -424,33 +433,37 @@ TEST(DataCheck, SpecialFilesCountAsFilesThatCannotBeOpened) {
       {"directory", &TempFolder::MakeDir, "Is a directory"},
   };
   const Watchdog watchdog;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempFolder folder;
-    const std::string file = (folder.*c.make)("quran-text.txt");
-    EXPECT_EQ(core::FileDigest(file), "d41d8cd98f00b204e9800998ecf8427e");
+  for (const Case& c : cases)
+    for (const bool taken_ahead : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (taken_ahead ? ", digests taken ahead" : ""));
+      TempFolder folder;
+      const std::string file = (folder.*c.make)("quran-text.txt");
+      EXPECT_EQ(core::FileDigest(file), "d41d8cd98f00b204e9800998ecf8427e");
 
-    core::DataFileChecks checks;
-    checks.shown_names = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
-    for (int i = 0; i < 3; ++i) {
-      checks.open_names[i] = i == 1 ? file : folder.Write(checks.shown_names[i], "x");
-      checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
-      checks.digests.second_pass[i] = core::FileDigest(folder.Path(checks.shown_names[0]));
-    }
-    std::vector<std::string> messages;
-    EXPECT_EQ(core::RunDataFileChecks(checks, [&](const std::string& m) { messages.push_back(m); }),
-              2);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].substr(0, 33), "File \"quran-text.txt\" sedang digu");
-    EXPECT_EQ(messages[1].substr(0, 35), "File \"quran-text.txt\" sudah dimodif");
+      core::DataFileChecks checks;
+      checks.shown_names = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
+      for (int i = 0; i < 3; ++i) {
+        checks.open_names[i] = i == 1 ? file : folder.Write(checks.shown_names[i], "x");
+        checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
+        checks.digests.second_pass[i] = core::FileDigest(folder.Path(checks.shown_names[0]));
+      }
+      std::vector<std::string> messages;
+      std::unique_ptr<core::DigestsTakenAhead> ahead;
+      if (taken_ahead) ahead = std::make_unique<core::DigestsTakenAhead>(checks.open_names);
+      EXPECT_EQ(core::RunDataFileChecks(
+                    checks, [&](const std::string& m) { messages.push_back(m); }, ahead.get()),
+                2);
+      ASSERT_EQ(messages.size(), 2u);
+      EXPECT_EQ(messages[0].substr(0, 33), "File \"quran-text.txt\" sedang digu");
+      EXPECT_EQ(messages[1].substr(0, 35), "File \"quran-text.txt\" sudah dimodif");
 
-    core::VerseTable table;
-    try {
-      core::LoadVerses(file, table);
-      FAIL() << "no error raised";
-    } catch (const core::IoError& e) {
-      EXPECT_EQ(std::string(e.what()), file + ": " + c.reason);
+      core::VerseTable table;
+      try {
+        core::LoadVerses(file, table);
+        FAIL() << "no error raised";
+      } catch (const core::IoError& e) {
+        EXPECT_EQ(std::string(e.what()), file + ": " + c.reason);
+      }
+      EXPECT_THROW(core::LineReader reader(file), core::IoError);
     }
-    EXPECT_THROW(core::LineReader reader(file), core::IoError);
-  }
 }

@@ -291,20 +291,25 @@ TEST(LayoutTest, ColumnWidthsAreExactQuotientsUpToWidth20000) {
 
 // A row whose resize departs from its design (another width, or a font
 // other than the design's pixels at 96 dots per inch, 3/4 of a point each)
-// carries the reason; widget and accessible names are distinct within
-// their window.
+// carries the reason; widget and accessible names (a caption standing for
+// a missing one) are distinct within their window.
 template <typename Part>
 void ExpectRowsExplained(const DesignTable<Part>& rows) {
   std::set<std::string_view> widget_names, accessible_names;
   for (const PartDesign<Part>& row : rows) {
     SCOPED_TRACE(std::string(row.widget_name));
     EXPECT_TRUE(widget_names.insert(row.widget_name).second);
-    if (!row.accessible_name.empty()) {
-      EXPECT_TRUE(accessible_names.insert(row.accessible_name).second);
+    if (!AccessibleNameOf(row).empty()) {
+      EXPECT_TRUE(accessible_names.insert(AccessibleNameOf(row)).second);
+    }
+    // A part is labelled by another part's caption on screen.
+    if (row.labelled_by) {
+      EXPECT_NE(*row.labelled_by, row.part);
+      EXPECT_FALSE(rows[static_cast<std::size_t>(*row.labelled_by)].caption.empty());
     }
     const bool other_width = row.resized_width != kResizedAsDesigned;
-    const bool other_font = row.resized_font > 0 && row.font_height > 0 &&
-                            std::fabs(row.resized_font - row.font_height * 0.75) > 0.5;
+    const bool other_font = row.resized_font_pt > 0 && row.design_font_px > 0 &&
+                            std::fabs(row.resized_font_pt - row.design_font_px * 0.75) > 0.5;
     EXPECT_EQ(other_width || other_font, !row.quirk.empty());
   }
 }

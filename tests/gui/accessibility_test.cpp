@@ -48,19 +48,7 @@ std::string AccessibleName(AtkObject* accessible) {
   return name != nullptr ? name : "";
 }
 
-// A working directory holding the fixture data.
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class AccessibilityTest : public ::testing::Test {
- protected:
-  Program& program() { return *app_.program; }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
-};
+using AccessibilityTest = gui_test::ProgramTest;
 
 TEST_F(AccessibilityTest, ComponentsHaveTheirNamesAndRoles) {
   struct Case {
@@ -278,8 +266,8 @@ TEST(PaneLanguage, DrawsExactlyAsWithoutIt) {
       {"indonesian.txt", "id", "", 16, toolkit::Alignment::kLeft},
   };
   toolkit::Form form({"LanguageProbe", 840, 480});
-  toolkit::RichMemo plain(form, "Plain", {0, 0, 416, 470});
-  toolkit::RichMemo tagged(form, "Tagged", {420, 0, 416, 470});
+  toolkit::RichMemo plain(form, {"Plain", {0, 0, 416, 470}});
+  toolkit::RichMemo tagged(form, {"Tagged", {420, 0, 416, 470}});
   form.Show();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);

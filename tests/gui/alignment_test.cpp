@@ -77,12 +77,10 @@ void ExpectFlushLeft(toolkit::RichMemo& memo) {
 
 }  // namespace
 
-TEST(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
-  gui_test::TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  gui_test::DialogRecorder dialogs;
-  gui_test::TestProgram app(dir);
-  ReaderWindow& reader = app.program->reader_window();
+using Alignment = gui_test::ProgramTest;
+
+TEST_F(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
+  ReaderWindow& reader = app_.program->reader_window();
   reader.go_to_surah.SetText("1");
   reader.go_to_verse.SetText("1");
   reader.show_button.Click();
@@ -90,22 +88,18 @@ TEST(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
   ExpectFlushLeft(reader.translation_pane);
 
   SearchWindow& search =
-      gui_test::OpenSearchAndSearch(*app.program, "terjemah 1 ayat 1", core::SearchMode::kOrdered);
+      gui_test::OpenSearchAndSearch(*app_.program, "terjemah 1 ayat 1", core::SearchMode::kOrdered);
   search.results.SetRow(1);
   search.OnResultChosen();
   ExpectFlushRight(search.arabic_pane);
   ExpectFlushLeft(search.translation_pane);
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
-TEST(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
-  gui_test::TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  gui_test::DialogRecorder dialogs;
-  gui_test::TestProgram app(dir);
+TEST_F(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
   // The middle letter of the verse's first word, joined on both sides.
   SearchWindow& search = gui_test::OpenSearchAndSearch(
-      *app.program, "\xd8\xb3", core::SearchMode::kOrdered, core::SearchScript::kArabic);
+      *app_.program, "\xd8\xb3", core::SearchMode::kOrdered, core::SearchScript::kArabic);
   // A verse, not a surah's name entry.
   int row = 1;
   while (row < search.results.RowCount() && search.results.Cell(3, row) == "0") ++row;
@@ -126,5 +120,5 @@ TEST(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
   const std::vector<std::string> plain = InkMask(search.arabic_pane);
   ASSERT_FALSE(plain.empty());
   EXPECT_EQ(marked, plain);
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }

@@ -164,12 +164,10 @@ const Size kSizes[] = {{1366, 749}, {800, 600}, {1024, 400}, {1366, 899}, {1280,
 
 }  // namespace
 
-TEST(GridDrawing, ReaderListsDrawRowsAndColumnsAsTheLayoutGives) {
-  gui_test::TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  gui_test::DialogRecorder dialogs;
-  gui_test::TestProgram app(dir);
-  ReaderWindow& reader = app.program->reader_window();
+using GridDrawing = gui_test::ProgramTest;
+
+TEST_F(GridDrawing, ReaderListsDrawRowsAndColumnsAsTheLayoutGives) {
+  ReaderWindow& reader = app_.program->reader_window();
   gui_test::ClickGridRow(reader.surah_list.view(), 2);  // 286 verses to draw
 
   for (const Size& size : kSizes) {
@@ -192,16 +190,12 @@ TEST(GridDrawing, ReaderListsDrawRowsAndColumnsAsTheLayoutGives) {
       ExpectColumns(area, 2, widths);
     }
   }
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }
 
-TEST(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
-  gui_test::TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  gui_test::DialogRecorder dialogs;
-  gui_test::TestProgram app(dir);
+TEST_F(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
   SearchWindow& search =
-      gui_test::OpenSearchAndSearch(*app.program, "", core::SearchMode::kUnordered);
+      gui_test::OpenSearchAndSearch(*app_.program, "", core::SearchMode::kUnordered);
   ASSERT_GT(search.results.RowCount(), 100);
 
   for (const Size& size : kSizes) {
@@ -217,5 +211,5 @@ TEST(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
     EXPECT_EQ(area.Pitch(probe), *expected.row_height);
     ExpectColumns(area, probe, {expected.columns.at(0).width, search.results.ColumnWidth(3)});
   }
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
 }

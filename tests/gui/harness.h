@@ -3,6 +3,7 @@
 // errors, and helpers to let GTK process what the tests did.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "windows/program.h"
+#include "windows/reader_window.h"
 #include "windows/search_window.h"
 
 namespace gui_test {
@@ -65,6 +67,23 @@ struct TestProgram {
   ~TestProgram();
   std::unique_ptr<Program> program;
   core::Session& session() { return program->session(); }
+};
+
+// A fresh working directory holding the fixture data files.
+struct FixtureDir : TempWorkDir {
+  FixtureDir() { WriteFixtureData(*this); }
+};
+
+// The set-up most window tests share: a program on the fixture data, its
+// reader window shown, the dialogs it opens recorded.
+class ProgramTest : public ::testing::Test {
+ protected:
+  Program& program() { return *app_.program; }
+  ReaderWindow& reader() { return app_.program->reader_window(); }
+
+  FixtureDir dir_;
+  DialogRecorder dialogs_;
+  TestProgram app_{dir_};
 };
 
 // What a window shows once everything pending is drawn, from its top left

@@ -14,13 +14,8 @@
 
 namespace {
 
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public gui_test::ProgramTest {
  protected:
-  ReaderWindow& reader() { return app_.program->reader_window(); }
   HelpWindow& help() { return app_.program->help_window(); }
   void ClickBantuan() {
     reader().help_button.Click();
@@ -50,10 +45,6 @@ class HelpWindowTest : public ::testing::Test {
     EXPECT_EQ(memo.Line(26), "");  // the usage block ends in an empty line
     EXPECT_EQ(memo.Line(33), "Dapatkan software menarik lainnya di www.dadovuv.co.id");
   }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
 };
 
 TEST_F(HelpWindowTest, FirstClickOpensTheUsageNotes) {

@@ -6,7 +6,6 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,14 +26,9 @@ namespace {
 
 const std::string kSurahMessage = "Masukkan bilangan antara 1 s/d 114";
 
-// A working directory holding the fixture data before the program starts.
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class ReaderTest : public ::testing::Test {
+class ReaderTest : public gui_test::ProgramTest {
  protected:
-  ReaderWindow& form() { return app_.program->reader_window(); }
+  ReaderWindow& form() { return reader(); }
   core::Session& state() { return app_.session(); }
 
   // What the translation pane shows for a verse.
@@ -60,10 +54,6 @@ class ReaderTest : public ::testing::Test {
   }
   void ClickSurah(int row) { ClickGridRow(form().surah_list.view(), row); }
   void ClickVerse(int row) { ClickGridRow(form().verse_list.view(), row); }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
 };
 
 TEST_F(ReaderTest, ChoosingASurahListsItsVersesAndLeavesThePanes) {
@@ -356,7 +346,7 @@ TEST_F(ReaderTest, ZoomMovesBothPanesAndStopsAtSixPoints) {
   ASSERT_TRUE(gui_test::PumpUntil([&] { return form().ClientWidth() == 800; }));
   const core::ReaderLayout layout = core::ReaderWindowLayout(800, 600);
   EXPECT_EQ(sizes(), (PaneSizes{*layout[core::ReaderPart::kTranslationPane].font_size,
-                               *layout[core::ReaderPart::kArabicPane].font_size}));
+                                *layout[core::ReaderPart::kArabicPane].font_size}));
   EXPECT_EQ(sizes(), (PaneSizes{15, 30}));
   EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -388,21 +378,17 @@ TEST_F(ReaderTest, ResizeLaysTheComponentsOutInProportion) {
   ASSERT_TRUE(
       gui_test::PumpUntil([&] { return f.ClientWidth() == 1024 && f.ClientHeight() == 800; }));
 
-  // Every figure the layout gives, on the component it names.
-  std::map<std::string_view, toolkit::Control*> controls;
-  for (toolkit::Control* control : std::initializer_list<toolkit::Control*>{
-           &f.surah_list, &f.verse_list, &f.translation_pane, &f.arabic_pane, &f.search_button,
-           &f.next_button, &f.previous_button, &f.larger_text_button, &f.smaller_text_button,
-           &f.show_button, &f.play_button, &f.record_button, &f.help_button, &f.slash_label,
-           &f.verse_label, &f.surah_label, &f.link, &f.go_to_surah, &f.go_to_verse}) {
-    controls[control->name()] = control;
-  }
+  // Every figure the layout gives, on the component the design table names
+  // for its part; the window has a component for every part and no other.
   const core::ReaderLayout layout = core::ReaderWindowLayout(1024, 800);
-  ASSERT_EQ(layout.parts.size(), controls.size());
-  for (const core::ComponentLayout& c : layout.parts) {
-    SCOPED_TRACE(std::string(c.name));
-    ASSERT_EQ(controls.count(c.name), 1u);
-    const toolkit::Control& control = *controls.at(c.name);
+  ASSERT_EQ(f.controls().size(), core::kReaderDesign.size());
+  for (const auto& row : core::kReaderDesign) {
+    SCOPED_TRACE(std::string(row.widget_name));
+    const core::ComponentLayout& c = layout[row.part];
+    EXPECT_EQ(c.name, row.widget_name);
+    const toolkit::Control* found = gui_test::FindByWidgetName(f, row.widget_name);
+    ASSERT_NE(found, nullptr);
+    const toolkit::Control& control = *found;
     EXPECT_EQ(control.Left(), c.left.value_or(control.Left()));
     EXPECT_EQ(control.Top(), c.top.value_or(control.Top()));
     EXPECT_EQ(control.Width(), c.width.value_or(control.Width()));

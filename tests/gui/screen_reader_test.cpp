@@ -123,14 +123,8 @@ std::string FromCaret(toolkit::RichMemo& pane) {
   return result;
 }
 
-struct FixtureDir : gui_test::TempWorkDir {
-  FixtureDir() { gui_test::WriteFixtureData(*this); }
-};
-
-class ScreenReaderTest : public ::testing::Test {
+class ScreenReaderTest : public gui_test::ProgramTest {
  protected:
-  Program& program() { return *app_.program; }
-  ReaderWindow& reader() { return program().reader_window(); }
   SearchWindow& OpenSearch() {
     reader().search_button.Click();
     gui_test::Pump();
@@ -145,10 +139,6 @@ class ScreenReaderTest : public ::testing::Test {
     return "(" + std::to_string(surah) + "/" + std::to_string(verse) + ") " +
            gui_test::FixtureTranslation(surah, verse);
   }
-
-  FixtureDir dir_;
-  gui_test::DialogRecorder dialogs_;
-  gui_test::TestProgram app_{dir_};
 };
 
 // Every way of filling a pane leaves its caret at the start, so reading
@@ -395,6 +385,35 @@ TEST_F(ScreenReaderTest, ListsColumnsGroupAndLinksAsSeen) {
     const char* description = atk_object_get_description(link->Accessible());
     EXPECT_STREQ(description, "www.dadovuv.co.id") << link->name();
   }
+}
+
+// A screen reader following the mouse asks what is at a point of a list:
+// the cell on a row, and nothing below the last row, where GTK would
+// otherwise warn (a warning fails the test run).
+TEST_F(ScreenReaderTest, APointBelowTheLastRowHoldsNothing) {
+  gui_test::ClickGridRow(reader().surah_list.view(), 1);  // seven verses
+  gui_test::Pump();
+  GtkTreeView* view = reader().verse_list.view();
+  AtkComponent* list = ATK_COMPONENT(reader().verse_list.Accessible());
+  gint x = 0, y = 0, width = 0, height = 0;
+  atk_component_get_extents(list, &x, &y, &width, &height, ATK_XY_WINDOW);
+  GdkRectangle first_row{};
+  GtkTreePath* first = gtk_tree_path_new_first();
+  gtk_tree_view_get_background_area(view, first, nullptr, &first_row);
+  gtk_tree_path_free(first);
+  gint row_x = 0, row_y = 0;
+  gtk_tree_view_convert_bin_window_to_widget_coords(view, 0, first_row.y + first_row.height / 2,
+                                                    &row_x, &row_y);
+  ASSERT_LT(row_y + 7 * first_row.height, height - 4);
+
+  AtkObject* cell = atk_component_ref_accessible_at_point(list, x + 10, y + row_y, ATK_XY_WINDOW);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(NameOf(cell), "1");
+  g_object_unref(cell);
+  EXPECT_EQ(atk_component_ref_accessible_at_point(list, x + 10, y + height - 4, ATK_XY_WINDOW),
+            nullptr);
+  EXPECT_EQ(atk_component_ref_accessible_at_point(list, x + 10, y + height - 4, ATK_XY_SCREEN),
+            nullptr);
 }
 
 // Everything a screen reader's review of a whole window reads, every cell

@@ -441,7 +441,8 @@ TEST(SearchWindow, ASearchRunAgainListsItsRowsAfreshInScanOrder) {
     EXPECT_EQ(grid.Cell(3, 41), "129");
     EXPECT_EQ(grid.Row(), 0);
     for (int c = 0; c < grid.ColumnCount(); ++c) {
-      EXPECT_FALSE(gtk_tree_view_column_get_sort_indicator(gtk_tree_view_get_column(grid.view(), c)));
+      EXPECT_FALSE(
+          gtk_tree_view_column_get_sort_indicator(gtk_tree_view_get_column(grid.view(), c)));
     }
   };
   Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
@@ -509,23 +510,20 @@ TEST(SearchWindow, ChoosingInAGridWithoutHitsReportsTheBadNumberAndChangesNothin
 }
 
 TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
-  TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  DialogRecorder dialogs;
-  TestProgram app(dir);
-  ReaderWindow& reader = app.program->reader_window();
-  SearchWindow& form = app.program->search_window();
+  Session session;
+  ReaderWindow& reader = session.app.program->reader_window();
+  SearchWindow& form = session.app.program->search_window();
 
   // A stand-in player that writes down its arguments.
-  const std::string args = dir.File("args.txt");
-  const std::string player = dir.File("player.sh");
-  dir.Write("player.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + args +
-                             ".part'\nmv '" + args + ".part' '" + args + "'\n");
+  const std::string args = session.dir.File("args.txt");
+  const std::string player = session.dir.File("player.sh");
+  session.dir.Write("player.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                     args + ".part'\nmv '" + args + ".part' '" + args + "'\n");
   ASSERT_EQ(g_chmod(player.c_str(), 0755), 0);
-  app.program->set_player_path(player);
+  session.app.program->set_player_path(player);
   ASSERT_EQ(g_mkdir("suara", 0755), 0);
-  dir.Write("suara/2,62.mp3", "");
-  dir.Write("suara/2,63.mp3", "");
+  session.dir.Write("suara/2,62.mp3", "");
+  session.dir.Write("suara/2,63.mp3", "");
 
   // The reader has shown a verse of its own.
   gui_test::ClickGridRow(reader.surah_list.view(), 1);
@@ -541,7 +539,7 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   const std::string working_directory = cwd;
   g_free(cwd);
   ASSERT_TRUE(gui_test::PumpUntil([&] { return g_file_test(args.c_str(), G_FILE_TEST_EXISTS); }));
-  EXPECT_EQ(dir.Read("args.txt"), working_directory + "/suara/2,62.mp3\n");
+  EXPECT_EQ(session.dir.Read("args.txt"), working_directory + "/suara/2,62.mp3\n");
   g_remove(args.c_str());
 
   // Back in the reader: its panes kept their verse, its buttons go on from
@@ -554,9 +552,9 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
   EXPECT_EQ(reader.arabic_pane.Text(), gui_test::FixtureArabic(2, 63));
   reader.play_button.Click();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return g_file_test(args.c_str(), G_FILE_TEST_EXISTS); }));
-  EXPECT_EQ(dir.Read("args.txt"), working_directory + "/suara/2,63.mp3\n");
-  EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(session.dir.Read("args.txt"), working_directory + "/suara/2,63.mp3\n");
+  EXPECT_TRUE(session.dialogs.messages.empty());
+  EXPECT_TRUE(session.dialogs.errors.empty());
 }
 
 TEST(SearchWindow, ZoomChangesOnlyItsOwnPanesAndNotTheMarks) {

@@ -29,12 +29,10 @@ std::string InUse(const std::string& name) { return "File \"" + name + kInUse; }
 
 }  // namespace
 
-TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
-  TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  DialogRecorder dialogs;
-  TestProgram app(dir);
-  ReaderWindow& form = app.program->reader_window();
+using StartedProgram = gui_test::ProgramTest;
+
+TEST_F(StartedProgram, ReaderWindowShowsCaptionAndSurahList) {
+  ReaderWindow& form = app_.program->reader_window();
 
   EXPECT_EQ(form.Caption(), "Al Quran Kelvanta v1.02-Daftar Surat Al Quran");
   // Themes and tests address the widgets by their component names.
@@ -57,21 +55,22 @@ TEST(Startup, ReaderWindowShowsCaptionAndSurahList) {
   EXPECT_EQ(form.verse_list.ColumnTitle(1), "Ayat");
   EXPECT_EQ(form.translation_pane.Text(), "");
   EXPECT_EQ(form.arabic_pane.Text(), "");
-  EXPECT_EQ(app.session().current_surah, 0);
-  EXPECT_EQ(app.session().current_verse, 0);
-  EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_TRUE(dialogs.errors.empty());
+  EXPECT_EQ(app_.session().current_surah, 0);
+  EXPECT_EQ(app_.session().current_verse, 0);
+  EXPECT_TRUE(dialogs_.messages.empty());
+  EXPECT_TRUE(dialogs_.errors.empty());
   EXPECT_FALSE(toolkit::Application::Instance().terminated());
 
   // The verse walk: the first verse of surah 2 follows the last of surah 1.
-  EXPECT_EQ(app.session().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
-  EXPECT_EQ(app.session().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
+  EXPECT_EQ(app_.session().store.translation.At(2, 1), gui_test::FixtureTranslation(2, 1));
+  EXPECT_EQ(app_.session().store.arabic.At(114, 6), gui_test::FixtureArabic(114, 6));
 
-  // The other windows exist, hidden; the help window has its design caption.
-  EXPECT_FALSE(app.program->search_window().Visible());
-  EXPECT_FALSE(app.program->help_window().Visible());
-  EXPECT_EQ(app.program->help_window().Caption(), "Bantuan");
-  EXPECT_FALSE(app.program->help_requested());
+  // The other windows, built when asked for, are hidden; the help window
+  // has its design caption.
+  EXPECT_FALSE(app_.program->search_window().Visible());
+  EXPECT_FALSE(app_.program->help_window().Visible());
+  EXPECT_EQ(app_.program->help_window().Caption(), "Bantuan");
+  EXPECT_FALSE(app_.program->help_requested());
 }
 
 TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
@@ -180,12 +179,8 @@ TEST(Startup, RunKeepsGoingUntilTheReaderWindowCloses) {
   EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 1), "1");
 }
 
-TEST(Startup, WindowsStayFreelyResizable) {
-  TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  DialogRecorder dialogs;
-  TestProgram app(dir);
-  ReaderWindow& form = app.program->reader_window();
+TEST_F(StartedProgram, WindowsStayFreelyResizable) {
+  ReaderWindow& form = app_.program->reader_window();
   form.Resize(300, 200);
   ASSERT_TRUE(gui_test::PumpUntil([&] { return form.ClientWidth() == 300; }));
   EXPECT_EQ(form.ClientHeight(), 200);

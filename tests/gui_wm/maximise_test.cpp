@@ -27,8 +27,8 @@ namespace {
 class WindowManager : public ::testing::Environment {
  public:
   void SetUp() override {
-    const std::string problem = x_windows::StartWindowManager(
-        GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &pid_);
+    const std::string problem =
+        x_windows::StartWindowManager(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &pid_);
     ASSERT_TRUE(problem.empty()) << problem;
   }
   void TearDown() override { x_windows::Stop(pid_); }
@@ -45,12 +45,10 @@ bool Maximised(GtkWidget* window) {
 
 }  // namespace
 
-TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
-  gui_test::TempWorkDir dir;
-  gui_test::WriteFixtureData(dir);
-  gui_test::DialogRecorder dialogs;
-  gui_test::TestProgram app(dir);
-  ReaderWindow& reader = app.program->reader_window();
+using MaximisedProgram = gui_test::ProgramTest;
+
+TEST_F(MaximisedProgram, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
+  ReaderWindow& reader = app_.program->reader_window();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(reader.window()); }));
   gui_test::PumpUntil([&] { return reader.ClientWidth() > 640; });
   const int width = reader.ClientWidth();
@@ -62,14 +60,14 @@ TEST(Maximise, ReaderAndSearchWindowsOpenMaximisedWithTheirLayout) {
   EXPECT_EQ(reader.arabic_pane.FontSize(), *layout[core::ReaderPart::kArabicPane].font_size);
 
   reader.search_button.Click();
-  SearchWindow& search = app.program->search_window();
+  SearchWindow& search = app_.program->search_window();
   ASSERT_TRUE(gui_test::PumpUntil([&] { return Maximised(search.window()); }));
   gui_test::PumpUntil([&] { return search.ClientWidth() > 640; });
   const core::SearchLayout search_layout =
       core::SearchWindowLayout(search.ClientWidth(), search.ClientHeight());
   EXPECT_EQ(search.results.Width(), *search_layout[core::SearchPart::kResults].width);
   EXPECT_FALSE(reader.Enabled());
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(dialogs_.messages.empty());
 }
 
 namespace {

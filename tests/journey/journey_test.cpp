@@ -6,7 +6,9 @@
 // of the panes and lists where the layout puts them. A screenshot of each
 // window is kept in the test's output folder.
 // gtest first: the X headers define macros (None, Bool) that clash with it.
+// clang-format off
 #include <gtest/gtest.h>
+// clang-format on
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
@@ -48,6 +50,28 @@ using x_windows::OnScreen;
 using x_windows::Place;
 using x_windows::Rect;
 using x_windows::Screen;
+
+// The designed rectangles of the parts the journey uses, in the 640 x 480
+// design frame, written here from the design and never read from the
+// design tables: this test is the one check of those tables against the
+// design. The edit boxes take the 20 pixels their font needs.
+namespace designed {
+constexpr Rect kSurahList{0, 0, 152, 480};
+constexpr Rect kVerseList{152, 0, 72, 480};
+constexpr Rect kReaderArabicPane{224, 40, 416, 180};
+constexpr Rect kReaderTranslationPane{224, 264, 416, 180};
+constexpr Rect kReaderNextButton{530, 226, 110, 32};
+constexpr Rect kGoToSurah{312, 448, 47, 20};
+constexpr Rect kGoToVerse{384, 448, 47, 20};
+constexpr Rect kShowButton{512, 448, 128, 32};
+constexpr Rect kReaderLargerTextButton{230, 0, 26, 32};
+constexpr Rect kSearchButton{424, 0, 104, 32};
+constexpr Rect kHelpButton{544, 0, 96, 32};
+constexpr Rect kQuery{0, 9, 226, 20};
+constexpr Rect kResults{0, 40, 224, 436};
+constexpr Rect kSearchTranslationPane{224, 296, 416, 170};
+constexpr Rect kHelpText{0, 40, 640, 440};
+}  // namespace designed
 
 // Polls `done` every 50 ms for up to `seconds`.
 bool WaitFor(const std::function<bool()>& done, double seconds = 10.0) {
@@ -236,20 +260,18 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   const Rect client = screen_.ClientArea(reader);
   const core::ReaderLayout layout = core::ReaderWindowLayout(client.width, client.height);
   using R = core::ReaderPart;
-  auto at = [&](R part, Rect design) {
-    return OnScreen(client, Place(layout, part, design));
-  };
-  const Rect surah_list = at(R::kSurahList, {0, 0, 152, 480});
-  const Rect verse_list = at(R::kVerseList, {152, 0, 72, 480});
-  const Rect arabic = Inner(at(R::kArabicPane, {224, 40, 416, 180}));
-  const Rect translation = Inner(at(R::kTranslationPane, {224, 264, 416, 180}));
-  const Rect next = at(R::kNextButton, {530, 226, 110, 32});
-  const Rect go_surah = at(R::kGoToSurah, {312, 448, 47, 20});
-  const Rect go_verse = at(R::kGoToVerse, {384, 448, 47, 20});
-  const Rect show = at(R::kShowButton, {512, 448, 128, 32});
-  const Rect larger = at(R::kLargerTextButton, {230, 0, 26, 32});
-  const Rect search_button = at(R::kSearchButton, {424, 0, 104, 32});
-  const Rect help_button = at(R::kHelpButton, {544, 0, 96, 32});
+  auto at = [&](R part, Rect design) { return OnScreen(client, Place(layout, part, design)); };
+  const Rect surah_list = at(R::kSurahList, designed::kSurahList);
+  const Rect verse_list = at(R::kVerseList, designed::kVerseList);
+  const Rect arabic = Inner(at(R::kArabicPane, designed::kReaderArabicPane));
+  const Rect translation = Inner(at(R::kTranslationPane, designed::kReaderTranslationPane));
+  const Rect next = at(R::kNextButton, designed::kReaderNextButton);
+  const Rect go_surah = at(R::kGoToSurah, designed::kGoToSurah);
+  const Rect go_verse = at(R::kGoToVerse, designed::kGoToVerse);
+  const Rect show = at(R::kShowButton, designed::kShowButton);
+  const Rect larger = at(R::kLargerTextButton, designed::kReaderLargerTextButton);
+  const Rect search_button = at(R::kSearchButton, designed::kSearchButton);
+  const Rect help_button = at(R::kHelpButton, designed::kHelpButton);
   auto go_to_edit = [&](const Rect& edit) {
     return std::pair{edit.x + edit.width / 2, edit.y + 8};
   };
@@ -318,9 +340,10 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   auto search_at = [&](S part, Rect design) {
     return OnScreen(search_client, Place(search_layout, part, design));
   };
-  const Rect query = search_at(S::kQuery, {0, 9, 226, 20});
-  const Rect results = search_at(S::kResults, {0, 40, 224, 436});
-  const Rect search_translation = Inner(search_at(S::kTranslationPane, {224, 296, 416, 170}));
+  const Rect query = search_at(S::kQuery, designed::kQuery);
+  const Rect results = search_at(S::kResults, designed::kResults);
+  const Rect search_translation =
+      Inner(search_at(S::kTranslationPane, designed::kSearchTranslationPane));
 
   // The query field holds the last query: select it all and type anew,
   // then Enter runs the Latin search.
@@ -360,14 +383,15 @@ TEST_F(Journey, ReadSearchAndGetHelpWithRealInput) {
   const Rect help_client = screen_.ClientArea(help);
   const Rect help_text = Inner(
       OnScreen(help_client, Place(core::HelpWindowLayout(help_client.width, help_client.height),
-                                  core::HelpPart::kHelpText, {0, 40, 640, 440})));
+                                  core::HelpPart::kHelpText, designed::kHelpText)));
   EXPECT_TRUE(WaitFor([&] { return Take(help_text).InkLines(help_text) > 3; }))
       << "the help window shows no text";
   SaveShot("6-help", help);
 
   // Close the help, then the reader, which ends the program.
   screen_.Key(XK_F4, {XK_Alt_L});
-  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kTitle, program_) == 0; })) << "the help window stayed";
+  EXPECT_TRUE(WaitFor([&] { return screen_.Find(kTitle, program_) == 0; }))
+      << "the help window stayed";
   screen_.Click(arabic.CentreX(), arabic.CentreY());
   screen_.Key(XK_F4, {XK_Alt_L});
   int status = -1;
