@@ -491,7 +491,7 @@ std::pair<int, int> RowsInView(const toolkit::StringGrid& list) {
 TEST(OpeningAtAVerse, IsChoosingItInTheLists) {
   for (const core::Verse verse : {core::Verse{2, 255}, core::Verse{114, 6}, core::Verse{50, 30}}) {
     SCOPED_TRACE(core::VerseLabel(verse));
-    FixtureDir dir;
+    gui_test::FixtureDir dir;
     gui_test::DialogRecorder dialogs;
     gui_test::TestProgram app(dir, /*show=*/false);
     ReaderWindow& r = app.program->reader_window();
