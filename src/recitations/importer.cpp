@@ -720,9 +720,6 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
-  // Start writing the bytes out now, so that the batch's sync finds little
-  // left to do and the disk works while the next files are read.
-  if (!stopped && failure.empty()) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (close(out) != 0 && !stopped && failure.empty()) {
     failure = kNotWritten;
     write_error = errno;
