@@ -32,8 +32,7 @@ int EndPlayer(GPid pid) {
 }  // namespace
 
 std::vector<std::string> PlaybackArguments(std::string_view player, const std::string& file) {
-  return {
-      std::string(player), "-really-quiet", "-noconsolecontrols", "-nolirc", "-vo", "null", file};
+  return {std::string(player), "-really-quiet", "-noconsolecontrols", "-nolirc", "-vo", "null", file};
 }
 
 PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) {
@@ -55,8 +54,9 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
       argv.push_back(nullptr);
       GPid pid = 0;
       GError* error = nullptr;
-      const auto flags = static_cast<GSpawnFlags>(
-          G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL);
+      const auto flags = static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                  G_SPAWN_STDIN_FROM_DEV_NULL |
+                                                  G_SPAWN_STDOUT_TO_DEV_NULL);
       if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &error)) {
         listener.OnPlayerFailed(verse, error->message);
         g_error_free(error);
@@ -82,9 +82,9 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
         ++report.played;
       } else {
         ++report.failed;
-        listener.OnPlayerFailed(
-            verse, WIFEXITED(status) ? "keluar dengan status " + std::to_string(WEXITSTATUS(status))
-                                     : std::string("berhenti karena sinyal"));
+        listener.OnPlayerFailed(verse, WIFEXITED(status) ? "keluar dengan status " +
+                                                               std::to_string(WEXITSTATUS(status))
+                                                         : std::string("berhenti karena sinyal"));
       }
     }
   }
