@@ -28,15 +28,12 @@ class CheckTest : public testing::Test {
     ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
     for (int s = 1; s <= core::kSurahCount; ++s) {
       for (int v = 1; v <= core::VerseCount(s); ++v) {
-        sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3",
-                        "ID3");
+        sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3", "ID3");
       }
     }
   }
   std::string suara() const { return dir_ / "work/suara"; }
-  sets::Run Check() {
-    return sets::RunProgram(dir_.path(), {kCommand, "periksa", "--folder", "work"});
-  }
+  sets::Run Check() { return sets::RunProgram(dir_.path(), {kCommand, "periksa", "--folder", "work"}); }
   sets::TempDir dir_;
 };
 
@@ -67,9 +64,8 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
 
   const sets::Run run = Check();
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(Contains(run.out,
-                       "    2  Al Baqarah               285/286\n"
-                       "    3  Ali 'Imran               198/200\n"))
+  EXPECT_TRUE(Contains(run.out, "    2  Al Baqarah               285/286\n"
+                                "    3  Ali 'Imran               198/200\n"))
       << run.out;
   EXPECT_TRUE(Contains(run.out,
                        "Ayat yang punya rekaman: 6232 dari 6236\n"
@@ -111,18 +107,17 @@ class PlayTest : public testing::Test {
 
 TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
   const sets::Run run = sets::RunProgram(
-      dir_.path(), {kCommand, "putar", "1:1-1:3", "--ulang", "2", "--folder", "work"},
-      Environment());
+      dir_.path(), {kCommand, "putar", "1:1-1:3", "--ulang", "2", "--folder", "work"}, Environment());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(sets::ReadFile(plays()),
             Played("1,1.wav") + Played("1,1.wav") + Played("1,3.mp3") + Played("1,3.mp3"));
-  EXPECT_EQ(run.out, "1:1  " + suara() + "/1,1.wav\n1:1 (2)  " + suara() + "/1,1.wav\n" + "1:3  " +
-                         suara() + "/1,3.mp3\n1:3 (2)  " + suara() + "/1,3.mp3\n");
+  EXPECT_EQ(run.out, "1:1  " + suara() + "/1,1.wav\n1:1 (2)  " + suara() + "/1,1.wav\n" +
+                         "1:3  " + suara() + "/1,3.mp3\n1:3 (2)  " + suara() + "/1,3.mp3\n");
   EXPECT_EQ(run.err, "kelvanta-suara: ayat 1:2 dilewati: suara/1,2.mp3 (atau .wav) tidak ada\n");
 
   g_remove(plays().c_str());
-  const sets::Run across = sets::RunProgram(
-      dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
+  const sets::Run across =
+      sets::RunProgram(dir_.path(), {kCommand, "putar", "1:7-2:1", "--folder", "work"}, Environment());
   EXPECT_EQ(across.status, 0) << across.err;
   EXPECT_EQ(sets::ReadFile(plays()), Played("1,7.mp3") + Played("2,1.mp3"));
 }
@@ -135,8 +130,8 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
       {"dua", "rentang \"dua\" tidak dapat dibaca"},
   };
   for (const auto& [range, message] : cases) {
-    const sets::Run run = sets::RunProgram(
-        dir_.path(), {kCommand, "putar", range, "--folder", "work"}, Environment());
+    const sets::Run run =
+        sets::RunProgram(dir_.path(), {kCommand, "putar", range, "--folder", "work"}, Environment());
     EXPECT_EQ(run.status, 2) << range;
     EXPECT_EQ(run.err.rfind(std::string("kelvanta-suara: ") + message, 0), 0u) << run.err;
   }
@@ -157,17 +152,16 @@ TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
     gchar** env = g_get_environ();
     for (const std::string& setting : Environment()) {
       const std::size_t equals = setting.find('=');
-      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1,
-                             TRUE);
+      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1, TRUE);
     }
     env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
     if (stubborn) env = g_environ_setenv(env, "KELVANTA_PLAYER_STUBBORN", "1", TRUE);
     GPid pid = 0;
-    const bool started = g_spawn_async(
-        dir_.path().c_str(), argv.data(), env,
-        static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                 G_SPAWN_STDERR_TO_DEV_NULL),
-        nullptr, nullptr, &pid, nullptr);
+    const bool started = g_spawn_async(dir_.path().c_str(), argv.data(), env,
+                                       static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD |
+                                                                G_SPAWN_STDOUT_TO_DEV_NULL |
+                                                                G_SPAWN_STDERR_TO_DEV_NULL),
+                                       nullptr, nullptr, &pid, nullptr);
     g_strfreev(env);
     ASSERT_TRUE(started);
     const gint64 deadline = g_get_monotonic_time() + 10 * G_USEC_PER_SEC;
