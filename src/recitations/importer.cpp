@@ -505,6 +505,17 @@ void Importer::ImportFromFolder() {
       continue;
     }
     const std::string full = options_.source + "/" + entry.path;
+    // Without an md5 to check, a link needs nothing read.
+    if (!options_.copy && item.digest.empty()) {
+      bool tried = false;
+      LinkInto(item, full, &tried);
+      if (tried) {
+        ++progress_.files_done;
+        progress_.bytes_done += entry.size;
+        Progress();
+        continue;
+      }
+    }
     const int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     struct stat status;
     if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -533,9 +544,11 @@ void Importer::ImportFromFolder() {
       if (n < 0) *error = g_strerror(errno);
       return n;
     };
+    // A link tried already (no md5 to check) is not tried again.
+    const bool may_link = !options_.copy && !item.digest.empty();
     Planned checked = item;
     checked.digest.clear();
-    Write(checked, read_file, options_.copy ? nullptr : &full);
+    Write(checked, read_file, may_link ? &full : nullptr);
     close(fd);
   }
 }
@@ -707,9 +720,6 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
-  // Start writing the bytes out now, so that the batch's sync finds little
-  // left to do and the disk works while the next files are read.
-  if (!stopped && failure.empty()) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (close(out) != 0 && !stopped && failure.empty()) {
     failure = kNotWritten;
     write_error = errno;

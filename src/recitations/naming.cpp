@@ -171,7 +171,8 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
       })) {
     return refuse("nama seperti " + ShownName(names.front().first) +
                   " (001 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; "
-                  "pemutar ayat tidak dapat memakainya");
+                  "pemutar ayat tidak dapat memakainya (bila sebenarnya per ayat, pilih "
+                  "dengan --susunan)");
   }
   // One folder of numbers that fit a single surah as well as the first
   // verses of the Quran.

@@ -6,8 +6,10 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -910,6 +912,43 @@ TEST_F(ImportTest, NamesReachATerminalEscaped) {
   EXPECT_TRUE(Contains(out, "\\u202eq/../001002.mp3: jalur dengan ..")) << out;
   EXPECT_FALSE(Contains(out, "\x1b]0;")) << out;
   EXPECT_FALSE(Contains(out, "\xe2\x80\xae")) << out;
+}
+
+// A suara/ that cannot be written stops the import at the first file, with
+// the system's reason, once. The folder is made read-only by a mount in a
+// namespace of the import's own (permissions would not stop a root user).
+TEST_F(ImportTest, AFolderThatCannotBeWrittenStopsAtTheFirstFile) {
+  sets::WriteFolder(dir_ / "set",
+                    {File("001001.mp3", "a"), File("001002.mp3", "b"), File("001003.mp3", "c")});
+  ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
+  const std::string out = dir_ / "out.txt", err = dir_ / "err.txt";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(work().c_str(), work().c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, work().c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      _exit(77);
+    }
+    if (freopen(out.c_str(), "w", stdout) == nullptr ||
+        freopen(err.c_str(), "w", stderr) == nullptr) {
+      _exit(126);
+    }
+    execl(kCommand.c_str(), kCommand.c_str(), "impor", (dir_ / "set").c_str(), "--salin",
+          "--folder", work().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace of our own here";
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(sets::ReadFile(err),
+            "kelvanta-suara: " + suara() +
+                ": tidak dapat ditulis (Read-only file system); impor berhenti\n");
+  EXPECT_TRUE(Contains(sets::ReadFile(out), "Diimpor: 0\n")) << sets::ReadFile(out);
+  EXPECT_TRUE(sets::List(suara()).empty());
 }
 
 }  // namespace
