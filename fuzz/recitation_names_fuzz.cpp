@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/audio.h"
+#include "core/shown_text.h"
 #include "core/verses.h"
 #include "fuzz_support.h"
 #include "recitations/entries.h"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const recitations::LayoutDecision decision = recitations::DecideLayout(names, names.front());
   fuzz::Check(!decision.choice || decision.refusal.empty(),
               "a set is decided or refused, not both");
-  const std::string shown = recitations::ShownName(path);
+  const std::string shown = core::ShownText(path);
   fuzz::Check(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr),
               "a shown name is UTF-8");
   for (unsigned char c : shown) {

@@ -18,6 +18,7 @@
 #include "core/data_folder.h"
 #include "core/io_error.h"
 #include "core/search.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 #include "core/verse_query.h"
 #include "core/verses.h"
@@ -57,25 +58,8 @@ constexpr const char* kHelp =
     "Status keluar: 0 ada ayat ditemukan; 1 tidak ada; 2 kesalahan (pemakaian\n"
     "salah, rujukan salah, berkas data hilang atau rusak).\n";
 
-// Control characters of a message shown as \xNN, so no byte of a query or a
-// file name can move the terminal's cursor or change its state.
-std::string Escaped(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char code[5];
-      std::snprintf(code, sizeof code, "\\x%02X", byte);
-      shown += code;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 void Say(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, Escaped(message).c_str());
+  std::fprintf(stderr, "%s: %s\n", kProgram, core::ShownText(message).c_str());
 }
 
 int Usage(const std::string& message) {

@@ -6,32 +6,10 @@
 #include <string_view>
 
 #include "core/catalogue.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 
 namespace core {
-
-namespace {
-
-// The argument as it may be printed: control characters as \xNN, and
-// bytes that are not UTF-8 replaced.
-std::string Shown(std::string_view text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string shown;
-  for (const char* c = valid; *c != '\0'; ++c) {
-    const auto byte = static_cast<unsigned char>(*c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    } else {
-      shown += *c;
-    }
-  }
-  g_free(valid);
-  return shown;
-}
-
-}  // namespace
 
 StartVerse StartVerseFromArguments(const std::vector<std::string>& arguments) {
   StartVerse start;
@@ -41,7 +19,7 @@ StartVerse StartVerseFromArguments(const std::vector<std::string>& arguments) {
     return start;
   }
   const std::string_view text = arguments[0];
-  const std::string named = "ayat \"" + Shown(text) + "\" ";
+  const std::string named = "ayat \"" + ShownText(text) + "\" ";
   const std::size_t colon = text.find(':');
   const auto surah = DigitsValue(text.substr(0, colon));
   const auto verse =

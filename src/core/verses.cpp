@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/catalogue.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 
 namespace core {
@@ -84,7 +85,7 @@ std::vector<std::string> MissingRanges(const VerseFlags& present) {
 }
 
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error) {
-  const std::string shown(text);
+  const std::string shown = ShownText(text);
   auto fail = [&](const std::string& why) -> std::optional<VerseRange> {
     if (error != nullptr) *error = "rentang \"" + shown + "\" " + why;
     return std::nullopt;

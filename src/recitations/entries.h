@@ -42,14 +42,6 @@ EntryProblem CheckEntry(const EntryFacts& entry);
 // The reason as the report prints it, in Indonesian.
 std::string_view ProblemText(EntryProblem problem);
 
-// A name from a source or a folder as it may be printed on a terminal: valid
-// UTF-8 stays as it is, except that C0 and C1 control characters, DEL and
-// Unicode's bidirectional and format controls (U+200E, U+200F, U+202A to
-// U+202E, U+2066 to U+2069) are written as escapes ("\n", "\x1b", "\u202e"),
-// each byte that starts no valid character as "\xHH", and a backslash as
-// "\\" so that no escape is ambiguous.
-std::string ShownName(std::string_view name);
-
 // An entry's path with "./" parts and doubled slashes dropped and no trailing
 // slash. Only meaningful for an entry CheckEntry accepts.
 std::string NormalisePath(std::string_view path);

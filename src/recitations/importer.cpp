@@ -16,6 +16,7 @@
 
 #include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 #include "recitations/entries.h"
 #include "recitations/source_listing.h"
@@ -208,7 +209,7 @@ class Importer {
 };
 
 ImportReport Importer::Run() {
-  const std::string shown_source = ShownName(options_.source);
+  const std::string shown_source = core::ShownText(options_.source);
   GStatBuf status;
   if (g_stat(options_.source.c_str(), &status) != 0) {
     return Refuse(shown_source + ": " + g_strerror(errno));
@@ -300,7 +301,7 @@ bool Importer::ReadDigestLists() {
     by_lower_case[core::LowerAscii(entry.path)].push_back(entry.path);
   }
   for (const ListedDigestList& list : listing_.digest_lists) {
-    const std::string shown = ShownName(list.path);
+    const std::string shown = core::ShownText(list.path);
     if (list.over_cap) {
       Refuse(shown + ": daftar md5 lebih dari " + core::Decimal(kLargestDigestList / 1024 / 1024) +
              " MiB, tidak dibaca; impor dengan --tanpa-md5 bila memang dikehendaki");
@@ -356,7 +357,7 @@ bool Importer::MakePlan() {
   const std::vector<ListedEntry>& entries = listing_.entries;
   // A cut comes first: what follows in the report follows from it.
   if (!listing_.cut_short.empty()) {
-    Fail(ShownName(options_.source), kUnreadable,
+    Fail(core::ShownText(options_.source), kUnreadable,
          "terpotong setelah " + (entries.empty() ? std::string("awal") : entries.back().shown) +
              ": " + listing_.cut_short);
   }
@@ -372,7 +373,7 @@ bool Importer::MakePlan() {
   } else {
     const LayoutDecision decision = DecideLayout(names, SourceName(options_.source, is_folder_));
     if (!decision.refusal.empty()) {
-      Refuse(ShownName(options_.source) + ": " + decision.refusal);
+      Refuse(core::ShownText(options_.source) + ": " + decision.refusal);
       return false;
     }
     report_.layout = decision.choice;
@@ -429,7 +430,7 @@ bool Importer::MakePlan() {
   // absent.
   if (!Stopping() && listing_.cut_short.empty()) {
     for (const auto& [path, digest] : digests_) {
-      if (present_paths.count(path) == 0) Fail(ShownName(path), kListedAbsent);
+      if (present_paths.count(path) == 0) Fail(core::ShownText(path), kListedAbsent);
     }
   }
   return true;

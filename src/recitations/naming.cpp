@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/catalogue.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 #include "recitations/entries.h"
 
@@ -59,7 +60,7 @@ std::optional<core::Verse> SixDigitVerse(const Shape& shape) {
 }
 
 std::string Labelled(std::string_view path, const LayoutChoice& choice) {
-  return ShownName(path) + " (" + LayoutName(choice) + ")";
+  return core::ShownText(path) + " (" + LayoutName(choice) + ")";
 }
 
 }  // namespace
@@ -169,7 +170,7 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
   if (std::all_of(names.begin(), names.end(), [](const auto& n) {
         return n.second.stem.size() == 3 && *n.second.value <= core::kSurahCount;
       })) {
-    return refuse("nama seperti " + ShownName(names.front().first) +
+    return refuse("nama seperti " + core::ShownText(names.front().first) +
                   " (001 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; "
                   "pemutar ayat tidak dapat memakainya (bila sebenarnya per ayat, pilih "
                   "dengan --susunan)");
@@ -181,7 +182,7 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
         names.begin(), names.end(),
         [](const auto& a, const auto& b) { return *a.second.value < *b.second.value; });
     const core::Verse global = *core::VerseAt(*widest->second.value);
-    return refuse(ShownName(widest->first) + " dapat dibaca sebagai ayat " +
+    return refuse(core::ShownText(widest->first) + " dapat dibaca sebagai ayat " +
                   core::VerseLabel(global) + " (nomor ayat 1-6236) atau sebagai ayat " +
                   core::Decimal(*widest->second.value) +
                   " dari satu surat; impor folder induknya (berisi folder per surat), atau "
@@ -191,7 +192,7 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
   std::optional<std::string_view> padded;
   for (const auto& [path, shape] : names) {
     if (*shape.value > core::kTotalVerses) {
-      return refuse(ShownName(path) +
+      return refuse(core::ShownText(path) +
                     " tidak sesuai susunan mana pun (SSSVVV, SSS/VVV, N); pilih dengan --susunan");
     }
     if (shape.stem.front() == '0' && !padded) padded = path;
@@ -206,8 +207,8 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
       const Layout other_layout =
           SixDigitVerse(shape) ? Layout::kSurahVerse : Layout::kGlobalNumber;
       if (padded_layout == other_layout) {
-        return refuse("susunan nama bercampur: " + ShownName(*padded) + " dan " + ShownName(path) +
-                      " (nomor dengan lebar berbeda)");
+        return refuse("susunan nama bercampur: " + core::ShownText(*padded) + " dan " +
+                      core::ShownText(path) + " (nomor dengan lebar berbeda)");
       }
       return refuse("susunan nama bercampur: " + Labelled(*padded, {padded_layout, 0}) + " dan " +
                     Labelled(path, {other_layout, 0}));

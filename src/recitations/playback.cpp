@@ -12,6 +12,7 @@
 
 #include "core/audio.h"
 #include "core/recording_length.h"
+#include "core/shown_text.h"
 #include "recitations/entries.h"
 
 namespace recitations {
@@ -63,7 +64,7 @@ int EndPlayer(GPid pid) {
 }
 
 std::string NotStartedMessage(const std::string& player, const GError* error) {
-  const std::string named = "pemutar " + ShownName(player);
+  const std::string named = "pemutar " + core::ShownText(player);
   if (error->domain == G_SPAWN_ERROR) {
     switch (error->code) {
       case G_SPAWN_ERROR_NOENT:
@@ -197,7 +198,7 @@ class Runner {
                           : std::string("berhenti karena sinyal");
     const std::string& said =
         err_report.last_line().empty() ? out_report.last_line() : err_report.last_line();
-    if (!said.empty()) why += " (" + ShownName(said) + ")";
+    if (!said.empty()) why += " (" + core::ShownText(said) + ")";
     listener_.OnPlayerFailed(verses[at].verse, why);
     return true;
   }

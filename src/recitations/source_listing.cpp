@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/shown_text.h"
+
 namespace recitations {
 
 namespace {
@@ -26,7 +28,7 @@ void AddEntry(std::string raw_path, EntryType type, std::int64_t size,
     return;
   }
   ListedEntry entry;
-  entry.shown = ShownName(raw_path);
+  entry.shown = core::ShownText(raw_path);
   entry.type = type;
   entry.size = size;
   const EntryProblem problem = CheckEntry({raw_path, type, size});
@@ -66,7 +68,7 @@ class FolderWalk {
     const std::string here = relative.empty() ? root_ : root_ + "/" + relative;
     GDir* dir = g_dir_open(here.c_str(), 0, nullptr);
     if (dir == nullptr) {
-      listing_->problems.emplace_back(ShownName(relative), kUnreadableText);
+      listing_->problems.emplace_back(core::ShownText(relative), kUnreadableText);
       return;
     }
     std::vector<std::string> names;
@@ -79,16 +81,17 @@ class FolderWalk {
       const std::string full = root_ + "/" + path;
       GStatBuf status;
       if (g_lstat(full.c_str(), &status) != 0) {
-        listing_->problems.emplace_back(ShownName(path), kUnreadableText);
+        listing_->problems.emplace_back(core::ShownText(path), kUnreadableText);
         continue;
       }
       const EntryType type = TypeOfMode(status.st_mode);
       if (type == EntryType::kFolder) {
         const EntryProblem problem = CheckEntry({path, type, 0});
         if (problem != EntryProblem::kNone) {
-          listing_->problems.emplace_back(ShownName(path), ProblemText(problem));
+          listing_->problems.emplace_back(core::ShownText(path), ProblemText(problem));
         } else if (depth >= kDeepestFolder) {
-          listing_->problems.emplace_back(ShownName(path), ProblemText(EntryProblem::kBadName));
+          listing_->problems.emplace_back(core::ShownText(path),
+                                          ProblemText(EntryProblem::kBadName));
         } else {
           Walk(path, depth + 1);
         }
@@ -124,7 +127,7 @@ bool ListFolder(const std::string& root, const volatile std::sig_atomic_t* stop,
                 SourceListing* listing, std::string* error) {
   GDir* dir = g_dir_open(root.c_str(), 0, nullptr);
   if (dir == nullptr) {
-    *error = ShownName(root) + ": " + g_strerror(errno);
+    *error = core::ShownText(root) + ": " + g_strerror(errno);
     return false;
   }
   g_dir_close(dir);
@@ -142,7 +145,7 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error) {
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
   if (archive_read_open_filename(a.get(), path.c_str(), kArchiveBlock) != ARCHIVE_OK) {
-    *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
+    *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
     return nullptr;
   }
   return a;
@@ -187,14 +190,14 @@ bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop
     if (r == ARCHIVE_EOF) {
       // An empty file is read as an empty archive of no format at all.
       if (first && archive_format(a.get()) == ARCHIVE_FORMAT_EMPTY) {
-        *error = ShownName(path) + ": bukan arsip (berkas kosong)";
+        *error = core::ShownText(path) + ": bukan arsip (berkas kosong)";
         return false;
       }
       break;
     }
     if (r < ARCHIVE_WARN) {
       if (first) {
-        *error = ShownName(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
+        *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
         return false;
       }
       listing->cut_short = ArchiveError(a.get());

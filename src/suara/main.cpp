@@ -20,6 +20,7 @@
 #include "core/catalogue.h"
 #include "core/delivered_texts.h"
 #include "core/product.h"
+#include "core/shown_text.h"
 #include "core/text.h"
 #include "core/verse_reference.h"
 #include "core/work_folder.h"
@@ -228,14 +229,14 @@ int RunImport(const Command& command) {
       return Usage(*command.layout == "S"
                        ? "--susunan S memerlukan --surat S (1 sampai 114)"
                        : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
-                             recitations::ShownName(*command.layout));
+                             core::ShownText(*command.layout));
     }
   } else if (command.surah != 0) {
     return Usage("--surat hanya berlaku dengan --susunan S");
   }
   GStatBuf status;
   if (g_stat(source.c_str(), &status) != 0) {
-    Say(recitations::ShownName(source) + ": " +
+    Say(core::ShownText(source) + ": " +
         (errno == ENOENT ? std::string("tidak ada") : std::string(g_strerror(errno))));
     return 2;
   }
@@ -252,7 +253,7 @@ int RunImport(const Command& command) {
   ImportOutput output(isatty(STDOUT_FILENO) != 0);
   const recitations::ImportReport report = recitations::Import(options, output);
   output.EndLine();
-  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
+  const std::string suara = core::ShownText(core::AudioFolder(*folder));
   if (report.outcome == recitations::ImportReport::kRefused) {
     Say(report.refusal + "; tidak ada yang diimpor");
     return 2;
@@ -301,7 +302,7 @@ int RunSurvey(const Command& command) {
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   const recitations::Survey survey = recitations::SurveyFolder(*folder);
-  const std::string suara = recitations::ShownName(core::AudioFolder(*folder));
+  const std::string suara = core::ShownText(core::AudioFolder(*folder));
   std::printf("Folder: %s\n", suara.c_str());
   if (!survey.folder_found) Say(suara + ": folder tidak ada atau tidak terbaca");
   std::printf("%5s  %-24s %s\n", "Surat", "Nama", "Ada");
@@ -314,8 +315,7 @@ int RunSurvey(const Command& command) {
   if (!survey.problems.empty()) {
     std::printf("Tidak akan diputar atau rusak:\n");
     for (const auto& problem : survey.problems) {
-      std::printf("  %s: %s\n", recitations::ShownName(problem.name).c_str(),
-                  problem.reason.c_str());
+      std::printf("  %s: %s\n", core::ShownText(problem.name).c_str(), problem.reason.c_str());
     }
   }
   return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
@@ -339,7 +339,7 @@ class PlaybackOutput : public recitations::PlaybackListener {
     const std::string label =
         core::VerseLabel(verse) + (repetition > 1 ? " (" + std::to_string(repetition) + ")" : "");
     if (!terminal_) {
-      std::printf("%s  %s\n", label.c_str(), recitations::ShownName(file).c_str());
+      std::printf("%s  %s\n", label.c_str(), core::ShownText(file).c_str());
     } else if (texts_ == nullptr) {
       std::printf("%s\n", label.c_str());
     } else {
@@ -361,7 +361,7 @@ class PlaybackOutput : public recitations::PlaybackListener {
     Say("ayat " + core::VerseLabel(verse) + " dilewati: " + expected + " (atau .wav) tidak ada");
   }
   void OnLengthUnknown(core::Verse verse, const std::string& file) override {
-    Say(recitations::ShownName(file) +
+    Say(core::ShownText(file) +
         ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
         core::VerseLabel(verse));
   }
@@ -393,12 +393,13 @@ std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& oper
     case core::ReferenceReading::kReference:
       return reading.range;
     case core::ReferenceReading::kError:
-      Usage("rentang \"" + words + "\" tidak berlaku: " + reading.error);
+      // The reading may repeat a word as typed.
+      Usage(core::ShownText("rentang \"" + words + "\" tidak berlaku: " + reading.error));
       return std::nullopt;
     case core::ReferenceReading::kSearch:
       break;
   }
-  Usage("rentang \"" + words +
+  Usage("rentang \"" + core::ShownText(words) +
         "\" tidak dapat dibaca: tulis S, S:V, S:V-W, S:V-T:W, nama surat dengan ayatnya "
         "(yasin 1-12) atau juz N");
   return std::nullopt;

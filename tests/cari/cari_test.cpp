@@ -107,7 +107,7 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       {{"--folder"}, 2, "", "--folder memerlukan FOLDER"},
       {{"--folder", "/tidak/ada", "2:255"}, 2, "", "/tidak/ada: folder tidak ada"},
       // Control characters of a query are shown escaped.
-      {{"surat", "x\x1b[2J"}, 2, "", "x\\x1B[2J"},
+      {{"surat", "x\x1b[2J"}, 2, "", "x\\x1b[2J"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);

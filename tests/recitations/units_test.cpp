@@ -10,6 +10,7 @@
 
 #include "core/audio.h"
 #include "core/catalogue.h"
+#include "core/shown_text.h"
 #include "core/verses.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
@@ -306,7 +307,7 @@ TEST(EntriesTest, ShowsNamesWithControlsEscaped) {
       {"\xe2\x80", "\\xe2\\x80"},
       {"back\\slash", "back\\\\slash"},
   };
-  for (const auto& [raw, shown] : cases) EXPECT_EQ(ShownName(raw), shown) << shown;
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(core::ShownText(raw), shown) << shown;
 }
 
 TEST(EntriesTest, ReadsEveryFormOfMd5List) {
