@@ -444,7 +444,6 @@ int main(int argc, char** argv) {
   }
   const auto stop_window_manager = [&] { x_windows::Stop(window_manager); };
 
-
   Target targets[2] = {
       {"program",
        program,

@@ -112,7 +112,8 @@ void Allah_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {kAllahStored}, /*arabic=*/true);
 }
 // Two words in the unordered mode, the second typed in canonical order.
-constexpr const char* kRabbAllah = "\u0631\u064e\u0628\u0651\u0650 \u0671\u0644\u0644\u064e\u0651\u0647\u0650";
+constexpr const char* kRabbAllah =
+    "\u0631\u064e\u0628\u0651\u0650 \u0671\u0644\u0644\u064e\u0651\u0647\u0650";
 void RabbAllah_RunSearch(benchmark::State& state) {
   RunSearchBench(state, kRabbAllah, core::SearchMode::kUnordered, core::SearchScript::kArabic);
 }

@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(in_work.empty() || (in_work.size() == 1 && in_work[0] == "suara"),
               "nothing beside suara/ in the working folder");
   const std::vector<std::string> in_root = Names(root, false);
-  fuzz::Check(in_root.size() == 1 && in_root[0] == "work", "nothing written beside the working folder");
+  fuzz::Check(in_root.size() == 1 && in_root[0] == "work",
+              "nothing written beside the working folder");
   return 0;
 }

@@ -19,9 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string content = input.Piece();
     checks.shown_names[i] = names[i];
     checks.open_names[i] = fuzz::ScratchFile(names[i], content);
-    gchar* md5 = g_compute_checksum_for_data(G_CHECKSUM_MD5,
-                                             reinterpret_cast<const guchar*>(content.data()),
-                                             content.size());
+    gchar* md5 = g_compute_checksum_for_data(
+        G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(content.data()), content.size());
     const std::string digest = md5;
     g_free(md5);
     fuzz::Check(core::FileDigest(checks.open_names[i]) == digest, "digest is MD5 of the bytes");

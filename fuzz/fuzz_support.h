@@ -105,7 +105,8 @@ inline std::vector<Char> Chars(std::string_view text) {
   std::vector<Char> chars;
   std::size_t i = 0;
   while (i < text.size()) {
-    const gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(text.size() - i));
+    const gunichar c =
+        g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(text.size() - i));
     if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) || c == 0) {
       chars.push_back({i, 1, 0});
       ++i;
@@ -126,9 +127,10 @@ inline std::string CanonicalOrder(std::string_view text) {
   while (i < chars.size()) {
     std::size_t j = i;
     while (j < chars.size() && chars[j].combining_class != 0) ++j;
-    std::stable_sort(chars.begin() + static_cast<std::ptrdiff_t>(i),
-                     chars.begin() + static_cast<std::ptrdiff_t>(j),
-                     [](const Char& a, const Char& b) { return a.combining_class < b.combining_class; });
+    std::stable_sort(
+        chars.begin() + static_cast<std::ptrdiff_t>(i),
+        chars.begin() + static_cast<std::ptrdiff_t>(j),
+        [](const Char& a, const Char& b) { return a.combining_class < b.combining_class; });
     i = j == i ? i + 1 : j;
   }
   std::string out;

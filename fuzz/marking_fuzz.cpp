@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a mark covers an occurrence");
   }
   if (query.empty()) {
-    fuzz::Check(core::OrderedMarks(line, query).empty() &&
-                    core::UnorderedMarks(line, query).empty(),
-                "an empty query marks nothing");
+    fuzz::Check(
+        core::OrderedMarks(line, query).empty() && core::UnorderedMarks(line, query).empty(),
+        "an empty query marks nothing");
   }
   for (const core::MarkRange& m : core::UnorderedMarks(line, query)) {
     fuzz::Check(m.length > 0 && m.start >= 0 && m.start + m.length <= count,

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = input.Byte();
   const core::SearchScript script =
       (flags & 1) ? core::SearchScript::kArabic : core::SearchScript::kLatin;
-  const core::SearchMode mode = (flags & 2) ? core::SearchMode::kUnordered : core::SearchMode::kOrdered;
+  const core::SearchMode mode =
+      (flags & 2) ? core::SearchMode::kUnordered : core::SearchMode::kOrdered;
   const std::string query = input.Piece();
 
   // A fresh store for every input: a table keeps every text it was given.
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   core::VerseCounts counts{};
   counts[1] = 3;
   counts[2] = 3;
-  core::VerseTable& table = script == core::SearchScript::kArabic ? store.arabic : store.translation;
+  core::VerseTable& table =
+      script == core::SearchScript::kArabic ? store.arabic : store.translation;
   for (int s = 1; s <= 2; ++s) {
     for (int v = 0; v <= 3; ++v) table.Set(s, v, input.Piece());
   }
@@ -50,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pieces = {effective};
   } else if (!effective.empty()) {
     std::size_t start = 0;
-    for (std::size_t end; (end = effective.find(' ', start)) != std::string::npos; start = end + 1) {
+    for (std::size_t end; (end = effective.find(' ', start)) != std::string::npos;
+         start = end + 1) {
       pieces.push_back(effective.substr(start, end - start));
     }
     pieces.push_back(effective.substr(start));

@@ -25,8 +25,9 @@ void SplitWordsHolds(char delimiter, const std::string& text) {
     joined += list[i];
   }
   fuzz::Check(joined == text, "the pieces joined give the text back");
-  fuzz::Check(list.size() == static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1,
-              "one piece more than delimiters");
+  fuzz::Check(
+      list.size() == static_cast<std::size_t>(std::count(text.begin(), text.end(), delimiter)) + 1,
+      "one piece more than delimiters");
 }
 
 void WholeNumberHolds(const std::string& text) {

@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   libgtk2.0-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth openbox imagemagick desktop-file-utils appstream libxtst-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite twice: a normal build (benchmarks
+# Checks that every C and C++ file is laid out by clang-format, then builds
+# and runs the whole test suite twice: a normal build (benchmarks
 # compiled too) and one under AddressSanitizer and UBSan; then builds the
 # libFuzzer targets with clang and runs each for a few seconds from its seed
 # corpus. This is what CI runs.
@@ -7,6 +8,9 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"
+
+echo "== layout: clang-format"
+bash "$root/scripts/check_format.sh"
 
 echo "== normal build: build-test/"
 cmake -S "$root" -B "$root/build-test" -DCMAKE_BUILD_TYPE=Debug \

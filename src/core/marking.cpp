@@ -74,8 +74,7 @@ void AppendMarks(std::string_view lowered, std::string_view ordered, const Clust
   std::size_t from = 0;
   while (from < lowered.size()) {
     const std::size_t typed = lowered.find(query, from);
-    const std::size_t canonical =
-        same ? std::string_view::npos : ordered.find(ordered_query, from);
+    const std::size_t canonical = same ? std::string_view::npos : ordered.find(ordered_query, from);
     std::size_t begin = typed;
     std::size_t end = typed == std::string_view::npos ? 0 : typed + query.size();
     if (canonical < typed) {

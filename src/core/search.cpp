@@ -147,9 +147,9 @@ class FoldedFinder {
   }
 
   std::string piece_;
-  std::size_t last_;             // index of the piece's last byte
-  unsigned after_check_ = 1;     // step after checking a place in full
-  unsigned longest_ = 1;         // the step past a key not in the piece
+  std::size_t last_;          // index of the piece's last byte
+  unsigned after_check_ = 1;  // step after checking a place in full
+  unsigned longest_ = 1;      // the step past a key not in the piece
   bool quads_ = false;
   std::array<unsigned char, 4096> step_{};
 };
@@ -158,8 +158,8 @@ class FoldedFinder {
 // (before its first character of class 0), its core from that character to
 // its last character of class 0, and the marks after that.
 struct MarkSplit {
-  std::size_t lead = 0;   // bytes of the leading marks
-  std::size_t core = 0;   // bytes of the core; 0 when the piece is all marks
+  std::size_t lead = 0;     // bytes of the leading marks
+  std::size_t core = 0;     // bytes of the core; 0 when the piece is all marks
   bool well_formed = true;  // every byte belongs to a valid character
 };
 
@@ -332,8 +332,7 @@ std::string FoundRowsAnnouncement(std::size_t rows) {
 }
 
 std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 const VerseCounts& counts,
-                                 const std::function<void()>& on_guard) {
+                                 const VerseCounts& counts, const std::function<void()>& on_guard) {
   const VerseTable& table =
       options.script == SearchScript::kLatin ? store.translation : store.arabic;
   const std::string query = EffectiveQuery(options);

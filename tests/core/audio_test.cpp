@@ -99,15 +99,12 @@ TEST(AudioTest, FindsTheWavBeforeTheMp3AndMakesTheFolderWhenMissing) {
 
 TEST(AudioTest, RecognisesOnlyTheNamesTheReaderLooksFor) {
   const std::pair<const char*, std::optional<Verse>> cases[] = {
-      {"2,255.mp3", Verse{2, 255}}, {"2,255.wav", Verse{2, 255}},
-      {"114,6.mp3", Verse{114, 6}}, {"1,7.wav", Verse{1, 7}},
-      {"002255.mp3", std::nullopt},           {"2,300.mp3", std::nullopt},
-      {"2,255.MP3", std::nullopt},            {"02,255.mp3", std::nullopt},
-      {"2,0255.mp3", std::nullopt},           {"2,0.mp3", std::nullopt},
-      {"115,1.mp3", std::nullopt},            {"0,1.mp3", std::nullopt},
-      {"1,8.mp3", std::nullopt},              {"2,255.ogg", std::nullopt},
-      {"2,255", std::nullopt},                {"+2,255.mp3", std::nullopt},
-      {"2,255.mp3.part", std::nullopt},       {",.mp3", std::nullopt},
+      {"2,255.mp3", Verse{2, 255}}, {"2,255.wav", Verse{2, 255}},     {"114,6.mp3", Verse{114, 6}},
+      {"1,7.wav", Verse{1, 7}},     {"002255.mp3", std::nullopt},     {"2,300.mp3", std::nullopt},
+      {"2,255.MP3", std::nullopt},  {"02,255.mp3", std::nullopt},     {"2,0255.mp3", std::nullopt},
+      {"2,0.mp3", std::nullopt},    {"115,1.mp3", std::nullopt},      {"0,1.mp3", std::nullopt},
+      {"1,8.mp3", std::nullopt},    {"2,255.ogg", std::nullopt},      {"2,255", std::nullopt},
+      {"+2,255.mp3", std::nullopt}, {"2,255.mp3.part", std::nullopt}, {",.mp3", std::nullopt},
   };
   for (const auto& [name, verse] : cases) EXPECT_EQ(ParseRecitationName(name), verse) << name;
 }

@@ -86,7 +86,9 @@ TEST(MarkingTest, MarksCoverWholeCharactersWithTheirMarks) {
   const std::vector<MarkCase> cases = {
       {"canonical query on stored order", kAllahStored, kAllahCanonical, {{0, 7}}},
       {"stored order on canonical text", "x" + kAllahCanonical, kAllahStored, {{1, 7}}},
-      {"both orders in one line", kAllahStored + " " + kAllahCanonical, kAllahCanonical,
+      {"both orders in one line",
+       kAllahStored + " " + kAllahCanonical,
+       kAllahCanonical,
        {{0, 7}, {8, 7}}},
       {"letters take their marks along", kAllahStored, "\u0671\u0644\u0644", {{0, 5}}},
       {"a mark marks its letter", kAllahStored, "\u064e", {{2, 3}}},
@@ -94,7 +96,12 @@ TEST(MarkingTest, MarksCoverWholeCharactersWithTheirMarks) {
       {"Latin: marks follow their letter", "cafe\u0301 e", "e", {{3, 2}, {6, 1}}},
       // Queries that cut a character: the mark takes the whole character.
       {"inner bytes of a four-byte character", "\xf0\x9f\x98\x80", "\x98\x80", {{0, 1}}},
-      {"one inner byte, then ASCII", "\xf0\x9f\x98\x80" "a", "\x80" "a", {{0, 2}}},
+      {"one inner byte, then ASCII",
+       "\xf0\x9f\x98\x80"
+       "a",
+       "\x80"
+       "a",
+       {{0, 2}}},
       {"last byte of a two-byte letter", "\xc3\xa9t\xc3\xa9", "\xa9", {{0, 1}, {2, 1}}},
       {"ending on a lead byte", "a\xc3\xa9", "a\xc3", {{0, 2}}},
       {"inside a cut-off sequence", "\xf0\x9f\x98", "\x9f\x98", {{1, 2}}},

@@ -355,7 +355,10 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
       {"canonical query", kAllahCanonical, kOrdered, {{1, 1}, {1, 2}}},
       {"query in the data's order", kAllahStored, kOrdered, {{1, 1}, {1, 2}}},
       {"cut after the shadda: as typed only", ALIF_WASLA LAM LAM SHADDA, kOrdered, {{1, 1}}},
-      {"cut after the fatha: ordered or typed", ALIF_WASLA LAM LAM FATHA, kOrdered, {{1, 1}, {1, 2}}},
+      {"cut after the fatha: ordered or typed",
+       ALIF_WASLA LAM LAM FATHA,
+       kOrdered,
+       {{1, 1}, {1, 2}}},
       {"starting with marks", FATHA SHADDA HA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
       {"starting with marks, data order", SHADDA FATHA HA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
       {"marks only", FATHA SHADDA, kOrdered, {{1, 1}, {1, 2}, {1, 4}}},
@@ -363,7 +366,9 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
       {"plain alef is not alef wasla", "\u0627" LAM LAM FATHA SHADDA HA, kOrdered, {{1, 4}}},
       {"tatweel is not dropped", ALIF_WASLA LAM LAM "\u0640" FATHA SHADDA HA, kOrdered, {}},
       {"unordered, canonical words", kAllahCanonical + " " + kBismi, kUnordered, {{1, 2}}},
-      {"unordered, each word either way", kAllahStored + " " + kAllahCanonical, kUnordered,
+      {"unordered, each word either way",
+       kAllahStored + " " + kAllahCanonical,
+       kUnordered,
        {{1, 1}, {1, 2}}},
   };
   for (const Case& c : cases) {
@@ -387,8 +392,8 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
 // marks of several classes, some bytes that start no character, and
 // capitals: a hit holds each piece as typed or, both ordered, ordered.
 TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
-  const std::vector<std::string> units = {LAM, HA, FATHA, KASRA, SHADDA, "\u0670", "\u0653",
-                                          "\u06ed", "A", "a", " ", "\xd9", "\x80"};
+  const std::vector<std::string> units = {LAM,      HA,  FATHA, KASRA, SHADDA, "\u0670", "\u0653",
+                                          "\u06ed", "A", "a",   " ",   "\xd9", "\x80"};
   std::mt19937 random(7);
   auto pick = [&](std::size_t length) {
     std::string s;

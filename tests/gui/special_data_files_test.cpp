@@ -28,7 +28,8 @@ std::string InUse(const std::string& name) {
          "masih belum bisa matikan komputer anda kemudian hidupkan lagi.";
 }
 std::string Modified(const std::string& name) {
-  return "File \"" + name + "\" sudah dimodifikasi silahkan unduh kembali Aplikasi ini di "
+  return "File \"" + name +
+         "\" sudah dimodifikasi silahkan unduh kembali Aplikasi ini di "
          "www.dadovuv.co.id";
 }
 

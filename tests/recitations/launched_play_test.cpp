@@ -5,11 +5,10 @@
 // runs here under with_stand_in_player, which puts the stand-in player over
 // that path in a mount namespace of the reader's own.
 // gtest first: the X headers define macros (None, Bool) that clash with it.
-#include <gtest/gtest.h>
-
 #include <errno.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,16 +135,14 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   sets::Entry wav;
   wav.path = "Qari_64kbps/002255.mp3";
   wav.content = sets::ShortWav();
-  ASSERT_NO_FATAL_FAILURE(
-      sets::WriteArchive(dir_ / "Qari_64kbps.zip", sets::Format::kZip, {wav}));
+  ASSERT_NO_FATAL_FAILURE(sets::WriteArchive(dir_ / "Qari_64kbps.zip", sets::Format::kZip, {wav}));
   const std::vector<std::string> user = {"HOME=" + (dir_ / "home"),
                                          "XDG_DATA_HOME=" + (dir_ / "xdg")};
 
   // The import, from a folder without data files: into the user's folder.
   const sets::Run import = sets::RunProgram(
-      dir_ / "start", {prefix + "/" KELVANTA_BINDIR "/kelvanta-suara", "impor",
-                       dir_ / "Qari_64kbps.zip"},
-      user);
+      dir_ / "start",
+      {prefix + "/" KELVANTA_BINDIR "/kelvanta-suara", "impor", dir_ / "Qari_64kbps.zip"}, user);
   EXPECT_EQ(import.status, 1) << import.err;  // one verse of 6236
   EXPECT_NE(import.out.find("Diimpor: 1\n"), std::string::npos) << import.out;
   const std::string imported = dir_ / "xdg/kelvanta/suara/2,255.mp3";
@@ -164,12 +161,12 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   environment = g_environ_setenv(environment, "KELVANTA_RECORD_PLAYS_TO", plays.c_str(), TRUE);
   const std::string launcher = prefix + "/" KELVANTA_BINDIR "/kelvanta";
   gchar* program_argv[] = {const_cast<gchar*>(WITH_STAND_IN_PLAYER),
-                           const_cast<gchar*>(STAND_IN_PLAYER), const_cast<gchar*>(launcher.c_str()),
-                           nullptr};
+                           const_cast<gchar*>(STAND_IN_PLAYER),
+                           const_cast<gchar*>(launcher.c_str()), nullptr};
   GError* error = nullptr;
-  const bool started = g_spawn_async_with_pipes(
-      (dir_ / "start").c_str(), program_argv, environment, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-      nullptr, &program_, nullptr, nullptr, &error_fd_, &error);
+  const bool started = g_spawn_async_with_pipes((dir_ / "start").c_str(), program_argv, environment,
+                                                G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                                                &program_, nullptr, nullptr, &error_fd_, &error);
   g_strfreev(environment);
   ASSERT_TRUE(started) << error->message;
 
@@ -212,7 +209,8 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   })) << "the surah list was never filled";
   ASSERT_EQ(Count(screen_.display(), translation, ink), 0)
       << "a verse is shown before one was chosen";
-  for (const auto& [part, digits] : {std::pair{R::kGoToSurah, "2"}, std::pair{R::kGoToVerse, "255"}}) {
+  for (const auto& [part, digits] :
+       {std::pair{R::kGoToSurah, "2"}, std::pair{R::kGoToVerse, "255"}}) {
     const Rect edit = Part(client, part);
     screen_.Click(edit.x + edit.width / 2, edit.y + 8);
     screen_.Type(digits);

@@ -130,7 +130,8 @@ void WriteFolder(const std::string& root, const std::vector<Entry>& entries) {
     g_mkdir_with_parents(Take(g_path_get_dirname(path.c_str())).c_str(), 0755);
     switch (e.type) {
       case Entry::kFile:
-        WriteFile(path, e.zeros > 0 ? std::string(static_cast<std::size_t>(e.zeros), '\0') : e.content);
+        WriteFile(path,
+                  e.zeros > 0 ? std::string(static_cast<std::size_t>(e.zeros), '\0') : e.content);
         break;
       case Entry::kFolder:
         g_mkdir_with_parents(path.c_str(), 0755);
@@ -178,7 +179,8 @@ std::string ShortWav() {
   u16(16);
   wav += "data";
   u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>((i % 20) < 10 ? 3000 : -3000));
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>((i % 20) < 10 ? 3000 : -3000));
   return wav;
 }
 
@@ -187,8 +189,8 @@ Run RunProgram(const std::string& directory, const std::vector<std::string>& arg
   gchar** env = g_get_environ();
   for (const std::string& setting : environment) {
     const std::size_t equals = setting.find('=');
-    env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.substr(equals + 1).c_str(),
-                           TRUE);
+    env = g_environ_setenv(env, setting.substr(0, equals).c_str(),
+                           setting.substr(equals + 1).c_str(), TRUE);
   }
   Run run = test_files::RunToEnd(directory, argv, env);
   g_strfreev(env);

@@ -15,9 +15,9 @@ namespace sets {
 struct Entry {
   enum Type { kFile, kFolder, kSymlink, kHardlink, kFifo, kDevice } type = kFile;
   std::string path;
-  std::string content;       // a file's bytes
-  std::string target;        // a link's target
-  std::int64_t zeros = 0;    // a file of this many zero bytes instead of content
+  std::string content;     // a file's bytes
+  std::string target;      // a link's target
+  std::int64_t zeros = 0;  // a file of this many zero bytes instead of content
 };
 
 enum class Layout { kSurahVerse, kSurahFolder, kPlainFolder, kGlobalNumber };

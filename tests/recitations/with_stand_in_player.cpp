@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: with_stand_in_player STAND_IN PROGRAM [ARGS...]\n");
     return 2;
   }
-  if (access(kPlayer, F_OK) != 0) Fail(kCannotHere, std::string("no ") + kPlayer + " to cover", errno);
+  if (access(kPlayer, F_OK) != 0)
+    Fail(kCannotHere, std::string("no ") + kPlayer + " to cover", errno);
   EnterMountNamespace();
   // Private, so the bind below stays inside this namespace.
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {

@@ -132,10 +132,10 @@ inline bool WindowManagerRuns(Display* display) {
   int format;
   unsigned long items, after;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
-                                        XA_WINDOW, &type, &format, &items, &after,
-                                        &data) == Success &&
-                     data != nullptr;
+  const bool found =
+      XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                         &format, &items, &after, &data) == Success &&
+      data != nullptr;
   if (data != nullptr) XFree(data);
   return found;
 }
