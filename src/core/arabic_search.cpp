@@ -89,61 +89,113 @@ struct Cluster {
   bool small_noon = false;
 };
 
-// The character at text[i], its length and its canonical combining class,
-// as CombiningClassAt reads them; 0xFFFD for a byte that starts no valid
-// sequence. The two-byte sequences of the Arabic block, nearly all of the
-// text, are read without a call into GLib.
-gunichar CharAt(std::string_view text, std::size_t i, std::size_t* length, int* combining_class) {
-  static const std::array<std::uint8_t, 256> arabic_classes = [] {
-    std::array<std::uint8_t, 256> classes{};
+// What a mark adds to the cluster it belongs to, as bits.
+enum MarkBit : std::uint8_t {
+  kMarkHamzaAbove = 1,
+  kMarkHamzaBelow = 2,
+  kMarkSuperscriptAlef = 4,
+  kMarkVowel = 8,
+  kMarkSilent = 16,
+  kMarkSmallNoon = 32,
+};
+
+std::uint8_t MarkBits(gunichar mark) {
+  std::uint8_t bits = 0;
+  if (mark == kHamzaAbove || mark == kHamzaBelow) bits |= kMarkHamzaAbove;
+  if (mark == kHamzaBelow) bits |= kMarkHamzaBelow;
+  if (mark == kSuperscriptAlef) bits |= kMarkSuperscriptAlef;
+  if (mark >= 0x064B && mark <= 0x0652) bits |= kMarkVowel;
+  if (mark == 0x06DF || mark == 0x06E0) bits |= kMarkSilent;
+  if (mark == kSmallHighNoon) bits |= kMarkSmallNoon;
+  return bits;
+}
+
+// What the folding asks of a character, looked up for ASCII and the Arabic
+// block (U+0600..U+06FF, two bytes each, nearly all of the text) and asked
+// of GLib for anything else.
+struct CharFacts {
+  std::uint8_t combining_class = 0;
+  std::uint8_t mark_bits = 0;
+  bool space = false;
+};
+
+struct CharTables {
+  std::array<CharFacts, 128> ascii{};
+  std::array<CharFacts, 256> arabic{};  // U+0600 + index
+  CharTables() {
+    for (gunichar c = 0; c < 128; ++c) ascii[c].space = g_unichar_isspace(c) != FALSE;
     for (gunichar c = 0; c < 256; ++c) {
-      classes[c] = static_cast<std::uint8_t>(g_unichar_combining_class(0x0600 + c));
+      const gunichar code_point = 0x0600 + c;
+      arabic[c] = {static_cast<std::uint8_t>(g_unichar_combining_class(code_point)),
+                   MarkBits(code_point), g_unichar_isspace(code_point) != FALSE};
     }
-    return classes;
-  }();
+  }
+};
+
+const CharTables& Tables() {
+  static const CharTables tables;
+  return tables;
+}
+
+// The character at text[i] with its length and facts; 0xFFFD for a byte
+// that starts no valid sequence, which is one byte long.
+gunichar CharAt(const CharTables& tables, std::string_view text, std::size_t i, std::size_t* length,
+                CharFacts* facts) {
   const auto lead = static_cast<unsigned char>(text[i]);
   if (lead < 0x80) {
     *length = 1;
-    *combining_class = 0;
+    *facts = tables.ascii[lead];
     return lead;
   }
   if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() &&
       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
     const gunichar c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
     *length = 2;
-    *combining_class = arabic_classes[c - 0x0600];
+    *facts = tables.arabic[c - 0x0600];
     return c;
   }
-  *combining_class = CombiningClassAt(text, i, length);
-  const gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
-  return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? 0xFFFD : c;
+  const int combining_class = CombiningClassAt(text, i, length);
+  gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
+  if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) c = 0xFFFD;
+  *facts = {static_cast<std::uint8_t>(combining_class), MarkBits(c), g_unichar_isspace(c) != FALSE};
+  return c;
 }
 
-std::vector<Cluster> Clusters(std::string_view text) {
-  std::vector<Cluster> clusters;
-  std::size_t i = 0;
+// Reads the cluster that begins at text[i]; whether its base is a space.
+inline bool ClusterAt(const CharTables& tables, std::string_view text, std::size_t i,
+                      Cluster* cluster) {
   std::size_t length = 0;
-  int combining_class = 0;
+  CharFacts facts;
+  cluster->begin = static_cast<std::uint32_t>(i);
+  cluster->base = CharAt(tables, text, i, &length, &facts);
+  const bool space = facts.space;
+  i += length;
+  unsigned marks = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   while (i < text.size()) {
-    Cluster cluster;
-    cluster.begin = static_cast<std::uint32_t>(i);
-    cluster.base = CharAt(text, i, &length, &combining_class);
-    i += length;
-    while (i < text.size()) {
-      const gunichar mark = CharAt(text, i, &length, &combining_class);
-      if (combining_class == 0) break;
-      if (mark == kHamzaAbove || mark == kHamzaBelow) cluster.hamza_above = true;
-      if (mark == kHamzaBelow) cluster.hamza_below = true;
-      if (mark == kSuperscriptAlef) cluster.superscript_alef = true;
-      if (mark >= 0x064B && mark <= 0x0652) cluster.vowelled = true;
-      if (mark == 0x06DF || mark == 0x06E0) cluster.silent = true;
-      if (mark == kSmallHighNoon) cluster.small_noon = true;
-      i += length;
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) break;  // no mark
+    if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() && (bytes[i + 1] & 0xC0) == 0x80) {
+      // A character of the Arabic block, read in place.
+      const CharFacts& mark = tables.arabic[((lead & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
+      if (mark.combining_class == 0) break;
+      marks |= mark.mark_bits;
+      i += 2;
+      continue;
     }
-    cluster.end = static_cast<std::uint32_t>(i);
-    clusters.push_back(cluster);
+    CharAt(tables, text, i, &length, &facts);
+    if (facts.combining_class == 0) break;
+    marks |= facts.mark_bits;
+    i += length;
   }
-  return clusters;
+  cluster->end = static_cast<std::uint32_t>(i);
+  cluster->hamza_above = (marks & kMarkHamzaAbove) != 0;
+  cluster->hamza_below = (marks & kMarkHamzaBelow) != 0;
+  cluster->superscript_alef = (marks & kMarkSuperscriptAlef) != 0;
+  cluster->vowelled = (marks & kMarkVowel) != 0;
+  cluster->silent = (marks & kMarkSilent) != 0;
+  cluster->small_noon = (marks & kMarkSmallNoon) != 0;
+  return space;
 }
 
 bool IsHamza(int code) {
@@ -175,16 +227,17 @@ std::string PresentationFormCodes(std::string_view cluster);
 // the cluster it came from.
 template <typename Emit>
 void FoldText(std::string_view text, Emit&& emit) {
-  const std::vector<Cluster> clusters = Clusters(text);
+  const CharTables& tables = Tables();
   bool at_start = true;
   bool after_space = false;
-  for (std::size_t k = 0; k < clusters.size(); ++k) {
-    const Cluster& cl = clusters[k];
-    if (g_unichar_isspace(cl.base)) {
+  std::string codes;  // rarely more than a few: no allocation
+  Cluster cl;
+  for (std::size_t next = 0; next < text.size(); next = cl.end) {
+    if (ClusterAt(tables, text, next, &cl)) {
       after_space = !at_start;
       continue;
     }
-    std::string codes;  // rarely more than a few: no allocation
+    codes.clear();
     auto add = [&codes](int code) { codes.push_back(static_cast<char>(code)); };
     bool alef_used = false;  // the superscript alef already read
     if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
@@ -201,7 +254,10 @@ void FoldText(std::string_view text, Emit&& emit) {
         code = kAlef;  // الصلوٰة, not السمٰوٰت
         alef_used = true;
       } else if (cl.base == 0x0649 && cl.superscript_alef) {
-        const bool inside = k + 1 < clusters.size() && IsLetterLike(clusters[k + 1].base);
+        std::size_t length = 0;
+        CharFacts facts;
+        const bool inside =
+            cl.end < text.size() && IsLetterLike(CharAt(tables, text, cl.end, &length, &facts));
         code = inside ? kAlef : kYeh;  // التورىٰة; على
         alef_used = true;
       } else if (cl.hamza_above) {
