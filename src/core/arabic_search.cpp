@@ -47,7 +47,7 @@ constexpr gunichar kSmallHighNoon = 0x06E8;
 // The code of an Arabic letter, or -1 for anything else. Hamza seats keep
 // codes of their own; the keyboard letters of Persian (ک ی) and the heh
 // forms read as the Arabic ones.
-int LetterCode(gunichar c) {
+constexpr int BlockLetterCode(gunichar c) {
   switch (c) {
     case 0x0622:  // آ: handled by the callers, as hamza then alef
     case 0x0623:
@@ -74,6 +74,17 @@ int LetterCode(gunichar c) {
   }
   return -1;
 }
+
+// Every letter code lies in the Arabic block, so a table of the block
+// answers for all characters.
+constexpr std::array<std::int8_t, 256> kLetterCodes = [] {
+  std::array<std::int8_t, 256> codes{};
+  for (gunichar c = 0; c < 256; ++c)
+    codes[c] = static_cast<std::int8_t>(BlockLetterCode(0x0600 + c));
+  return codes;
+}();
+
+inline int LetterCode(gunichar c) { return c - 0x0600 < 256 ? kLetterCodes[c - 0x0600] : -1; }
 
 // The characters of a text, each with the marks that follow it. A byte
 // that starts no valid sequence is a character of its own.
@@ -122,12 +133,18 @@ struct CharFacts {
 struct CharTables {
   std::array<CharFacts, 128> ascii{};
   std::array<CharFacts, 256> arabic{};  // U+0600 + index
+  // The letters of the block that fold to their own code alone whatever
+  // marks other than hamza they carry, and are no mark themselves.
+  std::array<bool, 256> plain_letter{};
   CharTables() {
     for (gunichar c = 0; c < 128; ++c) ascii[c].space = g_unichar_isspace(c) != FALSE;
     for (gunichar c = 0; c < 256; ++c) {
       const gunichar code_point = 0x0600 + c;
       arabic[c] = {static_cast<std::uint8_t>(g_unichar_combining_class(code_point)),
                    MarkBits(code_point), g_unichar_isspace(code_point) != FALSE};
+      plain_letter[c] = kLetterCodes[c] >= 0 && arabic[c].combining_class == 0 &&
+                        !arabic[c].space && code_point != 0x0622 && code_point != 0x0648 &&
+                        code_point != 0x0649;
     }
   }
 };
@@ -223,6 +240,34 @@ bool IsPresentationForm(gunichar c) {
 
 std::string PresentationFormCodes(std::string_view cluster);
 
+// The codes one character gives, in order: a few, held in place, and rarely
+// (a ligature) more.
+class CodeList {
+ public:
+  void Clear() {
+    count_ = 0;
+    more_.clear();
+  }
+  void Add(unsigned char code) {
+    if (count_ < fixed_.size() && more_.empty()) {
+      fixed_[count_++] = code;
+    } else {
+      more_.push_back(static_cast<char>(code));
+    }
+  }
+  bool Empty() const { return count_ == 0 && more_.empty(); }
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t i = 0; i < count_; ++i) visit(fixed_[i]);
+    for (char code : more_) visit(static_cast<unsigned char>(code));
+  }
+
+ private:
+  std::array<unsigned char, 8> fixed_{};
+  std::size_t count_ = 0;
+  std::string more_;
+};
+
 // Folds one text, stored or typed. `emit` is called with each code and
 // the cluster it came from.
 template <typename Emit>
@@ -230,15 +275,53 @@ void FoldText(std::string_view text, Emit&& emit) {
   const CharTables& tables = Tables();
   bool at_start = true;
   bool after_space = false;
-  std::string codes;  // rarely more than a few: no allocation
+  CodeList codes;
   Cluster cl;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t next = 0; next < text.size(); next = cl.end) {
+    // Most clusters are a plain letter of the Arabic block with a vowel or
+    // two: folded here in one pass over their bytes. Anything else (a
+    // space, a hamza mark, the letters with rules of their own) goes the
+    // long way below.
+    if (next + 1 < text.size() && bytes[next] >= 0xD8 && bytes[next] <= 0xDB &&
+        (bytes[next + 1] & 0xC0) == 0x80) {
+      const unsigned index = ((bytes[next] & 0x03u) << 6) | (bytes[next + 1] & 0x3Fu);
+      if (tables.plain_letter[index]) {
+        std::size_t i = next + 2;
+        unsigned marks = 0;
+        while (i + 1 < text.size() && bytes[i] >= 0xD8 && bytes[i] <= 0xDB &&
+               (bytes[i + 1] & 0xC0) == 0x80) {
+          const CharFacts& mark = tables.arabic[((bytes[i] & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
+          if (mark.combining_class == 0) break;
+          marks |= mark.mark_bits;
+          i += 2;
+        }
+        // The mark run ends at a byte the loop above does not read: ASCII
+        // (never a mark), the end, or a character outside the block, which
+        // may still be a mark: then the long way.
+        const bool run_ended = i + 1 >= text.size()
+                                   ? i == text.size() || bytes[i] < 0x80
+                                   : bytes[i] < 0x80 || (bytes[i] >= 0xD8 && bytes[i] <= 0xDB);
+        if (run_ended && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
+          cl.begin = static_cast<std::uint32_t>(next);
+          cl.end = static_cast<std::uint32_t>(i);
+          if (after_space) emit(kSpace, cl);
+          after_space = false;
+          at_start = false;
+          const int code = kLetterCodes[index];
+          emit(static_cast<unsigned char>(code | ((marks & kMarkSilent) ? kOptional : 0)), cl);
+          if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
+          if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
+          continue;
+        }
+      }
+    }
     if (ClusterAt(tables, text, next, &cl)) {
       after_space = !at_start;
       continue;
     }
-    codes.clear();
-    auto add = [&codes](int code) { codes.push_back(static_cast<char>(code)); };
+    codes.Clear();
+    auto add = [&codes](int code) { codes.Add(static_cast<unsigned char>(code)); };
     bool alef_used = false;  // the superscript alef already read
     if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
       if (cl.hamza_above || cl.base != kTatweel) add(kHamza);  // يسـٔلون
@@ -270,7 +353,7 @@ void FoldText(std::string_view text, Emit&& emit) {
         add(kHamza);
       }
     } else if (IsPresentationForm(cl.base)) {
-      codes += PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin));
+      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) add(code);
     } else if (cl.base == kSuperscriptAlef) {
       add(kSmallAlef);  // with nothing under it
     } else if (!IsArabicSign(cl.base)) {
@@ -278,11 +361,11 @@ void FoldText(std::string_view text, Emit&& emit) {
     }
     if (cl.superscript_alef && !alef_used) add(kSmallAlef);
     if (cl.small_noon) add(kNoon | kOptional);
-    if (codes.empty()) continue;
+    if (codes.Empty()) continue;
     if (after_space) emit(kSpace, cl);
     after_space = false;
     at_start = false;
-    for (char code : codes) emit(static_cast<unsigned char>(code), cl);
+    codes.ForEach([&emit, &cl](unsigned char code) { emit(code, cl); });
   }
 }
 
