@@ -252,10 +252,9 @@ int Run(const Command& command) {
   if (!folder) return 2;
   core::VerseStore store;
   try {
-    const std::vector<std::string> problems = core::CheckDataFolder(*folder);
+    const std::vector<std::string> problems = core::CheckAndLoadDataFolder(*folder, store);
     for (const std::string& problem : problems) Say(problem);
     if (!problems.empty()) return 2;
-    core::LoadDataFolder(*folder, store);
   } catch (const core::IoError& error) {
     Say(error.what());
     return 2;

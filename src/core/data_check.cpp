@@ -1,6 +1,7 @@
 #include "core/data_check.h"
 
 #include <glib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,25 +16,52 @@ namespace {
 constexpr std::size_t kDigestBlockSize = 64 * 1024;
 }  // namespace
 
-std::string FileDigest(const std::string& path) {
+std::string FileDigest(const std::string& path, std::string* contents) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
+  if (contents != nullptr) contents->clear();
   // A file that is not a regular one reads as one that cannot be opened.
   std::FILE* file = OpenRegularFile(path);
   if (file != nullptr) {
     // Large blocks: MD5 then runs at the speed of the digest itself. The
-    // stream's own buffer would only be copied through, so it goes.
-    std::vector<unsigned char> block(kDigestBlockSize);
+    // stream's own buffer would only be copied through, so it goes. Bytes
+    // that are kept are read straight into their place.
+    std::vector<unsigned char> block;
     std::setvbuf(file, nullptr, _IONBF, 0);
+    if (contents != nullptr) {
+      struct stat info;
+      if (fstat(fileno(file), &info) == 0 && info.st_size > 0 &&
+          static_cast<std::size_t>(info.st_size) <= kLargestKeptFile) {
+        // Room for the last block read, which comes back short.
+        contents->reserve(static_cast<std::size_t>(info.st_size) + kDigestBlockSize);
+      }
+    }
     for (;;) {
-      const std::size_t n = std::fread(block.data(), 1, block.size(), file);
-      if (n > 0) g_checksum_update(checksum, block.data(), static_cast<gssize>(n));
-      if (n < block.size()) break;
+      unsigned char* into = nullptr;
+      std::size_t kept = 0;
+      if (contents != nullptr && contents->size() + kDigestBlockSize > kLargestKeptFile) {
+        contents->clear();
+        contents->shrink_to_fit();
+        contents = nullptr;
+      }
+      if (contents != nullptr) {
+        kept = contents->size();
+        contents->resize(kept + kDigestBlockSize);
+        into = reinterpret_cast<unsigned char*>(contents->data() + kept);
+      } else {
+        block.resize(kDigestBlockSize);
+        into = block.data();
+      }
+      const std::size_t n = std::fread(into, 1, kDigestBlockSize, file);
+      if (n > 0) g_checksum_update(checksum, into, static_cast<gssize>(n));
+      if (contents != nullptr) contents->resize(kept + n);
+      if (n < kDigestBlockSize) break;
     }
     const bool failed = std::ferror(file) != 0;
     const int read_errno = errno;
     const bool close_failed = std::fclose(file) != 0;
     if (failed || close_failed) {
       g_checksum_free(checksum);
+      if (contents != nullptr) contents->clear();
       throw MakeIoError(path, failed ? (read_errno != 0 ? read_errno : EIO) : errno);
     }
   }

@@ -15,8 +15,13 @@ namespace core {
 // MD5 of the file's bytes, 32 lower-case hex characters. A file that
 // cannot be opened, or is not a regular file (a FIFO, a device, a
 // directory), gives the digest of empty input; a read error after opening
-// raises IoError.
-std::string FileDigest(const std::string& path);
+// raises IoError. With `contents`, the bytes read are also left there (so
+// one read serves both the check and the loading), unless the file grows
+// past kLargestKeptFile: then `contents` is left empty.
+std::string FileDigest(const std::string& path, std::string* contents = nullptr);
+
+// The largest file FileDigest keeps; the data files are a little over 1 MB.
+inline constexpr std::size_t kLargestKeptFile = 64u << 20;
 
 // "File \"name\" " + the tail of the pass (1 or 2).
 std::string CheckFailureMessage(std::string_view shown_name, int pass);

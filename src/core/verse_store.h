@@ -45,19 +45,26 @@ class VerseTable {
   // Set drops it. Not safe to call from two threads at once.
   std::string_view CanonicalAt(int surah, int slot) const;
 
- private:
-  friend void SetLatinNames(VerseStore& store);
-  friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
-  friend void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts);
-
+  // Where a line of a loaded file goes.
   struct Place {
     int surah;
     int slot;
   };
+
+ private:
+  friend void SetLatinNames(VerseStore& store);
+  friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
+  friend void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts);
+  friend void LoadSurahHeadingsFrom(std::string contents, VerseStore& store);
+  friend void LoadVersesFrom(std::string contents, VerseTable& table, const VerseCounts& counts);
+
   // Reads one line of the file for each place in turn, all into one text
   // that the table keeps. What was read stays placed when an error is
   // raised, reading or closing.
   void LoadLines(const std::string& path, const std::vector<Place>& places);
+  // The same from a file's contents already read, which the table keeps:
+  // the slots are views into it.
+  void LoadLinesFrom(std::string contents, const std::vector<Place>& places);
   // Points a slot at text that outlives the table (or is one of its own).
   void SetView(int surah, int slot, std::string_view text);
   // Takes a text into the table; views into it stay valid while the table
@@ -94,5 +101,10 @@ void LoadSurahHeadings(const std::string& path, VerseStore& store);
 // empty verses; lines past 6236 are never read.
 void LoadVerses(const std::string& path, VerseTable& table,
                 const VerseCounts& counts = CatalogueVerseCounts());
+// The same from the contents of the file, read already; its lines are read
+// as LineReader reads them (LF, CR LF or a lone CR ends a line).
+void LoadSurahHeadingsFrom(std::string contents, VerseStore& store);
+void LoadVersesFrom(std::string contents, VerseTable& table,
+                    const VerseCounts& counts = CatalogueVerseCounts());
 
 }  // namespace core
