@@ -9,8 +9,9 @@
 //  - for reference, a phrase, a Latin word, a reference and --version alone
 //    (the cost of starting), each beside the same grep.
 // The two programs run by turns; each figure is the median of --runs N
-// runs (default 20), a ratio the median of the paired ratios. The targets
-// are judged on CPU time.
+// runs (default 20), a ratio the median of the paired ratios; --cari PATH
+// measures another build of the command. The targets are judged on CPU
+// time.
 #include <glib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -110,8 +111,10 @@ Pair Compare(const std::vector<std::string>& command, const std::vector<std::str
 
 int main(int argc, char** argv) {
   int runs = 20;
+  std::string cari = KELVANTA_CARI;  // --cari PATH: another build, to compare
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--cari") == 0 && i + 1 < argc) cari = argv[++i];
   }
   if (runs < 1) runs = 1;
   const std::string data = KELVANTA_DATA_DIR;
@@ -143,7 +146,7 @@ int main(int argc, char** argv) {
               "cari", "grep", "ratio", "VmHWM");
   bool within = true;
   for (const Query& query : queries) {
-    std::vector<std::string> command = {KELVANTA_CARI, "--folder", data};
+    std::vector<std::string> command = {cari, "--folder", data};
     command.insert(command.end(), query.arguments.begin(), query.arguments.end());
     const Pair pair = Compare(command, grep, runs);
     if (pair.ratio < 0) {
