@@ -791,26 +791,35 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
   std::size_t bytes = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      bytes += store.arabic.At(surah, verse).size() + 1;
+      const std::size_t size = store.arabic.At(surah, verse).size();
+      bytes += size + 1;
+      if (size > 0xFFFF) narrow_ = false;
     }
   }
   folded_.reserve(bytes / 3 + 64);
-  from_.reserve(bytes / 3 + 64);
-  to_.reserve(bytes / 3 + 64);
+  const auto add_span = [this](std::uint32_t from, std::uint32_t to) {
+    if (narrow_) {
+      narrow_spans_.push_back({static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to)});
+    } else {
+      wide_spans_.push_back({from, to});
+    }
+  };
+  if (narrow_) {
+    narrow_spans_.reserve(bytes / 3 + 64);
+  } else {
+    wide_spans_.reserve(bytes / 3 + 64);
+  }
   folded_.push_back(static_cast<char>(kSeparator));
-  from_.push_back(0);
-  to_.push_back(0);
+  add_span(0, 0);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
       verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
-      FoldText(store.arabic.At(surah, verse), [this](unsigned char code, const Cluster& cl) {
+      FoldText(store.arabic.At(surah, verse), [&](unsigned char code, const Cluster& cl) {
         folded_.push_back(static_cast<char>(code));
-        from_.push_back(cl.begin);
-        to_.push_back(cl.end);
+        add_span(cl.begin, cl.end);
       });
       folded_.push_back(static_cast<char>(kSeparator));
-      from_.push_back(0);
-      to_.push_back(0);
+      add_span(0, 0);
     }
   }
 }
@@ -877,7 +886,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
       matches.push_back({v.surah, v.verse, {}});
     }
     std::vector<ByteRange>& ranges = matches.back().ranges;
-    const ByteRange range{from_[m.first], to_[m.last]};
+    const ByteRange range{From(m.first), To(m.last)};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {
