@@ -36,7 +36,7 @@ namespace {
 // The checks of CheckDataFolder; with `contents`, each file's bytes are left
 // in it.
 std::vector<std::string> CheckFiles(const std::string& folder, const DataFileChecks& checks,
-                                    std::array<std::string, kDataFileCount>* contents) {
+                                    std::array<FileBytes, kDataFileCount>* contents) {
   std::vector<std::string> problems;
   for (int i = 0; i < kDataFileCount; ++i) {
     const std::string path = Join(folder, checks.open_names[i]);
@@ -68,15 +68,15 @@ std::vector<std::string> CheckDataFolder(const std::string& folder) {
 
 std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store) {
   const DataFileChecks checks = ProductChecks();
-  std::array<std::string, kDataFileCount> contents;
+  std::array<FileBytes, kDataFileCount> contents;
   std::vector<std::string> problems = CheckFiles(folder, checks, &contents);
   if (!problems.empty()) return problems;
   // Each file is loaded from the bytes checked where it is the file checked
   // under that name (and was small enough to be kept), else read again.
   const auto load = [&](std::string_view name, auto from_contents, auto from_file) {
     for (int i = 0; i < kDataFileCount; ++i) {
-      if (checks.open_names[i] == name && !contents[i].empty()) {
-        from_contents(std::move(contents[i]));
+      if (checks.open_names[i] == name && contents[i].owner != nullptr) {
+        from_contents(contents[i]);
         return;
       }
     }
@@ -84,14 +84,16 @@ std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, Verse
   };
   SetLatinNames(store);
   load(
-      kSurahFileName, [&](std::string bytes) { LoadSurahHeadingsFrom(std::move(bytes), store); },
+      kSurahFileName,
+      [&](const FileBytes& kept) { LoadSurahHeadingsFrom(kept.bytes, kept.owner, store); },
       [&](const std::string& path) { LoadSurahHeadings(path, store); });
   load(
       kTranslationFileName,
-      [&](std::string bytes) { LoadVersesFrom(std::move(bytes), store.translation); },
+      [&](const FileBytes& kept) { LoadVersesFrom(kept.bytes, kept.owner, store.translation); },
       [&](const std::string& path) { LoadVerses(path, store.translation); });
   load(
-      kArabicFileName, [&](std::string bytes) { LoadVersesFrom(std::move(bytes), store.arabic); },
+      kArabicFileName,
+      [&](const FileBytes& kept) { LoadVersesFrom(kept.bytes, kept.owner, store.arabic); },
       [&](const std::string& path) { LoadVerses(path, store.arabic); });
   return problems;
 }

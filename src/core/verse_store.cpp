@@ -103,8 +103,9 @@ void VerseTable::LoadLines(const std::string& path, const std::vector<Place>& pl
   reader.Close();
 }
 
-void VerseTable::LoadLinesFrom(std::string contents, const std::vector<Place>& places) {
-  const std::string_view text = Keep(std::move(contents));
+void VerseTable::LoadLinesFrom(std::string_view text, std::shared_ptr<const void> owner,
+                               const std::vector<Place>& places) {
+  owners_.push_back(std::move(owner));
   std::size_t at = 0;
   for (const Place& place : places) {
     // The next LF, then any CR before it, as LineReader finds them.
@@ -174,8 +175,9 @@ void LoadSurahHeadings(const std::string& path, VerseStore& store) {
   store.arabic.LoadLines(path, HeadingPlaces());
 }
 
-void LoadSurahHeadingsFrom(std::string contents, VerseStore& store) {
-  store.arabic.LoadLinesFrom(std::move(contents), HeadingPlaces());
+void LoadSurahHeadingsFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                           VerseStore& store) {
+  store.arabic.LoadLinesFrom(contents, std::move(owner), HeadingPlaces());
 }
 
 namespace {
@@ -205,8 +207,9 @@ void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& c
   table.LoadLines(path, VersePlaces(counts));
 }
 
-void LoadVersesFrom(std::string contents, VerseTable& table, const VerseCounts& counts) {
-  table.LoadLinesFrom(std::move(contents), VersePlaces(counts));
+void LoadVersesFrom(std::string_view contents, std::shared_ptr<const void> owner, VerseTable& table,
+                    const VerseCounts& counts) {
+  table.LoadLinesFrom(contents, std::move(owner), VersePlaces(counts));
 }
 
 }  // namespace core

@@ -469,9 +469,9 @@ TEST(VerseStore, LoadingFromContentsMatchesLoadingTheFile) {
     core::VerseStore from_file;
     core::VerseStore from_contents;
     core::LoadVerses(path, from_file.arabic);
-    core::LoadVersesFrom(contents[k], from_contents.arabic);
+    core::LoadVersesFrom(contents[k], nullptr, from_contents.arabic);
     core::LoadSurahHeadings(path, from_file);
-    core::LoadSurahHeadingsFrom(contents[k], from_contents);
+    core::LoadSurahHeadingsFrom(contents[k], nullptr, from_contents);
     for (int s = 1; s <= core::kSurahCount; ++s) {
       for (int v = 0; v < core::kSlotsPerSurah; ++v) {
         ASSERT_EQ(from_file.arabic.At(s, v), from_contents.arabic.At(s, v))
@@ -481,20 +481,26 @@ TEST(VerseStore, LoadingFromContentsMatchesLoadingTheFile) {
   }
 }
 
-TEST(DataCheck, KeptContentsAreTheBytesDigested) {
+TEST(DataCheck, KeptBytesAreTheBytesDigested) {
   TempFolder folder;
   for (const std::size_t size :
        {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{3 * 65536 + 7}}) {
     std::string content(size, '\0');
     for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
     const std::string path = folder.Write("f" + std::to_string(size), content);
-    std::string kept = "left over";
+    core::FileBytes kept;
     EXPECT_EQ(core::FileDigest(path, &kept), core::FileDigest(path)) << size;
-    EXPECT_EQ(kept, content) << size;
+    EXPECT_EQ(kept.bytes, content) << size;
+    // The bytes outlive the file's name and every other holder.
+    ASSERT_EQ(g_unlink(path.c_str()), 0);
+    const core::FileBytes copy = kept;
+    kept = {};
+    EXPECT_EQ(copy.bytes, content) << size;
   }
-  std::string kept = "left over";
+  core::FileBytes kept;
   EXPECT_EQ(core::FileDigest(folder.Path("missing"), &kept), "d41d8cd98f00b204e9800998ecf8427e");
-  EXPECT_EQ(kept, "");
+  EXPECT_EQ(kept.bytes, "");
+  EXPECT_EQ(kept.owner, nullptr);
 }
 
 // Checking and loading in one read gives what checking, then loading, gives.
