@@ -791,35 +791,18 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
   std::size_t bytes = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      const std::size_t size = store.arabic.At(surah, verse).size();
-      bytes += size + 1;
-      if (size > 0xFFFF) narrow_ = false;
+      bytes += store.arabic.At(surah, verse).size() + 1;
     }
   }
   folded_.reserve(bytes / 3 + 64);
-  const auto add_span = [this](std::uint32_t from, std::uint32_t to) {
-    if (narrow_) {
-      narrow_spans_.push_back({static_cast<std::uint16_t>(from), static_cast<std::uint16_t>(to)});
-    } else {
-      wide_spans_.push_back({from, to});
-    }
-  };
-  if (narrow_) {
-    narrow_spans_.reserve(bytes / 3 + 64);
-  } else {
-    wide_spans_.reserve(bytes / 3 + 64);
-  }
   folded_.push_back(static_cast<char>(kSeparator));
-  add_span(0, 0);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
       verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
-      FoldText(store.arabic.At(surah, verse), [&](unsigned char code, const Cluster& cl) {
+      FoldText(store.arabic.At(surah, verse), [this](unsigned char code, const Cluster&) {
         folded_.push_back(static_cast<char>(code));
-        add_span(cl.begin, cl.end);
       });
       folded_.push_back(static_cast<char>(kSeparator));
-      add_span(0, 0);
     }
   }
 }
@@ -879,14 +862,21 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
   });
   std::vector<VerseMatch> matches;
+  // Where each folded letter of a found verse came from, by folding that
+  // verse again: cheaper than keeping it for every letter of the text.
+  std::vector<ByteRange> sources;
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
     const Verse& v = verses_[m.verse];
     if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
       matches.push_back({v.surah, v.verse, {}});
+      sources.clear();
+      FoldText(store_.arabic.At(v.surah, v.verse), [&sources](unsigned char, const Cluster& cl) {
+        sources.push_back({cl.begin, cl.end});
+      });
     }
     std::vector<ByteRange>& ranges = matches.back().ranges;
-    const ByteRange range{From(m.first), To(m.last)};
+    const ByteRange range{sources[m.first - v.begin].begin, sources[m.last - v.begin].end};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {

@@ -20,7 +20,6 @@
 // may be missing in the text (يا أيها finds يَٰٓأَيُّهَا).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,18 +79,6 @@ class ForgivingArabicSearch {
   };
   const VerseStore& store_;
   std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
-  // Per folded byte, the stored characters it came from: bytes
-  // [from, to) of its verse. Two bytes each while every verse is shorter
-  // than 64 KiB (as in the text the program ships), else four.
-  std::uint32_t From(std::size_t i) const {
-    return narrow_ ? narrow_spans_[i][0] : wide_spans_[i][0];
-  }
-  std::uint32_t To(std::size_t i) const {
-    return narrow_ ? narrow_spans_[i][1] : wide_spans_[i][1];
-  }
-  bool narrow_ = true;
-  std::vector<std::array<std::uint16_t, 2>> narrow_spans_;
-  std::vector<std::array<std::uint32_t, 2>> wide_spans_;
   std::vector<Verse> verses_;
 };
 
