@@ -794,17 +794,25 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
       bytes += store.arabic.At(surah, verse).size() + 1;
     }
   }
-  folded_.reserve(bytes / 3 + 64);
-  folded_.push_back(static_cast<char>(kSeparator));
+  // The codes go straight into the text's room, which grows as needed and
+  // is cut to size at the end.
+  folded_.resize(bytes / 3 + 64);
+  std::size_t size = 0;
+  const auto put = [this, &size](unsigned char code) {
+    if (size == folded_.size()) folded_.resize(folded_.size() * 2);
+    folded_[size++] = static_cast<char>(code);
+  };
+  put(kSeparator);
+  verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
-      FoldText(store.arabic.At(surah, verse), [this](unsigned char code, const Cluster&) {
-        folded_.push_back(static_cast<char>(code));
-      });
-      folded_.push_back(static_cast<char>(kSeparator));
+      verses_.push_back({surah, verse, static_cast<std::uint32_t>(size)});
+      FoldText(store.arabic.At(surah, verse),
+               [&put](unsigned char code, const Cluster&) { put(code); });
+      put(kSeparator);
     }
   }
+  folded_.resize(size);
 }
 
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
