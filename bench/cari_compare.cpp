@@ -1,13 +1,17 @@
 // kelvanta-cari as a whole process beside `grep -c -F`, each figure printed
-// beside its baseline from the same run:
+// beside its baseline from the same run, as wall time and as CPU time (user
+// and system, what the process itself cost; on a busy machine the wall time
+// also holds the waits for a core):
 //  - one Arabic word typed the everyday way (الرحمن), digest checks and all,
 //    output to /dev/null, beside `grep -c -F` of one stored form of it
 //    (ٱلرَّحْمَٰنِ) over the Arabic data file (target: within 3 times);
 //  - the command's peak resident memory, VmHWM (target: under 30 MB);
-//  - for reference, a phrase, a Latin word and a reference, each beside the
-//    same grep.
+//  - for reference, a phrase, a Latin word, a reference and --version alone
+//    (the cost of starting), each beside the same grep.
 // The two programs run by turns; each figure is the median of --runs N
-// runs (default 20), the ratio the median of the paired ratios.
+// runs (default 20), a ratio the median of the paired ratios; --cari PATH
+// measures another build of the command. The targets are judged on CPU
+// time.
 #include <glib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,11 +27,17 @@ namespace {
 
 struct Measure {
   double seconds = -1;  // -1: failed
+  double cpu_seconds = 0;
   long peak_kib = 0;
 };
 
-// Runs a program to its end with its output on /dev/null; its time and its
-// peak resident memory (ru_maxrss, the kernel's VmHWM of the process).
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+// Runs a program to its end with its output on /dev/null; its wall and CPU
+// time and its peak resident memory (ru_maxrss, the kernel's VmHWM of the
+// process).
 Measure Run(std::vector<std::string> arguments) {
   std::vector<gchar*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -46,6 +56,7 @@ Measure Run(std::vector<std::string> arguments) {
   wait4(pid, &status, 0, &usage);
   Measure measure;
   measure.seconds = static_cast<double>(g_get_monotonic_time() - start) / G_USEC_PER_SEC;
+  measure.cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
   measure.peak_kib = usage.ru_maxrss;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "%s ended with status %d\n", arguments[0].c_str(), status);
@@ -61,6 +72,7 @@ double Median(std::vector<double> values) {
 
 struct Pair {
   double command = -1, grep = -1, ratio = -1;
+  double command_cpu = -1, grep_cpu = -1, cpu_ratio = -1;
   long peak_kib = 0;
 };
 
@@ -68,6 +80,7 @@ struct Pair {
 Pair Compare(const std::vector<std::string>& command, const std::vector<std::string>& grep,
              int runs) {
   std::vector<double> command_times, grep_times, ratios;
+  std::vector<double> command_cpu, grep_cpu, cpu_ratios;
   long peak = 0;
   Run(command);  // warm the page cache for both
   Run(grep);
@@ -78,17 +91,30 @@ Pair Compare(const std::vector<std::string>& command, const std::vector<std::str
     command_times.push_back(a.seconds);
     grep_times.push_back(b.seconds);
     ratios.push_back(a.seconds / b.seconds);
+    command_cpu.push_back(a.cpu_seconds);
+    grep_cpu.push_back(b.cpu_seconds);
+    // CPU time is counted in ticks of the scheduler; a run too short to be
+    // charged one counts as one microsecond.
+    cpu_ratios.push_back(a.cpu_seconds / std::max(b.cpu_seconds, 1e-6));
     peak = std::max(peak, a.peak_kib);
   }
-  return {Median(command_times), Median(grep_times), Median(ratios), peak};
+  return {Median(command_times),
+          Median(grep_times),
+          Median(ratios),
+          Median(command_cpu),
+          Median(grep_cpu),
+          Median(cpu_ratios),
+          peak};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 20;
+  std::string cari = KELVANTA_CARI;  // --cari PATH: another build, to compare
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) runs = std::atoi(argv[++i]);
+    if (std::strcmp(argv[i], "--cari") == 0 && i + 1 < argc) cari = argv[++i];
   }
   if (runs < 1) runs = 1;
   const std::string data = KELVANTA_DATA_DIR;
@@ -109,15 +135,18 @@ int main(int argc, char** argv) {
        false},
       {"Latin word sayang", {"sayang"}, false},
       {"reference yasin 1-12", {"yasin", "1-12"}, false},
+      {"--version", {"--version"}, false},
   };
   std::printf(
       "kelvanta-cari as a whole process (digest checks included), output on /dev/null,\n"
       "beside grep -c -F of one stored form over quran-text.txt; medians of %d runs\n\n",
       runs);
-  std::printf("%-26s %12s %12s %8s %10s\n", "query", "kelvanta-cari", "grep", "ratio", "VmHWM");
+  std::printf("%-26s %-33s %-33s %10s\n", "", "wall time", "CPU time (user + system)", "");
+  std::printf("%-26s %10s %10s %8s   %10s %10s %8s   %10s\n", "query", "cari", "grep", "ratio",
+              "cari", "grep", "ratio", "VmHWM");
   bool within = true;
   for (const Query& query : queries) {
-    std::vector<std::string> command = {KELVANTA_CARI, "--folder", data};
+    std::vector<std::string> command = {cari, "--folder", data};
     command.insert(command.end(), query.arguments.begin(), query.arguments.end());
     const Pair pair = Compare(command, grep, runs);
     if (pair.ratio < 0) {
@@ -125,10 +154,11 @@ int main(int argc, char** argv) {
       within = false;
       continue;
     }
-    std::printf("%-26s %10.1f ms %9.1f ms %7.2fx %7.1f MB%s\n", query.what, pair.command * 1e3,
-                pair.grep * 1e3, pair.ratio, static_cast<double>(pair.peak_kib) / 1024,
-                query.target ? "  (targets: 3x, 30 MB)" : "");
-    if (query.target && (pair.ratio > 3 || pair.peak_kib > 30 * 1024)) within = false;
+    std::printf("%-26s %7.1f ms %7.1f ms %7.2fx   %7.1f ms %7.1f ms %7.2fx   %7.1f MB%s\n",
+                query.what, pair.command * 1e3, pair.grep * 1e3, pair.ratio, pair.command_cpu * 1e3,
+                pair.grep_cpu * 1e3, pair.cpu_ratio, static_cast<double>(pair.peak_kib) / 1024,
+                query.target ? "  (targets: 3x CPU, 30 MB)" : "");
+    if (query.target && (pair.cpu_ratio > 3 || pair.peak_kib > 30 * 1024)) within = false;
   }
   std::printf("\n%s\n", within ? "within the targets" : "OUTSIDE the targets");
   return within ? 0 : 1;

@@ -47,7 +47,7 @@ constexpr gunichar kSmallHighNoon = 0x06E8;
 // The code of an Arabic letter, or -1 for anything else. Hamza seats keep
 // codes of their own; the keyboard letters of Persian (ک ی) and the heh
 // forms read as the Arabic ones.
-int LetterCode(gunichar c) {
+constexpr int BlockLetterCode(gunichar c) {
   switch (c) {
     case 0x0622:  // آ: handled by the callers, as hamza then alef
     case 0x0623:
@@ -75,6 +75,17 @@ int LetterCode(gunichar c) {
   return -1;
 }
 
+// Every letter code lies in the Arabic block, so a table of the block
+// answers for all characters.
+constexpr std::array<std::int8_t, 256> kLetterCodes = [] {
+  std::array<std::int8_t, 256> codes{};
+  for (gunichar c = 0; c < 256; ++c)
+    codes[c] = static_cast<std::int8_t>(BlockLetterCode(0x0600 + c));
+  return codes;
+}();
+
+inline int LetterCode(gunichar c) { return c - 0x0600 < 256 ? kLetterCodes[c - 0x0600] : -1; }
+
 // The characters of a text, each with the marks that follow it. A byte
 // that starts no valid sequence is a character of its own.
 struct Cluster {
@@ -89,61 +100,119 @@ struct Cluster {
   bool small_noon = false;
 };
 
-// The character at text[i], its length and its canonical combining class,
-// as CombiningClassAt reads them; 0xFFFD for a byte that starts no valid
-// sequence. The two-byte sequences of the Arabic block, nearly all of the
-// text, are read without a call into GLib.
-gunichar CharAt(std::string_view text, std::size_t i, std::size_t* length, int* combining_class) {
-  static const std::array<std::uint8_t, 256> arabic_classes = [] {
-    std::array<std::uint8_t, 256> classes{};
+// What a mark adds to the cluster it belongs to, as bits.
+enum MarkBit : std::uint8_t {
+  kMarkHamzaAbove = 1,
+  kMarkHamzaBelow = 2,
+  kMarkSuperscriptAlef = 4,
+  kMarkVowel = 8,
+  kMarkSilent = 16,
+  kMarkSmallNoon = 32,
+};
+
+std::uint8_t MarkBits(gunichar mark) {
+  std::uint8_t bits = 0;
+  if (mark == kHamzaAbove || mark == kHamzaBelow) bits |= kMarkHamzaAbove;
+  if (mark == kHamzaBelow) bits |= kMarkHamzaBelow;
+  if (mark == kSuperscriptAlef) bits |= kMarkSuperscriptAlef;
+  if (mark >= 0x064B && mark <= 0x0652) bits |= kMarkVowel;
+  if (mark == 0x06DF || mark == 0x06E0) bits |= kMarkSilent;
+  if (mark == kSmallHighNoon) bits |= kMarkSmallNoon;
+  return bits;
+}
+
+// What the folding asks of a character, looked up for ASCII and the Arabic
+// block (U+0600..U+06FF, two bytes each, nearly all of the text) and asked
+// of GLib for anything else.
+struct CharFacts {
+  std::uint8_t combining_class = 0;
+  std::uint8_t mark_bits = 0;
+  bool space = false;
+};
+
+struct CharTables {
+  std::array<CharFacts, 128> ascii{};
+  std::array<CharFacts, 256> arabic{};  // U+0600 + index
+  // The letters of the block that fold to their own code alone whatever
+  // marks other than hamza they carry, and are no mark themselves.
+  std::array<bool, 256> plain_letter{};
+  CharTables() {
+    for (gunichar c = 0; c < 128; ++c) ascii[c].space = g_unichar_isspace(c) != FALSE;
     for (gunichar c = 0; c < 256; ++c) {
-      classes[c] = static_cast<std::uint8_t>(g_unichar_combining_class(0x0600 + c));
+      const gunichar code_point = 0x0600 + c;
+      arabic[c] = {static_cast<std::uint8_t>(g_unichar_combining_class(code_point)),
+                   MarkBits(code_point), g_unichar_isspace(code_point) != FALSE};
+      plain_letter[c] = kLetterCodes[c] >= 0 && arabic[c].combining_class == 0 &&
+                        !arabic[c].space && code_point != 0x0622 && code_point != 0x0648 &&
+                        code_point != 0x0649;
     }
-    return classes;
-  }();
+  }
+};
+
+const CharTables& Tables() {
+  static const CharTables tables;
+  return tables;
+}
+
+// The character at text[i] with its length and facts; 0xFFFD for a byte
+// that starts no valid sequence, which is one byte long.
+gunichar CharAt(const CharTables& tables, std::string_view text, std::size_t i, std::size_t* length,
+                CharFacts* facts) {
   const auto lead = static_cast<unsigned char>(text[i]);
   if (lead < 0x80) {
     *length = 1;
-    *combining_class = 0;
+    *facts = tables.ascii[lead];
     return lead;
   }
   if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() &&
       (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
     const gunichar c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
     *length = 2;
-    *combining_class = arabic_classes[c - 0x0600];
+    *facts = tables.arabic[c - 0x0600];
     return c;
   }
-  *combining_class = CombiningClassAt(text, i, length);
-  const gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
-  return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2) ? 0xFFFD : c;
+  const int combining_class = CombiningClassAt(text, i, length);
+  gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
+  if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) c = 0xFFFD;
+  *facts = {static_cast<std::uint8_t>(combining_class), MarkBits(c), g_unichar_isspace(c) != FALSE};
+  return c;
 }
 
-std::vector<Cluster> Clusters(std::string_view text) {
-  std::vector<Cluster> clusters;
-  std::size_t i = 0;
+// Reads the cluster that begins at text[i]; whether its base is a space.
+inline bool ClusterAt(const CharTables& tables, std::string_view text, std::size_t i,
+                      Cluster* cluster) {
   std::size_t length = 0;
-  int combining_class = 0;
+  CharFacts facts;
+  cluster->begin = static_cast<std::uint32_t>(i);
+  cluster->base = CharAt(tables, text, i, &length, &facts);
+  const bool space = facts.space;
+  i += length;
+  unsigned marks = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   while (i < text.size()) {
-    Cluster cluster;
-    cluster.begin = static_cast<std::uint32_t>(i);
-    cluster.base = CharAt(text, i, &length, &combining_class);
-    i += length;
-    while (i < text.size()) {
-      const gunichar mark = CharAt(text, i, &length, &combining_class);
-      if (combining_class == 0) break;
-      if (mark == kHamzaAbove || mark == kHamzaBelow) cluster.hamza_above = true;
-      if (mark == kHamzaBelow) cluster.hamza_below = true;
-      if (mark == kSuperscriptAlef) cluster.superscript_alef = true;
-      if (mark >= 0x064B && mark <= 0x0652) cluster.vowelled = true;
-      if (mark == 0x06DF || mark == 0x06E0) cluster.silent = true;
-      if (mark == kSmallHighNoon) cluster.small_noon = true;
-      i += length;
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) break;  // no mark
+    if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() && (bytes[i + 1] & 0xC0) == 0x80) {
+      // A character of the Arabic block, read in place.
+      const CharFacts& mark = tables.arabic[((lead & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
+      if (mark.combining_class == 0) break;
+      marks |= mark.mark_bits;
+      i += 2;
+      continue;
     }
-    cluster.end = static_cast<std::uint32_t>(i);
-    clusters.push_back(cluster);
+    CharAt(tables, text, i, &length, &facts);
+    if (facts.combining_class == 0) break;
+    marks |= facts.mark_bits;
+    i += length;
   }
-  return clusters;
+  cluster->end = static_cast<std::uint32_t>(i);
+  cluster->hamza_above = (marks & kMarkHamzaAbove) != 0;
+  cluster->hamza_below = (marks & kMarkHamzaBelow) != 0;
+  cluster->superscript_alef = (marks & kMarkSuperscriptAlef) != 0;
+  cluster->vowelled = (marks & kMarkVowel) != 0;
+  cluster->silent = (marks & kMarkSilent) != 0;
+  cluster->small_noon = (marks & kMarkSmallNoon) != 0;
+  return space;
 }
 
 bool IsHamza(int code) {
@@ -171,21 +240,88 @@ bool IsPresentationForm(gunichar c) {
 
 std::string PresentationFormCodes(std::string_view cluster);
 
+// The codes one character gives, in order: a few, held in place, and rarely
+// (a ligature) more.
+class CodeList {
+ public:
+  void Clear() {
+    count_ = 0;
+    more_.clear();
+  }
+  void Add(unsigned char code) {
+    if (count_ < fixed_.size() && more_.empty()) {
+      fixed_[count_++] = code;
+    } else {
+      more_.push_back(static_cast<char>(code));
+    }
+  }
+  bool Empty() const { return count_ == 0 && more_.empty(); }
+  template <typename Visit>
+  void ForEach(Visit&& visit) const {
+    for (std::size_t i = 0; i < count_; ++i) visit(fixed_[i]);
+    for (char code : more_) visit(static_cast<unsigned char>(code));
+  }
+
+ private:
+  std::array<unsigned char, 8> fixed_{};
+  std::size_t count_ = 0;
+  std::string more_;
+};
+
 // Folds one text, stored or typed. `emit` is called with each code and
 // the cluster it came from.
 template <typename Emit>
 void FoldText(std::string_view text, Emit&& emit) {
-  const std::vector<Cluster> clusters = Clusters(text);
+  const CharTables& tables = Tables();
   bool at_start = true;
   bool after_space = false;
-  for (std::size_t k = 0; k < clusters.size(); ++k) {
-    const Cluster& cl = clusters[k];
-    if (g_unichar_isspace(cl.base)) {
+  CodeList codes;
+  Cluster cl;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t next = 0; next < text.size(); next = cl.end) {
+    // Most clusters are a plain letter of the Arabic block with a vowel or
+    // two: folded here in one pass over their bytes. Anything else (a
+    // space, a hamza mark, the letters with rules of their own) goes the
+    // long way below.
+    if (next + 1 < text.size() && bytes[next] >= 0xD8 && bytes[next] <= 0xDB &&
+        (bytes[next + 1] & 0xC0) == 0x80) {
+      const unsigned index = ((bytes[next] & 0x03u) << 6) | (bytes[next + 1] & 0x3Fu);
+      if (tables.plain_letter[index]) {
+        std::size_t i = next + 2;
+        unsigned marks = 0;
+        while (i + 1 < text.size() && bytes[i] >= 0xD8 && bytes[i] <= 0xDB &&
+               (bytes[i + 1] & 0xC0) == 0x80) {
+          const CharFacts& mark = tables.arabic[((bytes[i] & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
+          if (mark.combining_class == 0) break;
+          marks |= mark.mark_bits;
+          i += 2;
+        }
+        // The mark run ends at a byte the loop above does not read: ASCII
+        // (never a mark), the end, or a character outside the block, which
+        // may still be a mark: then the long way.
+        const bool run_ended = i + 1 >= text.size()
+                                   ? i == text.size() || bytes[i] < 0x80
+                                   : bytes[i] < 0x80 || (bytes[i] >= 0xD8 && bytes[i] <= 0xDB);
+        if (run_ended && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
+          cl.begin = static_cast<std::uint32_t>(next);
+          cl.end = static_cast<std::uint32_t>(i);
+          if (after_space) emit(kSpace, cl);
+          after_space = false;
+          at_start = false;
+          const int code = kLetterCodes[index];
+          emit(static_cast<unsigned char>(code | ((marks & kMarkSilent) ? kOptional : 0)), cl);
+          if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
+          if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
+          continue;
+        }
+      }
+    }
+    if (ClusterAt(tables, text, next, &cl)) {
       after_space = !at_start;
       continue;
     }
-    std::string codes;  // rarely more than a few: no allocation
-    auto add = [&codes](int code) { codes.push_back(static_cast<char>(code)); };
+    codes.Clear();
+    auto add = [&codes](int code) { codes.Add(static_cast<unsigned char>(code)); };
     bool alef_used = false;  // the superscript alef already read
     if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
       if (cl.hamza_above || cl.base != kTatweel) add(kHamza);  // يسـٔلون
@@ -201,7 +337,10 @@ void FoldText(std::string_view text, Emit&& emit) {
         code = kAlef;  // الصلوٰة, not السمٰوٰت
         alef_used = true;
       } else if (cl.base == 0x0649 && cl.superscript_alef) {
-        const bool inside = k + 1 < clusters.size() && IsLetterLike(clusters[k + 1].base);
+        std::size_t length = 0;
+        CharFacts facts;
+        const bool inside =
+            cl.end < text.size() && IsLetterLike(CharAt(tables, text, cl.end, &length, &facts));
         code = inside ? kAlef : kYeh;  // التورىٰة; على
         alef_used = true;
       } else if (cl.hamza_above) {
@@ -214,7 +353,7 @@ void FoldText(std::string_view text, Emit&& emit) {
         add(kHamza);
       }
     } else if (IsPresentationForm(cl.base)) {
-      codes += PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin));
+      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) add(code);
     } else if (cl.base == kSuperscriptAlef) {
       add(kSmallAlef);  // with nothing under it
     } else if (!IsArabicSign(cl.base)) {
@@ -222,11 +361,11 @@ void FoldText(std::string_view text, Emit&& emit) {
     }
     if (cl.superscript_alef && !alef_used) add(kSmallAlef);
     if (cl.small_noon) add(kNoon | kOptional);
-    if (codes.empty()) continue;
+    if (codes.Empty()) continue;
     if (after_space) emit(kSpace, cl);
     after_space = false;
     at_start = false;
-    for (char code : codes) emit(static_cast<unsigned char>(code), cl);
+    codes.ForEach([&emit, &cl](unsigned char code) { emit(code, cl); });
   }
 }
 
@@ -655,25 +794,25 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
       bytes += store.arabic.At(surah, verse).size() + 1;
     }
   }
-  folded_.reserve(bytes / 3 + 64);
-  from_.reserve(bytes / 3 + 64);
-  to_.reserve(bytes / 3 + 64);
-  folded_.push_back(static_cast<char>(kSeparator));
-  from_.push_back(0);
-  to_.push_back(0);
+  // The codes go straight into the text's room, which grows as needed and
+  // is cut to size at the end.
+  folded_.resize(bytes / 3 + 64);
+  std::size_t size = 0;
+  const auto put = [this, &size](unsigned char code) {
+    if (size == folded_.size()) folded_.resize(folded_.size() * 2);
+    folded_[size++] = static_cast<char>(code);
+  };
+  put(kSeparator);
+  verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
-      FoldText(store.arabic.At(surah, verse), [this](unsigned char code, const Cluster& cl) {
-        folded_.push_back(static_cast<char>(code));
-        from_.push_back(cl.begin);
-        to_.push_back(cl.end);
-      });
-      folded_.push_back(static_cast<char>(kSeparator));
-      from_.push_back(0);
-      to_.push_back(0);
+      verses_.push_back({surah, verse, static_cast<std::uint32_t>(size)});
+      FoldText(store.arabic.At(surah, verse),
+               [&put](unsigned char code, const Cluster&) { put(code); });
+      put(kSeparator);
     }
   }
+  folded_.resize(size);
 }
 
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
@@ -731,14 +870,21 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
   });
   std::vector<VerseMatch> matches;
+  // Where each folded letter of a found verse came from, by folding that
+  // verse again: cheaper than keeping it for every letter of the text.
+  std::vector<ByteRange> sources;
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
     const Verse& v = verses_[m.verse];
     if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
       matches.push_back({v.surah, v.verse, {}});
+      sources.clear();
+      FoldText(store_.arabic.At(v.surah, v.verse), [&sources](unsigned char, const Cluster& cl) {
+        sources.push_back({cl.begin, cl.end});
+      });
     }
     std::vector<ByteRange>& ranges = matches.back().ranges;
-    const ByteRange range{from_[m.first], to_[m.last]};
+    const ByteRange range{sources[m.first - v.begin].begin, sources[m.last - v.begin].end};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {

@@ -79,10 +79,6 @@ class ForgivingArabicSearch {
   };
   const VerseStore& store_;
   std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
-  // Per folded byte, the stored characters it came from: bytes
-  // [from_[i], to_[i]) of its verse.
-  std::vector<std::uint32_t> from_;
-  std::vector<std::uint32_t> to_;
   std::vector<Verse> verses_;
 };
 

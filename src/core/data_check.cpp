@@ -1,6 +1,7 @@
 #include "core/data_check.h"
 
 #include <glib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,27 +14,70 @@
 namespace core {
 namespace {
 constexpr std::size_t kDigestBlockSize = 64 * 1024;
+// The largest file kept that could not be mapped; the data files are a
+// little over 1 MB.
+constexpr std::size_t kLargestKeptFile = 64u << 20;
 }  // namespace
 
-std::string FileDigest(const std::string& path) {
+namespace {
+
+// The bytes of an open file mapped into memory, or nothing (an empty file,
+// or one the system will not map).
+FileBytes Mapped(std::FILE* file) {
+  struct stat info;
+  if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) return {};
+  GMappedFile* mapped = g_mapped_file_new_from_fd(fileno(file), FALSE, nullptr);
+  if (mapped == nullptr) return {};
+  FileBytes kept;
+  kept.bytes =
+      std::string_view(g_mapped_file_get_contents(mapped), g_mapped_file_get_length(mapped));
+  kept.owner = std::shared_ptr<const void>(mapped, [](const void* m) {
+    g_mapped_file_unref(static_cast<GMappedFile*>(const_cast<void*>(m)));
+  });
+  return kept;
+}
+
+}  // namespace
+
+std::string FileDigest(const std::string& path, FileBytes* kept) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
+  if (kept != nullptr) *kept = {};
   // A file that is not a regular one reads as one that cannot be opened.
   std::FILE* file = OpenRegularFile(path);
   if (file != nullptr) {
-    // Large blocks: MD5 then runs at the speed of the digest itself. The
-    // stream's own buffer would only be copied through, so it goes.
-    std::vector<unsigned char> block(kDigestBlockSize);
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    for (;;) {
-      const std::size_t n = std::fread(block.data(), 1, block.size(), file);
-      if (n > 0) g_checksum_update(checksum, block.data(), static_cast<gssize>(n));
-      if (n < block.size()) break;
+    // Bytes that are kept are mapped: nothing is copied, and the pages come
+    // from the system's cache without a fault for each.
+    if (kept != nullptr) *kept = Mapped(file);
+    if (kept != nullptr && kept->owner != nullptr) {
+      g_checksum_update(checksum, reinterpret_cast<const guchar*>(kept->bytes.data()),
+                        static_cast<gssize>(kept->bytes.size()));
+    } else {
+      // Large blocks: MD5 then runs at the speed of the digest itself. The
+      // stream's own buffer would only be copied through, so it goes.
+      auto contents = kept != nullptr ? std::make_shared<std::string>() : nullptr;
+      std::vector<unsigned char> block(kDigestBlockSize);
+      std::setvbuf(file, nullptr, _IONBF, 0);
+      for (;;) {
+        const std::size_t n = std::fread(block.data(), 1, block.size(), file);
+        if (n > 0) g_checksum_update(checksum, block.data(), static_cast<gssize>(n));
+        if (contents != nullptr && n > 0 && contents->size() + n <= kLargestKeptFile) {
+          contents->append(reinterpret_cast<const char*>(block.data()), n);
+        } else if (contents != nullptr && n > 0) {
+          contents = nullptr;  // too large to keep
+        }
+        if (n < block.size()) break;
+      }
+      if (contents != nullptr && !contents->empty()) {
+        kept->bytes = *contents;
+        kept->owner = std::move(contents);
+      }
     }
     const bool failed = std::ferror(file) != 0;
     const int read_errno = errno;
     const bool close_failed = std::fclose(file) != 0;
     if (failed || close_failed) {
       g_checksum_free(checksum);
+      if (kept != nullptr) *kept = {};
       throw MakeIoError(path, failed ? (read_errno != 0 ? read_errno : EIO) : errno);
     }
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -15,11 +16,21 @@
 
 namespace core {
 
+// A file's bytes as read for its digest: mapped into memory where the
+// system allows, else read into memory. `owner` keeps `bytes` valid; copies
+// share it.
+struct FileBytes {
+  std::shared_ptr<const void> owner;
+  std::string_view bytes;
+};
+
 // MD5 of the file's bytes, 32 lower-case hex characters. A file that
 // cannot be opened, or is not a regular file (a FIFO, a device, a
 // directory), gives the digest of empty input; a read error after opening
-// raises IoError.
-std::string FileDigest(const std::string& path);
+// raises IoError. With `kept`, the bytes digested are also left there, so
+// that one read serves both the check and the loading (empty for a file
+// that gives the digest of empty input).
+std::string FileDigest(const std::string& path, FileBytes* kept = nullptr);
 
 // "File \"name\" " + the tail of the pass (1 or 2).
 std::string CheckFailureMessage(std::string_view shown_name, int pass);

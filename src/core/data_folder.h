@@ -20,6 +20,11 @@ std::string ChooseDataFolder(const std::string& current, const std::string& inst
 // empty when all three are as delivered.
 std::vector<std::string> CheckDataFolder(const std::string& folder);
 
+// Both at once, each file read once: its digest checked, then loaded from
+// the bytes that were checked. The problems as CheckDataFolder gives them;
+// the store is loaded only when there are none. Raises IoError.
+std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store);
+
 // Loads the three files of `folder`, with the Latin names in slot 0 of the
 // translation table as the reader has them. Raises IoError.
 void LoadDataFolder(const std::string& folder, VerseStore& store);

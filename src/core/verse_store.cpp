@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 #include "core/line_reader.h"
@@ -102,6 +103,27 @@ void VerseTable::LoadLines(const std::string& path, const std::vector<Place>& pl
   reader.Close();
 }
 
+void VerseTable::LoadLinesFrom(std::string_view text, std::shared_ptr<const void> owner,
+                               const std::vector<Place>& places) {
+  owners_.push_back(std::move(owner));
+  std::size_t at = 0;
+  for (const Place& place : places) {
+    // The next LF, then any CR before it, as LineReader finds them.
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (const void* cr = std::memchr(text.data() + at, '\r', end - at)) {
+      end = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
+    }
+    SetView(place.surah, place.slot, text.substr(at, end - at));
+    at = end;
+    if (at < text.size()) {
+      // CR LF is one line end; a lone CR is one too.
+      if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+      ++at;
+    }
+  }
+}
+
 std::string_view VerseTable::CanonicalAt(int surah, int slot) const {
   if (!InTable(surah, slot)) return {};
   const RowStarts& rows = Rows();
@@ -138,14 +160,29 @@ void SetLatinNames(VerseStore& store) {
   for (int s = 1; s <= kSurahCount; ++s) store.translation.SetView(s, 0, LatinName(s));
 }
 
-void LoadSurahHeadings(const std::string& path, VerseStore& store) {
+namespace {
+
+std::vector<VerseTable::Place> HeadingPlaces() {
   std::vector<VerseTable::Place> places;
   places.reserve(kSurahCount);
   for (int s = 1; s <= kSurahCount; ++s) places.push_back({s, 0});
-  store.arabic.LoadLines(path, places);
+  return places;
 }
 
-void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts) {
+}  // namespace
+
+void LoadSurahHeadings(const std::string& path, VerseStore& store) {
+  store.arabic.LoadLines(path, HeadingPlaces());
+}
+
+void LoadSurahHeadingsFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                           VerseStore& store) {
+  store.arabic.LoadLinesFrom(contents, std::move(owner), HeadingPlaces());
+}
+
+namespace {
+
+std::vector<VerseTable::Place> VersePlaces(const VerseCounts& counts) {
   std::vector<VerseTable::Place> places;
   places.reserve(kTotalVerses);
   int surah = 1;
@@ -161,7 +198,18 @@ void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& c
       taken = 0;
     }
   }
-  table.LoadLines(path, places);
+  return places;
+}
+
+}  // namespace
+
+void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts) {
+  table.LoadLines(path, VersePlaces(counts));
+}
+
+void LoadVersesFrom(std::string_view contents, std::shared_ptr<const void> owner, VerseTable& table,
+                    const VerseCounts& counts) {
+  table.LoadLinesFrom(contents, std::move(owner), VersePlaces(counts));
 }
 
 }  // namespace core

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,28 +46,39 @@ class VerseTable {
   // Set drops it. Not safe to call from two threads at once.
   std::string_view CanonicalAt(int surah, int slot) const;
 
- private:
-  friend void SetLatinNames(VerseStore& store);
-  friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
-  friend void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts);
-
+  // Where a line of a loaded file goes.
   struct Place {
     int surah;
     int slot;
   };
+
+ private:
+  friend void SetLatinNames(VerseStore& store);
+  friend void LoadSurahHeadings(const std::string& path, VerseStore& store);
+  friend void LoadVerses(const std::string& path, VerseTable& table, const VerseCounts& counts);
+  friend void LoadSurahHeadingsFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                                    VerseStore& store);
+  friend void LoadVersesFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                             VerseTable& table, const VerseCounts& counts);
+
   // Reads one line of the file for each place in turn, all into one text
   // that the table keeps. What was read stays placed when an error is
   // raised, reading or closing.
   void LoadLines(const std::string& path, const std::vector<Place>& places);
+  // The same from a file's contents already read, which `owner` keeps
+  // valid; the table keeps the owner, and the slots are views into it.
+  void LoadLinesFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                     const std::vector<Place>& places);
   // Points a slot at text that outlives the table (or is one of its own).
   void SetView(int surah, int slot, std::string_view text);
   // Takes a text into the table; views into it stay valid while the table
   // lives, moved or not.
   std::string_view Keep(std::string text);
 
-  std::vector<std::string_view> slots_;     // slots 0..count(s) of each row
-  std::map<int, std::string_view> beyond_;  // the rare slots above a count
-  std::deque<std::string> texts_;           // a deque never moves its elements
+  std::vector<std::string_view> slots_;              // slots 0..count(s) of each row
+  std::map<int, std::string_view> beyond_;           // the rare slots above a count
+  std::deque<std::string> texts_;                    // a deque never moves its elements
+  std::vector<std::shared_ptr<const void>> owners_;  // of texts read elsewhere
   // Ordered texts by slot where they differ from the stored ones; empty
   // where they do not (a stored text that is not empty never orders to an
   // empty one). Empty as a whole until first asked for; dropped by SetView.
@@ -94,5 +106,12 @@ void LoadSurahHeadings(const std::string& path, VerseStore& store);
 // empty verses; lines past 6236 are never read.
 void LoadVerses(const std::string& path, VerseTable& table,
                 const VerseCounts& counts = CatalogueVerseCounts());
+// The same from the contents of the file, read already and kept valid by
+// `owner`, which the table keeps; its lines are read as LineReader reads
+// them (LF, CR LF or a lone CR ends a line).
+void LoadSurahHeadingsFrom(std::string_view contents, std::shared_ptr<const void> owner,
+                           VerseStore& store);
+void LoadVersesFrom(std::string_view contents, std::shared_ptr<const void> owner, VerseTable& table,
+                    const VerseCounts& counts = CatalogueVerseCounts());
 
 }  // namespace core

@@ -363,5 +363,21 @@ TEST(ArabicSearchTest, SearchesVersesOnlyNotTheHeadings) {
   EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلصَّلَوٰةَ"), ForgivingArabicSearch::Fold("الصلاة"));
 }
 
+// A verse longer than 64 KiB: its ranges still point past the first 64 KiB.
+TEST(ArabicSearchTest, RangesReachIntoVersesLongerThan64KiB) {
+  VerseStore store;
+  std::string prefix;
+  while (prefix.size() < 70000) prefix += "قَالَ ";
+  store.arabic.Set(1, 1, prefix + "ٱلْكِتَٰبُ");
+  store.arabic.Set(1, 2, "كِتَٰبٌ");
+  const ForgivingArabicSearch search(store);
+  const std::vector<VerseMatch> found = search.Find("كتاب", WordOrder::kPhrase);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].ranges,
+            (std::vector<ByteRange>{{prefix.size() + std::string("ٱلْ").size(),
+                                     prefix.size() + std::string("ٱلْكِتَٰبُ").size()}}));
+  EXPECT_EQ(found[1].ranges, (std::vector<ByteRange>{{0, std::string("كِتَٰبٌ").size()}}));
+}
+
 }  // namespace
 }  // namespace core

@@ -17,6 +17,7 @@
 #include "core/catalogue.h"
 #include "core/char_table.h"
 #include "core/data_check.h"
+#include "core/data_folder.h"
 #include "core/io_error.h"
 #include "core/line_reader.h"
 #include "core/verse_store.h"
@@ -466,4 +467,86 @@ TEST(DataCheck, SpecialFilesCountAsFilesThatCannotBeOpened) {
       }
       EXPECT_THROW(core::LineReader reader(file), core::IoError);
     }
+}
+
+// Loading from bytes already read splits the lines as loading the file does.
+TEST(VerseStore, LoadingFromContentsMatchesLoadingTheFile) {
+  TempFolder folder;
+  std::string long_content;
+  for (int n = 1; n <= 6240; ++n)
+    long_content += "line " + std::to_string(n) + (n % 3 ? "\n" : "\r\n");
+  const std::vector<std::string> contents = {
+      "", "a", "a\nb\r\nc\rd", "a\r\r\nb\n\n\nc\r", "\r\n\r\n", "x\0y\nz", long_content};
+  for (std::size_t k = 0; k < contents.size(); ++k) {
+    const std::string path = folder.Write("f" + std::to_string(k), contents[k]);
+    core::VerseStore from_file;
+    core::VerseStore from_contents;
+    core::LoadVerses(path, from_file.arabic);
+    core::LoadVersesFrom(contents[k], nullptr, from_contents.arabic);
+    core::LoadSurahHeadings(path, from_file);
+    core::LoadSurahHeadingsFrom(contents[k], nullptr, from_contents);
+    for (int s = 1; s <= core::kSurahCount; ++s) {
+      for (int v = 0; v < core::kSlotsPerSurah; ++v) {
+        ASSERT_EQ(from_file.arabic.At(s, v), from_contents.arabic.At(s, v))
+            << k << " " << s << ":" << v;
+      }
+    }
+  }
+}
+
+TEST(DataCheck, KeptBytesAreTheBytesDigested) {
+  TempFolder folder;
+  for (const std::size_t size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{3 * 65536 + 7}}) {
+    std::string content(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 251);
+    const std::string path = folder.Write("f" + std::to_string(size), content);
+    core::FileBytes kept;
+    EXPECT_EQ(core::FileDigest(path, &kept), core::FileDigest(path)) << size;
+    EXPECT_EQ(kept.bytes, content) << size;
+    // The bytes outlive the file's name and every other holder.
+    ASSERT_EQ(g_unlink(path.c_str()), 0);
+    const core::FileBytes copy = kept;
+    kept = {};
+    EXPECT_EQ(copy.bytes, content) << size;
+  }
+  core::FileBytes kept;
+  EXPECT_EQ(core::FileDigest(folder.Path("missing"), &kept), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(kept.bytes, "");
+  EXPECT_EQ(kept.owner, nullptr);
+}
+
+// Checking and loading in one read gives what checking, then loading, gives.
+TEST(DataCheck, CheckAndLoadAgreesWithCheckThenLoad) {
+  core::VerseStore apart;
+  ASSERT_TRUE(core::CheckDataFolder(KELVANTA_DATA_DIR).empty());
+  core::LoadDataFolder(KELVANTA_DATA_DIR, apart);
+  core::VerseStore together;
+  ASSERT_TRUE(core::CheckAndLoadDataFolder(KELVANTA_DATA_DIR, together).empty());
+  for (int s = 1; s <= core::kSurahCount; ++s) {
+    for (int v = 0; v < core::kSlotsPerSurah; ++v) {
+      ASSERT_EQ(apart.arabic.At(s, v), together.arabic.At(s, v)) << s << ":" << v;
+      ASSERT_EQ(apart.translation.At(s, v), together.translation.At(s, v)) << s << ":" << v;
+    }
+  }
+
+  // A file changed: the same problems, and nothing loaded.
+  TempFolder folder;
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    gchar* bytes = nullptr;
+    gsize length = 0;
+    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(), &bytes,
+                                    &length, nullptr));
+    std::string content(bytes, length);
+    g_free(bytes);
+    if (std::string(name) == "quran-text.txt") content += "x";
+    folder.Write(name, content);
+  }
+  core::VerseStore untouched;
+  const std::vector<std::string> problems =
+      core::CheckAndLoadDataFolder(folder.Path(""), untouched);
+  EXPECT_EQ(problems, core::CheckDataFolder(folder.Path("")));
+  EXPECT_EQ(problems.size(), 1u);
+  EXPECT_EQ(untouched.arabic.At(1, 1), "");
+  EXPECT_EQ(untouched.translation.At(1, 1), "");
 }
