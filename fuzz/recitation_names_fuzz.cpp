@@ -61,8 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "only files and folders are accepted");
     const std::string normal = recitations::NormalisePath(path);
     fuzz::Check(!normal.empty() && normal.front() != '/', "an accepted path is relative");
-    fuzz::Check(g_utf8_validate(normal.data(), static_cast<gssize>(normal.size()), nullptr),
-                "an accepted path is UTF-8");
+    // Folders may be named in a legacy codepage; the file's own name is what
+    // the layout is read from, and it must be UTF-8.
+    const std::string own = normal.substr(normal.rfind('/') + 1);
+    fuzz::Check(g_utf8_validate(own.data(), static_cast<gssize>(own.size()), nullptr),
+                "an accepted file name is UTF-8");
     fuzz::Check(("/" + normal + "/").find("/../") == std::string::npos &&
                     ("/" + normal + "/").find("/./") == std::string::npos &&
                     normal.find("//") == std::string::npos,

@@ -4,6 +4,7 @@
 // query is read and answered by the core (VerseQueryRunner); this file reads
 // the command line, picks and checks the data folder and words the output.
 #include <glib.h>
+#include <json-glib/json-glib.h>
 #include <locale.h>
 #include <unistd.h>
 
@@ -119,49 +120,6 @@ std::string Marked(std::string_view text, const std::vector<core::ByteRange>& ra
   return out;
 }
 
-// A JSON string of the text, escaped as JSON-GLib's generator escapes it,
-// so that the lines read the same as they always have: the quote, the
-// backslash and the control characters below U+001F (the short forms where
-// JSON has one), and DEL; everything else as it is.
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (byte < 0x1F || byte == 0x7F) {
-          char code[7];
-          std::snprintf(code, sizeof code, "\\u%04x", byte);
-          out += code;
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
-}
-
 class Output {
  public:
   Output(const core::VerseStore& store, bool marks) : store_(store), marks_(marks) {}
@@ -191,37 +149,54 @@ class Output {
   }
 
   void JsonLines(const core::QueryAnswer& answer) const {
+    JsonGenerator* generator = json_generator_new();
     for (const core::FoundVerse& found : answer.verses) {
       const std::string_view arabic = store_.arabic.At(found.surah, found.verse);
       const std::string_view translation = store_.translation.At(found.surah, found.verse);
-      std::string line = "{\"surah\":" + std::to_string(found.surah) +
-                         ",\"verse\":" + std::to_string(found.verse) + ",\"name\":";
-      AppendJsonString(line, core::LatinName(found.surah));
+      JsonBuilder* builder = json_builder_new();
+      json_builder_begin_object(builder);
+      json_builder_set_member_name(builder, "surah");
+      json_builder_add_int_value(builder, found.surah);
+      json_builder_set_member_name(builder, "verse");
+      json_builder_add_int_value(builder, found.verse);
+      json_builder_set_member_name(builder, "name");
+      json_builder_add_string_value(builder, std::string(core::LatinName(found.surah)).c_str());
       if (found.verse == 0) {
-        line += ",\"label\":";
-        AppendJsonString(line, found.label);
+        json_builder_set_member_name(builder, "label");
+        json_builder_add_string_value(builder, found.label.c_str());
       }
-      line += ",\"arabic\":";
-      AppendJsonString(line, arabic);
-      line += ",\"translation\":";
-      AppendJsonString(line, translation);
-      line += ",\"matches\":[";
-      bool first = true;
+      json_builder_set_member_name(builder, "arabic");
+      json_builder_add_string_value(builder, std::string(arabic).c_str());
+      json_builder_set_member_name(builder, "translation");
+      json_builder_add_string_value(builder, std::string(translation).c_str());
+      json_builder_set_member_name(builder, "matches");
+      json_builder_begin_array(builder);
       auto add = [&](const char* field, std::string_view text,
                      const std::vector<core::ByteRange>& ranges) {
         for (const core::ByteRange& range : ranges) {
-          line += first ? "{\"field\":\"" : ",{\"field\":\"";
-          first = false;
-          line += field;
-          line += "\",\"start\":" + std::to_string(CodePoints(text, range.begin)) +
-                  ",\"end\":" + std::to_string(CodePoints(text, range.end)) + "}";
+          json_builder_begin_object(builder);
+          json_builder_set_member_name(builder, "field");
+          json_builder_add_string_value(builder, field);
+          json_builder_set_member_name(builder, "start");
+          json_builder_add_int_value(builder, CodePoints(text, range.begin));
+          json_builder_set_member_name(builder, "end");
+          json_builder_add_int_value(builder, CodePoints(text, range.end));
+          json_builder_end_object(builder);
         }
       };
       add("arabic", arabic, found.arabic);
       add("translation", translation, found.translation);
-      line += "]}\n";
-      std::fputs(line.c_str(), stdout);
+      json_builder_end_array(builder);
+      json_builder_end_object(builder);
+      JsonNode* root = json_builder_get_root(builder);
+      json_generator_set_root(generator, root);
+      gchar* line = json_generator_to_data(generator, nullptr);
+      std::printf("%s\n", line);
+      g_free(line);
+      json_node_unref(root);
+      g_object_unref(builder);
     }
+    g_object_unref(generator);
     std::fflush(stdout);  // the count after the lines, where both go to one place
     std::fprintf(stderr, "%s\n", core::FoundRowsAnnouncement(answer.verses.size()).c_str());
   }

@@ -26,10 +26,10 @@ EntryProblem CheckEntry(const EntryFacts& entry) {
   const std::string_view path = entry.path;
   if (path.empty()) return EntryProblem::kBadName;
   // Only the file's own name must be UTF-8: a folder named in a legacy
-  // codepage is tolerated, as nothing is ever written under its name.
-  const std::size_t last_slash = path.find_last_of('/', path.size() >= 2 ? path.size() - 2 : 0);
-  const std::string_view own =
-      last_slash == std::string_view::npos ? path : path.substr(last_slash + 1);
+  // codepage is tolerated, as nothing is ever written under its name. The
+  // own name is the last part that names something ("a/b/." names b).
+  const std::string normal = NormalisePath(path);
+  const std::string_view own = std::string_view(normal).substr(normal.rfind('/') + 1);
   if (!g_utf8_validate(own.data(), static_cast<gssize>(own.size()), nullptr)) {
     return EntryProblem::kNotUtf8;
   }

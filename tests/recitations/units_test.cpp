@@ -277,6 +277,7 @@ TEST(EntriesTest, RefusesWhatMustNotBeWritten) {
       {"a/..", T::kFolder, 0, P::kParentStep},
       {"\xff\xfe.mp3", T::kFile, 10, P::kNotUtf8},
       {"\xc7\xe4/002255.mp3", T::kFile, 10, P::kNone},  // a folder in a legacy codepage
+      {"\xc7\xe4/.", T::kFolder, 0, P::kNotUtf8},       // that folder named by "."
       {"a\nb.mp3", T::kFile, 10, P::kBadName},
       {"a\\..\\b.mp3", T::kFile, 10, P::kBadName},
       {"./", T::kFile, 10, P::kBadName},
