@@ -343,10 +343,10 @@ int main(int argc, char** argv) {
 
   auto provider = std::make_unique<Provider>(application, reader);
   try {
-    const std::vector<std::string> problems = core::CheckDataFolder(folder);
+    const std::vector<std::string> problems =
+        core::CheckAndLoadDataFolder(folder, provider->store());
     for (const std::string& problem : problems) Say(problem);
     if (!problems.empty()) return 2;
-    core::LoadDataFolder(folder, provider->store());
   } catch (const core::IoError& error) {
     Say(error.what());
     return 2;
