@@ -13,8 +13,6 @@
 // measures another build of the command. The targets are judged on CPU
 // time.
 #include <glib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +20,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "timed_run.h"
 
 namespace {
 
@@ -31,38 +31,15 @@ struct Measure {
   long peak_kib = 0;
 };
 
-double Seconds(const timeval& time) {
-  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// Runs a program to its end with its output on /dev/null; its wall and CPU
-// time and its peak resident memory (ru_maxrss, the kernel's VmHWM of the
-// process).
-Measure Run(std::vector<std::string> arguments) {
-  std::vector<gchar*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  const gint64 start = g_get_monotonic_time();
-  if (!g_spawn_async(
-          nullptr, argv.data(), nullptr,
-          static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                   G_SPAWN_STDERR_TO_DEV_NULL),
-          nullptr, nullptr, &pid, nullptr)) {
+// Runs a program to its end with its output on /dev/null: its wall and CPU
+// time and its peak resident memory; a failed run has seconds -1.
+Measure Run(const std::vector<std::string>& arguments) {
+  const test_files::TimedRun run = test_files::RunTimed(arguments);
+  if (run.status != 0) {
+    std::fprintf(stderr, "%s ended with status %d\n", arguments[0].c_str(), run.status);
     return {};
   }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Measure measure;
-  measure.seconds = static_cast<double>(g_get_monotonic_time() - start) / G_USEC_PER_SEC;
-  measure.cpu_seconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-  measure.peak_kib = usage.ru_maxrss;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s ended with status %d\n", arguments[0].c_str(), status);
-    measure.seconds = -1;
-  }
-  return measure;
+  return {run.seconds, run.cpu_seconds, run.peak_kib};
 }
 
 double Median(std::vector<double> values) {

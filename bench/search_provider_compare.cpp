@@ -23,6 +23,7 @@
 
 #include "file_tree.h"
 #include "private_bus.h"
+#include "timed_run.h"
 
 namespace {
 
@@ -89,24 +90,11 @@ bool Metas(GDBusConnection* bus, const std::vector<std::string>& ids) {
 
 // One whole run of the command; its time, or -1 when it failed.
 double Command(const Query& query) {
-  std::vector<gchar*> argv{const_cast<gchar*>(KELVANTA_CARI)};
-  for (const char* word : query.command) argv.push_back(const_cast<gchar*>(word));
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  const gint64 start = g_get_monotonic_time();
-  if (!g_spawn_async(
-          KELVANTA_DATA_DIR, argv.data(), nullptr,
-          static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDOUT_TO_DEV_NULL |
-                                   G_SPAWN_STDERR_TO_DEV_NULL),
-          nullptr, nullptr, &pid, nullptr)) {
-    return -1;
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  g_spawn_close_pid(pid);
-  const double seconds = Seconds(start);
+  std::vector<std::string> arguments{KELVANTA_CARI};
+  arguments.insert(arguments.end(), query.command.begin(), query.command.end());
+  const test_files::TimedRun run = test_files::RunTimed(arguments, KELVANTA_DATA_DIR);
   // 0: found, 1: nothing found; both are answers.
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 1 ? seconds : -1;
+  return run.status == 0 || run.status == 1 ? run.seconds : -1;
 }
 
 long RssKib(GPid pid) {
