@@ -175,12 +175,7 @@ TEST_F(PlayTest, CtrlCEndsThePlayerAndTheCommandAtOnce) {
     std::vector<gchar*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    gchar** env = g_get_environ();
-    for (const std::string& setting : Environment()) {
-      const std::size_t equals = setting.find('=');
-      env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1,
-                             TRUE);
-    }
+    gchar** env = sets::EnvironmentWith(Environment());
     env = g_environ_setenv(env, "KELVANTA_PLAYER_WAIT", waiting.c_str(), TRUE);
     if (stubborn) env = g_environ_setenv(env, "KELVANTA_PLAYER_STUBBORN", "1", TRUE);
     GPid pid = 0;

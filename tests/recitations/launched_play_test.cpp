@@ -152,12 +152,7 @@ TEST_F(LaunchedPlayTest, TheLaunchedReaderPlaysTheImportedFile) {
   const std::string problem = x_windows::StartWindowManager(screen_.display(), &window_manager_);
   ASSERT_TRUE(problem.empty()) << problem;
   const std::string plays = dir_ / "plays.txt";
-  gchar** environment = g_get_environ();
-  for (const std::string& setting : user) {
-    const std::size_t equals = setting.find('=');
-    environment = g_environ_setenv(environment, setting.substr(0, equals).c_str(),
-                                   setting.substr(equals + 1).c_str(), TRUE);
-  }
+  gchar** environment = sets::EnvironmentWith(user);
   environment = g_environ_setenv(environment, "KELVANTA_RECORD_PLAYS_TO", plays.c_str(), TRUE);
   const std::string launcher = prefix + "/" KELVANTA_BINDIR "/kelvanta";
   gchar* program_argv[] = {const_cast<gchar*>(WITH_STAND_IN_PLAYER),

@@ -54,12 +54,7 @@ sets::Run RunOnTerminal(const std::string& directory, const std::vector<std::str
   tcsetattr(far_end, TCSANOW, &mode);
   int errors[2];
   if (far_end < 0 || pipe2(errors, O_CLOEXEC) != 0) return run;
-  gchar** env = g_get_environ();
-  for (const std::string& setting : environment) {
-    const std::size_t equals = setting.find('=');
-    env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1,
-                           TRUE);
-  }
+  gchar** env = sets::EnvironmentWith(environment);
   std::vector<char*> args;
   for (const std::string& argument : argv) args.push_back(const_cast<char*>(argument.c_str()));
   args.push_back(nullptr);
@@ -273,12 +268,7 @@ TEST_F(PutarTest, CtrlCInAPauseEndsAtOnce) {
   std::vector<gchar*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  gchar** env = g_get_environ();
-  for (const std::string& setting : Environment()) {
-    const std::size_t equals = setting.find('=');
-    env = g_environ_setenv(env, setting.substr(0, equals).c_str(), setting.c_str() + equals + 1,
-                           TRUE);
-  }
+  gchar** env = sets::EnvironmentWith(Environment());
   GPid pid = 0;
   gint out = -1;
   const bool started = g_spawn_async_with_pipes(

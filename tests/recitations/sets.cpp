@@ -184,14 +184,19 @@ std::string ShortWav() {
   return wav;
 }
 
+gchar** EnvironmentWith(const std::vector<std::string>& settings) {
+  gchar** environment = g_get_environ();
+  for (const std::string& setting : settings) {
+    const std::size_t equals = setting.find('=');
+    environment = g_environ_setenv(environment, setting.substr(0, equals).c_str(),
+                                   setting.substr(equals + 1).c_str(), TRUE);
+  }
+  return environment;
+}
+
 Run RunProgram(const std::string& directory, const std::vector<std::string>& argv,
                const std::vector<std::string>& environment) {
-  gchar** env = g_get_environ();
-  for (const std::string& setting : environment) {
-    const std::size_t equals = setting.find('=');
-    env = g_environ_setenv(env, setting.substr(0, equals).c_str(),
-                           setting.substr(equals + 1).c_str(), TRUE);
-  }
+  gchar** env = EnvironmentWith(environment);
   Run run = test_files::RunToEnd(directory, argv, env);
   g_strfreev(env);
   return run;

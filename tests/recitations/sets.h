@@ -39,6 +39,10 @@ std::string Md5Line(const std::string& content, const std::string& name);
 // A valid 8 kHz mono 16-bit WAV a tenth of a second long.
 std::string ShortWav();
 
+// This process's environment with the `settings` (NAME=value) over it, for
+// g_spawn or execve; free it with g_strfreev.
+gchar** EnvironmentWith(const std::vector<std::string>& settings);
+
 using Run = test_files::Outcome;
 // Runs `argv` in `directory` to its end, with this process's environment and
 // the `environment` settings (NAME=value) over it.
