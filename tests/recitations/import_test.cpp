@@ -84,6 +84,28 @@ class ImportTest : public testing::Test {
     argv.insert(argv.end(), options.begin(), options.end());
     return sets::RunProgram(dir_.path(), argv, environment);
   }
+  // An import of `source` on a terminal (a pty) as its standard output, and
+  // its standard error too when `errors_too`; what the terminal received.
+  // `status` gets its wait status, or -1 when it could not be started or
+  // waited for.
+  std::string ImportOnTerminal(const std::string& source, bool errors_too, int* status) {
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    *status = -1;
+    if (pid < 0) return {};
+    if (pid == 0) {
+      if (errors_too) dup2(STDOUT_FILENO, STDERR_FILENO);
+      execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+    close(terminal);
+    if (waitpid(pid, status, 0) != pid) *status = -1;
+    return out;
+  }
   sets::TempDir dir_;
 };
 
@@ -463,20 +485,9 @@ TEST_F(ImportTest, AFullDiskStopsWithoutAHalfFileAndTheNextRunFinishes) {
 TEST_F(ImportTest, DrawsProgressOnlyOnATerminal) {
   const std::string source =
       SourceOf(dir_, sets::FullSet(Layout::kSurahVerse), Format::kZip, false);
-  int terminal = -1;
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  close(terminal);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  int status = -1;
+  const std::string out = ImportOnTerminal(source, /*errors_too=*/false, &status);
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
   const std::size_t last = out.rfind("\r6236/6236 berkas, ");
   ASSERT_NE(last, std::string::npos) << out;
@@ -892,22 +903,9 @@ TEST_F(ImportTest, NamesReachATerminalEscaped) {
   sets::WriteArchive(
       dir_ / "set.tar", Format::kTar,
       {File("\x1b]0;owned\x07/001001.mp3", "x"), File("\xe2\x80\xaeq/../001002.mp3", "x")});
-  int terminal = -1;
-  const std::string source = dir_ / "set.tar";
-  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    dup2(STDOUT_FILENO, STDERR_FILENO);
-    execl(kCommand.c_str(), kCommand.c_str(), "impor", source.c_str(), "--folder", work().c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string out;
-  char buffer[4096];
-  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
-  close(terminal);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  int status = -1;
+  const std::string out = ImportOnTerminal(dir_ / "set.tar", /*errors_too=*/true, &status);
+  ASSERT_NE(status, -1);
   EXPECT_TRUE(Contains(out, "\\x1b]0;owned\\x07/001001.mp3: nama tidak layak")) << out;
   EXPECT_TRUE(Contains(out, "\\u202eq/../001002.mp3: jalur dengan ..")) << out;
   EXPECT_FALSE(Contains(out, "\x1b]0;")) << out;
