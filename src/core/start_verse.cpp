@@ -26,11 +26,8 @@ StartVerse StartVerseFromArguments(const std::vector<std::string>& arguments) {
       colon == std::string_view::npos ? std::nullopt : DigitsValue(text.substr(colon + 1));
   if (!surah || !verse) {
     start.problem = named + "tidak dapat dibaca: tulis S:V, misalnya 2:255";
-  } else if (*surah < 1 || *surah > kSurahCount) {
-    start.problem = named + "tidak berlaku: surat " + Decimal(*surah) + " tidak ada (1 sampai 114)";
-  } else if (*verse < 1 || *verse > VerseCount(*surah)) {
-    start.problem = named + "tidak berlaku: surat " + Decimal(*surah) +
-                    " hanya punya ayat 1 sampai " + Decimal(VerseCount(*surah));
+  } else if (const auto why = OutsideCatalogue({*surah, *verse})) {
+    start.problem = named + "tidak berlaku: " + *why;
   } else {
     start.verse = Verse{*surah, *verse};
   }

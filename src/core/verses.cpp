@@ -84,6 +84,17 @@ std::vector<std::string> MissingRanges(const VerseFlags& present) {
   return ranges;
 }
 
+std::optional<std::string> OutsideCatalogue(Verse v, bool surah_only) {
+  if (v.surah < 1 || v.surah > kSurahCount) {
+    return "surat " + Decimal(v.surah) + " tidak ada (1 sampai 114)";
+  }
+  if (!surah_only && (v.verse < 1 || v.verse > VerseCount(v.surah))) {
+    return "surat " + Decimal(v.surah) + " hanya punya ayat 1 sampai " +
+           Decimal(VerseCount(v.surah));
+  }
+  return std::nullopt;
+}
+
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error) {
   const std::string shown = ShownText(text);
   auto fail = [&](const std::string& why) -> std::optional<VerseRange> {
@@ -103,15 +114,10 @@ std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* er
     out->verse = *verse;
     return true;
   };
-  auto check = [&](Verse v, bool surah_only) -> std::optional<std::string> {
-    if (v.surah < 1 || v.surah > kSurahCount) {
-      return "tidak berlaku: surat " + Decimal(v.surah) + " tidak ada (1 sampai 114)";
-    }
-    if (!surah_only && (v.verse < 1 || v.verse > VerseCount(v.surah))) {
-      return "tidak berlaku: surat " + Decimal(v.surah) + " hanya punya ayat 1 sampai " +
-             Decimal(VerseCount(v.surah));
-    }
-    return std::nullopt;
+  auto check = [](Verse v, bool surah_only) -> std::optional<std::string> {
+    auto why = OutsideCatalogue(v, surah_only);
+    if (why) *why = "tidak berlaku: " + *why;
+    return why;
   };
   const char* kShape = "tidak dapat dibaca: tulis S, S:V, S:V-W atau S:V-T:W (misalnya 2:255)";
 

@@ -37,6 +37,10 @@ std::vector<std::string> MissingRanges(const VerseFlags& present);
 struct VerseRange {
   Verse first, last;
 };
+// Why a verse is not one of the catalogue, in Indonesian ("surat 115 tidak
+// ada (1 sampai 114)", "surat 2 hanya punya ayat 1 sampai 286"); nothing
+// when it is one. With `surah_only`, only its surah is looked at.
+std::optional<std::string> OutsideCatalogue(Verse verse, bool surah_only = false);
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error);
 // Every verse from first to last, in order.
 std::vector<Verse> VersesOf(const VerseRange& range);
