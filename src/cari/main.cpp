@@ -218,7 +218,7 @@ int Run(const Command& command) {
     Say(error.what());
     return 2;
   }
-  const core::VerseQueryRunner runner(store);
+  const core::VerseQueryRunner runner(store, core::SearchUse::kOneQuery);
   const core::QueryAnswer answer = runner.Run(command.query);
   if (answer.kind == core::QueryAnswer::kError) {
     Say(answer.error);

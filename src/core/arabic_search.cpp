@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -86,18 +87,12 @@ constexpr std::array<std::int8_t, 256> kLetterCodes = [] {
 
 inline int LetterCode(gunichar c) { return c - 0x0600 < 256 ? kLetterCodes[c - 0x0600] : -1; }
 
-// The characters of a text, each with the marks that follow it. A byte
-// that starts no valid sequence is a character of its own.
+// A character of a text with the marks that follow it: the stretch of
+// the text each folded code remembers. A byte that starts no valid
+// sequence is a character of its own.
 struct Cluster {
   std::uint32_t begin = 0;
   std::uint32_t end = 0;
-  gunichar base = 0;         // 0xFFFD for a byte that starts no valid sequence
-  bool hamza_above = false;  // or below
-  bool hamza_below = false;
-  bool superscript_alef = false;
-  bool vowelled = false;  // a haraka or shadda on the base
-  bool silent = false;    // U+06DF, U+06E0
-  bool small_noon = false;
 };
 
 // What a mark adds to the cluster it belongs to, as bits.
@@ -121,30 +116,36 @@ std::uint8_t MarkBits(gunichar mark) {
   return bits;
 }
 
-// What the folding asks of a character, looked up for ASCII and the Arabic
-// block (U+0600..U+06FF, two bytes each, nearly all of the text) and asked
-// of GLib for anything else.
-struct CharFacts {
-  std::uint8_t combining_class = 0;
-  std::uint8_t mark_bits = 0;
-  bool space = false;
-};
+// What the folding asks of a character, as one number: whether it is a
+// combining mark (and then what it adds, as MarkBit bits), a space, or a
+// plain letter (and then its code). Looked up for ASCII and the Arabic
+// block (U+0600..U+06FF, two bytes each, nearly all of the text) and
+// asked of GLib for anything else.
+using Reading = std::uint16_t;
+constexpr Reading kReadMark = 0x100;   // low byte: its MarkBit bits
+constexpr Reading kReadSpace = 0x200;  // a space of any kind
+// A letter of the block that folds to its own code (the low byte) alone
+// whatever marks other than hamza it carries.
+constexpr Reading kReadPlain = 0x400;
+
+Reading ReadingOf(gunichar c, int combining_class) {
+  if (combining_class != 0) return static_cast<Reading>(kReadMark | MarkBits(c));
+  if (g_unichar_isspace(c)) return kReadSpace;
+  return 0;
+}
 
 struct CharTables {
-  std::array<CharFacts, 128> ascii{};
-  std::array<CharFacts, 256> arabic{};  // U+0600 + index
-  // The letters of the block that fold to their own code alone whatever
-  // marks other than hamza they carry, and are no mark themselves.
-  std::array<bool, 256> plain_letter{};
+  std::array<Reading, 128> ascii{};
+  std::array<Reading, 256> block{};  // U+0600 + index
   CharTables() {
-    for (gunichar c = 0; c < 128; ++c) ascii[c].space = g_unichar_isspace(c) != FALSE;
+    for (gunichar c = 0; c < 128; ++c) ascii[c] = ReadingOf(c, 0);
     for (gunichar c = 0; c < 256; ++c) {
       const gunichar code_point = 0x0600 + c;
-      arabic[c] = {static_cast<std::uint8_t>(g_unichar_combining_class(code_point)),
-                   MarkBits(code_point), g_unichar_isspace(code_point) != FALSE};
-      plain_letter[c] = kLetterCodes[c] >= 0 && arabic[c].combining_class == 0 &&
-                        !arabic[c].space && code_point != 0x0622 && code_point != 0x0648 &&
-                        code_point != 0x0649;
+      block[c] = ReadingOf(code_point, g_unichar_combining_class(code_point));
+      if (block[c] == 0 && kLetterCodes[c] >= 0 && code_point != 0x0622 && code_point != 0x0648 &&
+          code_point != 0x0649) {
+        block[c] = static_cast<Reading>(kReadPlain | static_cast<unsigned char>(kLetterCodes[c]));
+      }
     }
   }
 };
@@ -154,65 +155,28 @@ const CharTables& Tables() {
   return tables;
 }
 
-// The character at text[i] with its length and facts; 0xFFFD for a byte
-// that starts no valid sequence, which is one byte long.
-gunichar CharAt(const CharTables& tables, std::string_view text, std::size_t i, std::size_t* length,
-                CharFacts* facts) {
-  const auto lead = static_cast<unsigned char>(text[i]);
+// The character at text[i] with its length and reading; 0xFFFD for a
+// byte that starts no valid sequence, which is one byte long.
+inline gunichar CharAt(const CharTables& tables, std::string_view text, std::size_t i,
+                       std::size_t* length, Reading* reading) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char lead = bytes[i];
+  if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() && (bytes[i + 1] & 0xC0) == 0x80) {
+    const unsigned index = ((lead & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu);
+    *length = 2;
+    *reading = tables.block[index];
+    return 0x0600 + index;
+  }
   if (lead < 0x80) {
     *length = 1;
-    *facts = tables.ascii[lead];
+    *reading = tables.ascii[lead];
     return lead;
-  }
-  if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() &&
-      (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
-    const gunichar c = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-    *length = 2;
-    *facts = tables.arabic[c - 0x0600];
-    return c;
   }
   const int combining_class = CombiningClassAt(text, i, length);
   gunichar c = g_utf8_get_char_validated(text.data() + i, static_cast<gssize>(*length));
   if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) c = 0xFFFD;
-  *facts = {static_cast<std::uint8_t>(combining_class), MarkBits(c), g_unichar_isspace(c) != FALSE};
+  *reading = ReadingOf(c, combining_class);
   return c;
-}
-
-// Reads the cluster that begins at text[i]; whether its base is a space.
-inline bool ClusterAt(const CharTables& tables, std::string_view text, std::size_t i,
-                      Cluster* cluster) {
-  std::size_t length = 0;
-  CharFacts facts;
-  cluster->begin = static_cast<std::uint32_t>(i);
-  cluster->base = CharAt(tables, text, i, &length, &facts);
-  const bool space = facts.space;
-  i += length;
-  unsigned marks = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  while (i < text.size()) {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) break;  // no mark
-    if (lead >= 0xD8 && lead <= 0xDB && i + 1 < text.size() && (bytes[i + 1] & 0xC0) == 0x80) {
-      // A character of the Arabic block, read in place.
-      const CharFacts& mark = tables.arabic[((lead & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
-      if (mark.combining_class == 0) break;
-      marks |= mark.mark_bits;
-      i += 2;
-      continue;
-    }
-    CharAt(tables, text, i, &length, &facts);
-    if (facts.combining_class == 0) break;
-    marks |= facts.mark_bits;
-    i += length;
-  }
-  cluster->end = static_cast<std::uint32_t>(i);
-  cluster->hamza_above = (marks & kMarkHamzaAbove) != 0;
-  cluster->hamza_below = (marks & kMarkHamzaBelow) != 0;
-  cluster->superscript_alef = (marks & kMarkSuperscriptAlef) != 0;
-  cluster->vowelled = (marks & kMarkVowel) != 0;
-  cluster->silent = (marks & kMarkSilent) != 0;
-  cluster->small_noon = (marks & kMarkSmallNoon) != 0;
-  return space;
 }
 
 bool IsHamza(int code) {
@@ -268,105 +232,134 @@ class CodeList {
   std::string more_;
 };
 
+// The codes of a cluster that is not a plain letter of the block, in
+// order: its base, the marks it carries (MarkBit bits) and the character
+// that follows it (0 at the end of the text).
+void ClusterCodes(std::string_view text, const Cluster& cl, gunichar base, unsigned marks,
+                  gunichar next, CodeList& codes) {
+  const bool hamza_above = (marks & kMarkHamzaAbove) != 0;
+  const bool superscript_alef = (marks & kMarkSuperscriptAlef) != 0;
+  auto add = [&codes](int code) { codes.Add(static_cast<unsigned char>(code)); };
+  bool alef_used = false;  // the superscript alef already read
+  if (base == kTatweel || base == kHamzaAbove || base == kHamzaBelow) {
+    if (hamza_above || base != kTatweel) add(kHamza);  // يسـٔلون
+  } else if (base == kSmallWaw) {
+    add(kWaw | kOptional);
+  } else if (base == kSmallYeh) {
+    add(kYeh | kOptional);
+  } else if (base == 0x0622) {
+    add(kHamza);
+    add(kAlef);
+  } else if (int code = LetterCode(base); code >= 0) {
+    if (base == 0x0648 && superscript_alef && (marks & kMarkVowel) == 0) {
+      code = kAlef;  // الصلوٰة, not السمٰوٰت
+      alef_used = true;
+    } else if (base == 0x0649 && superscript_alef) {
+      code = IsLetterLike(next) ? kAlef : kYeh;  // التورىٰة; على
+      alef_used = true;
+    } else if (hamza_above) {
+      if (code == kAlef) code = (marks & kMarkHamzaBelow) ? kHamzaBelowAlef : kHamzaAboveAlef;
+      if (code == kWaw) code = kHamzaOnWaw;
+      if (code == kYeh) code = kHamzaOnYeh;
+    }
+    add(code | ((marks & kMarkSilent) ? kOptional : 0));
+    if (hamza_above && !IsHamza(code)) add(kHamza);
+  } else if (IsPresentationForm(base)) {
+    for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) add(code);
+  } else if (base == kSuperscriptAlef) {
+    add(kSmallAlef);  // with nothing under it
+  } else if (!IsArabicSign(base)) {
+    add(kOther);
+  }
+  if (superscript_alef && !alef_used) add(kSmallAlef);
+  if (marks & kMarkSmallNoon) add(kNoon | kOptional);
+}
+
 // Folds one text, stored or typed. `emit` is called with each code and
-// the cluster it came from.
+// the cluster it came from. One pass over the characters: a cluster's
+// codes are given once the character after it shows where it ends.
 template <typename Emit>
 void FoldText(std::string_view text, Emit&& emit) {
   const CharTables& tables = Tables();
-  bool at_start = true;
-  bool after_space = false;
+  const std::size_t size = text.size();
+  // Where the text stands: no code yet (a space there gives none), among
+  // the words, or after a space that is to be given before the next code.
+  enum { kAtStart, kInWords, kAfterSpace } where = kAtStart;
   CodeList codes;
+  // The cluster being read: its base, the base's reading and the marks
+  // seen so far.
   Cluster cl;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  for (std::size_t next = 0; next < text.size(); next = cl.end) {
-    // Most clusters are a plain letter of the Arabic block with a vowel or
-    // two: folded here in one pass over their bytes. Anything else (a
-    // space, a hamza mark, the letters with rules of their own) goes the
-    // long way below.
-    if (next + 1 < text.size() && bytes[next] >= 0xD8 && bytes[next] <= 0xDB &&
-        (bytes[next + 1] & 0xC0) == 0x80) {
-      const unsigned index = ((bytes[next] & 0x03u) << 6) | (bytes[next + 1] & 0x3Fu);
-      if (tables.plain_letter[index]) {
-        std::size_t i = next + 2;
-        unsigned marks = 0;
-        while (i + 1 < text.size() && bytes[i] >= 0xD8 && bytes[i] <= 0xDB &&
-               (bytes[i + 1] & 0xC0) == 0x80) {
-          const CharFacts& mark = tables.arabic[((bytes[i] & 0x03u) << 6) | (bytes[i + 1] & 0x3Fu)];
-          if (mark.combining_class == 0) break;
-          marks |= mark.mark_bits;
-          i += 2;
-        }
-        // The mark run ends at a byte the loop above does not read: ASCII
-        // (never a mark), the end, or a character outside the block, which
-        // may still be a mark: then the long way.
-        const bool run_ended = i + 1 >= text.size()
-                                   ? i == text.size() || bytes[i] < 0x80
-                                   : bytes[i] < 0x80 || (bytes[i] >= 0xD8 && bytes[i] <= 0xDB);
-        if (run_ended && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
-          cl.begin = static_cast<std::uint32_t>(next);
-          cl.end = static_cast<std::uint32_t>(i);
-          if (after_space) emit(kSpace, cl);
-          after_space = false;
-          at_start = false;
-          const int code = kLetterCodes[index];
-          emit(static_cast<unsigned char>(code | ((marks & kMarkSilent) ? kOptional : 0)), cl);
-          if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
-          if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
-          continue;
-        }
-      }
+  gunichar base = 0;
+  Reading base_reading = 0;
+  unsigned marks = 0;
+  const auto first = [&](unsigned char code) {
+    if (where == kAfterSpace) emit(kSpace, cl);
+    where = kInWords;
+    emit(code, cl);
+  };
+  const auto close = [&](gunichar next) {
+    if (base_reading & kReadSpace) {
+      if (where == kInWords) where = kAfterSpace;
+      return;
     }
-    if (ClusterAt(tables, text, next, &cl)) {
-      after_space = !at_start;
-      continue;
+    // Most clusters are a plain letter with a vowel or two.
+    if ((base_reading & kReadPlain) && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
+      first(static_cast<unsigned char>((base_reading & 0xFF) |
+                                       ((marks & kMarkSilent) ? kOptional : 0)));
+      if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
+      if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
+      return;
     }
     codes.Clear();
-    auto add = [&codes](int code) { codes.Add(static_cast<unsigned char>(code)); };
-    bool alef_used = false;  // the superscript alef already read
-    if (cl.base == kTatweel || cl.base == kHamzaAbove || cl.base == kHamzaBelow) {
-      if (cl.hamza_above || cl.base != kTatweel) add(kHamza);  // يسـٔلون
-    } else if (cl.base == kSmallWaw) {
-      add(kWaw | kOptional);
-    } else if (cl.base == kSmallYeh) {
-      add(kYeh | kOptional);
-    } else if (cl.base == 0x0622) {
-      add(kHamza);
-      add(kAlef);
-    } else if (int code = LetterCode(cl.base); code >= 0) {
-      if (cl.base == 0x0648 && cl.superscript_alef && !cl.vowelled) {
-        code = kAlef;  // الصلوٰة, not السمٰوٰت
-        alef_used = true;
-      } else if (cl.base == 0x0649 && cl.superscript_alef) {
-        std::size_t length = 0;
-        CharFacts facts;
-        const bool inside =
-            cl.end < text.size() && IsLetterLike(CharAt(tables, text, cl.end, &length, &facts));
-        code = inside ? kAlef : kYeh;  // التورىٰة; على
-        alef_used = true;
-      } else if (cl.hamza_above) {
-        if (code == kAlef) code = cl.hamza_below ? kHamzaBelowAlef : kHamzaAboveAlef;
-        if (code == kWaw) code = kHamzaOnWaw;
-        if (code == kYeh) code = kHamzaOnYeh;
+    ClusterCodes(text, cl, base, marks, next, codes);
+    bool any = false;
+    codes.ForEach([&](unsigned char code) {
+      if (any) {
+        emit(code, cl);
+      } else {
+        first(code);
+        any = true;
       }
-      add(code | (cl.silent ? kOptional : 0));
-      if (cl.hamza_above && !IsHamza(code)) {
-        add(kHamza);
+    });
+  };
+  for (std::size_t i = 0; i < size;) {
+    std::size_t length = 0;
+    Reading reading = 0;
+    const gunichar c = CharAt(tables, text, i, &length, &reading);
+    if ((reading & kReadMark) && i > 0) {
+      marks |= reading & 0xFF;
+    } else {
+      if (i > 0) {
+        cl.end = static_cast<std::uint32_t>(i);
+        close(c);
       }
-    } else if (IsPresentationForm(cl.base)) {
-      for (char code : PresentationFormCodes(text.substr(cl.begin, cl.end - cl.begin))) add(code);
-    } else if (cl.base == kSuperscriptAlef) {
-      add(kSmallAlef);  // with nothing under it
-    } else if (!IsArabicSign(cl.base)) {
-      add(kOther);
+      cl.begin = static_cast<std::uint32_t>(i);
+      base = c;
+      base_reading = reading;
+      marks = 0;
     }
-    if (cl.superscript_alef && !alef_used) add(kSmallAlef);
-    if (cl.small_noon) add(kNoon | kOptional);
-    if (codes.Empty()) continue;
-    if (after_space) emit(kSpace, cl);
-    after_space = false;
-    at_start = false;
-    codes.ForEach([&emit, &cl](unsigned char code) { emit(code, cl); });
+    i += length;
   }
+  if (size > 0) {
+    cl.end = static_cast<std::uint32_t>(size);
+    close(0);
+  }
+}
+
+// Where the cluster that begins at text[begin] ends: after its base and
+// the marks that follow it, as FoldText reads them.
+std::uint32_t ClusterEnd(std::string_view text, std::uint32_t begin) {
+  const CharTables& tables = Tables();
+  std::size_t length = 0;
+  Reading reading = 0;
+  CharAt(tables, text, begin, &length, &reading);
+  std::size_t i = begin + length;
+  while (i < text.size()) {
+    CharAt(tables, text, i, &length, &reading);
+    if (!(reading & kReadMark)) break;
+    i += length;
+  }
+  return static_cast<std::uint32_t>(i);
 }
 
 // The codes of the letters a presentation form (with its marks) stands
@@ -598,6 +591,47 @@ class Matcher {
     }
   }
 
+  // Whether AllEnds can run this pattern: up to 64 elements, none optional.
+  bool Plain() const { return elements_ <= 64 && optional_ == 0; }
+
+  // The ends of the matches in text[0, size), each match found from the
+  // code after the end of the one before, as Next would find them one by
+  // one. The text is read in stretches that begin after a separator (no
+  // match spans one) and run side by side, so that the steps of one
+  // stretch need not wait for those of another.
+  std::vector<std::ptrdiff_t> AllEnds(const unsigned char* text, std::ptrdiff_t size) const {
+    constexpr int kStretches = 4;
+    std::array<std::ptrdiff_t, kStretches + 1> bounds{};
+    bounds[kStretches] = size;
+    for (int k = 1; k < kStretches; ++k) {
+      std::ptrdiff_t at = std::max(bounds[k - 1], size * k / kStretches);
+      const void* separator = at < size ? std::memchr(text + at, kSeparator, size - at) : nullptr;
+      bounds[k] = separator != nullptr ? static_cast<const unsigned char*>(separator) - text : size;
+    }
+    std::array<std::vector<std::ptrdiff_t>, kStretches> ends;
+    std::array<std::uint64_t, kStretches> d{};
+    std::ptrdiff_t shortest = size;
+    for (int k = 0; k < kStretches; ++k) shortest = std::min(shortest, bounds[k + 1] - bounds[k]);
+    const auto step = [this, text, &ends, &d](int k, std::ptrdiff_t i) {
+      const unsigned char c = text[i];
+      // A code the text marks optional also keeps the states it meets.
+      d[k] = (((d[k] << 1) | start_) & masks_[c]) | (d[k] & (std::uint64_t{0} - (c >> 7)));
+      if (d[k] & accept_) {
+        ends[k].push_back(i);
+        d[k] = 0;
+      }
+    };
+    for (std::ptrdiff_t n = 0; n < shortest; ++n) {
+      for (int k = 0; k < kStretches; ++k) step(k, bounds[k] + n);
+    }
+    for (int k = 0; k < kStretches; ++k) {
+      for (std::ptrdiff_t i = bounds[k] + shortest; i < bounds[k + 1]; ++i) step(k, i);
+    }
+    for (int k = 1; k < kStretches; ++k)
+      ends[0].insert(ends[0].end(), ends[k].begin(), ends[k].end());
+    return std::move(ends[0]);
+  }
+
   // The first end of a match at or after `from` and before `to` (the
   // index of the code that completes it), or `to`; `step` is +1 or -1.
   // Anchored: the first end of a match that begins at `from`, or with
@@ -618,7 +652,6 @@ class Matcher {
       const unsigned char c = text[i];
       std::uint64_t next = ((d << 1) | start) & masks_[c];
       if (anchored) start = 0;
-      if (c & kOptional) next |= d;
       if (optional_ != 0) {
         for (;;) {
           const std::uint64_t add = (next << 1) & optional_ & ~next;
@@ -626,10 +659,13 @@ class Matcher {
           next |= add;
         }
       }
+      // A match ends on a code it takes, never on one it steps over.
       if (next & accept_) {
         if (!longest) return i;
         end = i;
       }
+      // A code the text marks optional also keeps the states it meets.
+      if (c & kOptional) next |= d;
       if (anchored && next == 0) break;
       d = next;
     }
@@ -654,7 +690,6 @@ class Matcher {
       for (std::size_t w = 0; w < n; ++w) {
         const std::uint64_t carry = (w == 0 ? 0 : d[w - 1] >> 63) | (start ? wide_start_[w] : 0);
         next[w] = ((d[w] << 1) | carry) & mask[w];
-        if (c & kOptional) next[w] |= d[w];
       }
       if (anchored) start = false;
       for (bool grew = true; grew;) {
@@ -668,10 +703,13 @@ class Matcher {
           }
         }
       }
-      for (std::size_t w = 0; w < n; ++w) any |= next[w];
       if (next[last_word] & last_bit) {
         if (!longest) return i;
         end = i;
+      }
+      for (std::size_t w = 0; w < n; ++w) {
+        if (c & kOptional) next[w] |= d[w];
+        any |= next[w];
       }
       if (anchored && any == 0) break;
       d.swap(next);
@@ -785,34 +823,36 @@ std::string ForgivingArabicSearch::Fold(std::string_view text) {
   return out;
 }
 
-ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const VerseCounts& counts)
-    : store_(store) {
+ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const VerseCounts& counts,
+                                             SearchUse use)
+    : store_(store), clusters_kept_(use == SearchUse::kManyQueries) {
   // Most letters carry a mark or two: a code for about every third byte.
   std::size_t bytes = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      bytes += store.arabic.At(surah, verse).size() + 1;
+      const std::size_t length = store.arabic.At(surah, verse).size();
+      bytes += length + 1;
+      // A cluster's place is kept in 16 bits; a longer verse than that
+      // would take (none in any real text) is folded again when found.
+      if (length > UINT16_MAX) clusters_kept_ = false;
     }
   }
-  // The codes go straight into the text's room, which grows as needed and
-  // is cut to size at the end.
-  folded_.resize(bytes / 3 + 64);
-  std::size_t size = 0;
-  const auto put = [this, &size](unsigned char code) {
-    if (size == folded_.size()) folded_.resize(folded_.size() * 2);
-    folded_[size++] = static_cast<char>(code);
+  folded_.reserve(bytes / 3 + 64);
+  if (clusters_kept_) cluster_starts_.reserve(folded_.capacity());
+  const auto put = [this](unsigned char code, std::uint32_t cluster_start) {
+    folded_.push_back(static_cast<char>(code));
+    if (clusters_kept_) cluster_starts_.push_back(static_cast<std::uint16_t>(cluster_start));
   };
-  put(kSeparator);
+  put(kSeparator, 0);
   verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      verses_.push_back({surah, verse, static_cast<std::uint32_t>(size)});
+      verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
       FoldText(store.arabic.At(surah, verse),
-               [&put](unsigned char code, const Cluster&) { put(code); });
-      put(kSeparator);
+               [&put](unsigned char code, const Cluster& cl) { put(code, cl.begin); });
+      put(kSeparator, 0);
     }
   }
-  folded_.resize(size);
 }
 
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
@@ -831,10 +871,28 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     const Matcher forward(pattern.elements);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
     const Matcher backward(reversed);
-    const bool windows = pattern.elements.size() <= 63;
+    const bool windows = !forward.Plain() && pattern.elements.size() <= 63;
     const WindowScan scan(windows ? pattern.elements : std::vector<Element>{});
     std::size_t verse = 0;
     std::size_t last_verse = verses_.size();
+    const auto record = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
+      while (verse + 1 < verses_.size() &&
+             verses_[verse + 1].begin <= static_cast<std::size_t>(start))
+        ++verse;
+      if (verse != last_verse) {
+        ++held[verse];
+        last_verse = verse;
+      }
+      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+    };
+    if (forward.Plain()) {
+      // Every end in one pass, then the furthest start of a match that ends
+      // there.
+      for (const std::ptrdiff_t end : forward.AllEnds(text, size)) {
+        record(backward.Next(text, end, -1, -1, /*anchored=*/true, /*longest=*/true), end);
+      }
+      continue;
+    }
     std::ptrdiff_t at = 0;
     while (at < size) {
       std::ptrdiff_t start = 0;
@@ -854,37 +912,42 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
         if (end == size) break;
         start = backward.Next(text, end, -1, -1, /*anchored=*/true, /*longest=*/true);
       }
-      while (verse + 1 < verses_.size() &&
-             verses_[verse + 1].begin <= static_cast<std::size_t>(start))
-        ++verse;
-      if (verse != last_verse) {
-        ++held[verse];
-        last_verse = verse;
-      }
-      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+      record(start, end);
       at = end + 1;
     }
   }
 
-  std::stable_sort(found.begin(), found.end(), [](const FoldedMatch& a, const FoldedMatch& b) {
-    return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
-  });
+  // One pattern finds its stretches in reading order already.
+  if (patterns.size() > 1) {
+    std::stable_sort(found.begin(), found.end(), [](const FoldedMatch& a, const FoldedMatch& b) {
+      return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
+    });
+  }
   std::vector<VerseMatch> matches;
-  // Where each folded letter of a found verse came from, by folding that
-  // verse again: cheaper than keeping it for every letter of the text.
+  // Where each folded letter of a found verse came from: kept, or found by
+  // folding that verse again.
   std::vector<ByteRange> sources;
+  std::string_view stored;
+  const auto source = [&](std::size_t verse_begin, std::size_t at) -> ByteRange {
+    if (!clusters_kept_) return sources[at - verse_begin];
+    const std::uint32_t begin = cluster_starts_[at];
+    return {begin, ClusterEnd(stored, begin)};
+  };
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
     const Verse& v = verses_[m.verse];
     if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
       matches.push_back({v.surah, v.verse, {}});
-      sources.clear();
-      FoldText(store_.arabic.At(v.surah, v.verse), [&sources](unsigned char, const Cluster& cl) {
-        sources.push_back({cl.begin, cl.end});
-      });
+      stored = store_.arabic.At(v.surah, v.verse);
+      if (!clusters_kept_) {
+        sources.clear();
+        FoldText(stored, [&sources](unsigned char, const Cluster& cl) {
+          sources.push_back({cl.begin, cl.end});
+        });
+      }
     }
     std::vector<ByteRange>& ranges = matches.back().ranges;
-    const ByteRange range{sources[m.first - v.begin].begin, sources[m.last - v.begin].end};
+    const ByteRange range{source(v.begin, m.first).begin, source(v.begin, m.last).end};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {

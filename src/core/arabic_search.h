@@ -44,12 +44,19 @@ struct StoredForm {
   bool operator==(const StoredForm&) const = default;
 };
 
+// How a search will be used: for many queries (it keeps what makes each
+// query quick) or for one (it keeps only what that one needs).
+enum class SearchUse { kManyQueries, kOneQuery };
+
 class ForgivingArabicSearch {
  public:
   // Folds verses 1..count of every surah of the Arabic table (not the
-  // heading in slot 0). The store must outlive the search.
+  // heading in slot 0). The store must outlive the search. For many
+  // queries it also keeps, for each folded letter, where it came from; for
+  // one, the verses found are folded again to learn it.
   explicit ForgivingArabicSearch(const VerseStore& store,
-                                 const VerseCounts& counts = CatalogueVerseCounts());
+                                 const VerseCounts& counts = CatalogueVerseCounts(),
+                                 SearchUse use = SearchUse::kManyQueries);
 
   // The verses that hold the query, in reading order. kAnyOrder: every
   // space-separated word somewhere in the verse; kPhrase: the words in
@@ -79,6 +86,11 @@ class ForgivingArabicSearch {
   };
   const VerseStore& store_;
   std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
+  // For each folded code, where the cluster it came from begins in its
+  // verse's stored text: kept for many queries, unless a verse is too long
+  // for 16 bits.
+  std::vector<std::uint16_t> cluster_starts_;
+  bool clusters_kept_;
   std::vector<Verse> verses_;
 };
 

@@ -43,7 +43,8 @@ std::vector<ByteRange> BytesOf(std::string_view text, std::vector<MarkRange> mar
 
 }  // namespace
 
-VerseQueryRunner::VerseQueryRunner(const VerseStore& store) : store_(store) {}
+VerseQueryRunner::VerseQueryRunner(const VerseStore& store, SearchUse use)
+    : store_(store), use_(use) {}
 VerseQueryRunner::~VerseQueryRunner() = default;
 
 QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
@@ -64,7 +65,9 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     }
   }
   if (HasArabicLetter(query.words)) {
-    if (!arabic_) arabic_ = std::make_unique<ForgivingArabicSearch>(store_);
+    if (!arabic_) {
+      arabic_ = std::make_unique<ForgivingArabicSearch>(store_, CatalogueVerseCounts(), use_);
+    }
     answer.kind = QueryAnswer::kArabicSearch;
     const std::vector<VerseMatch> matches = arabic_->Find(query.words, query.order);
     for (const VerseMatch& match : matches) {

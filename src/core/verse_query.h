@@ -43,8 +43,8 @@ struct QueryAnswer {
 class VerseQueryRunner {
  public:
   // The store must outlive the runner. The searches fold the text they
-  // need on their first use and keep it.
-  explicit VerseQueryRunner(const VerseStore& store);
+  // need on their first use and keep it, ready for `use`.
+  explicit VerseQueryRunner(const VerseStore& store, SearchUse use = SearchUse::kManyQueries);
   ~VerseQueryRunner();
 
   QueryAnswer Run(const VerseQuery& query) const;
@@ -53,6 +53,7 @@ class VerseQueryRunner {
   QueryAnswer RunExact(const VerseQuery& query) const;
 
   const VerseStore& store_;
+  SearchUse use_;
   mutable std::unique_ptr<ForgivingArabicSearch> arabic_;
   mutable std::unique_ptr<IndonesianSearch> indonesian_;
 };
