@@ -19,6 +19,7 @@ struct VerseMatch {
   int surah = 0;
   int verse = 0;
   std::vector<ByteRange> ranges;  // in order, not overlapping
+  bool operator==(const VerseMatch&) const = default;
 };
 
 // How the words of a query must stand in a verse.

@@ -301,6 +301,19 @@ TEST(ArabicSearchDataTest, RangesFallOnWholeCharactersOfTheStoredText) {
   }
 }
 
+// A search made for one query learns where its letters came from by
+// folding the verses it found again; one made for many keeps that for
+// every letter. Both must mark the same stretches.
+TEST(ArabicSearchDataTest, SearchesForOneQueryAndForManyMarkTheSameStretches) {
+  const ForgivingArabicSearch one(Store(), CatalogueVerseCounts(), SearchUse::kOneQuery);
+  for (const char* query : {"الله", "يا أيها الذين آمنوا", "إبراهيم", "أولئك", "يسألون", "ن",
+                            "رب الله", "الصلاة الزكاة"}) {
+    for (const WordOrder order : {WordOrder::kPhrase, WordOrder::kAnyOrder}) {
+      EXPECT_EQ(one.Find(query, order), Search().Find(query, order)) << query;
+    }
+  }
+}
+
 // The stored forms are whole words, each counted once per verse that holds
 // it, most verses first, and each finds its verses in the exact search.
 TEST(ArabicSearchDataTest, StoredFormsAreWholeWordsWithTheirVerseCounts) {
