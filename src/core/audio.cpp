@@ -1,7 +1,10 @@
 #include "core/audio.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/stat.h>
 
 #include "core/catalogue.h"
 #include "core/text.h"
@@ -41,6 +44,40 @@ std::optional<std::string> FindRecitation(int surah, int verse, std::string_view
     if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return path;
   }
   return std::nullopt;
+}
+
+VerseFlags PlayableVerses(std::string_view folder) {
+  VerseFlags playable = NoVerses();
+  DIR* dir = opendir(AudioFolder(folder).c_str());
+  if (dir == nullptr) return playable;
+  // The names there, by verse: bit i for kRecitationExtensions[i].
+  std::vector<unsigned char> named(playable.size(), 0);
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (const auto verse = ParseRecitationName(name)) {
+      for (std::size_t i = 0; i < std::size(kRecitationExtensions); ++i) {
+        if (name.ends_with(kRecitationExtensions[i])) {
+          named[static_cast<std::size_t>(GlobalNumber(*verse))] |= 1u << i;
+        }
+      }
+    }
+  }
+  for (int s = 1; s <= kSurahCount; ++s) {
+    for (int v = 1; v <= VerseCount(s); ++v) {
+      const auto number = static_cast<std::size_t>(GlobalNumber({s, v}));
+      for (std::size_t i = 0; i < std::size(kRecitationExtensions); ++i) {
+        if (((named[number] >> i) & 1u) == 0) continue;
+        // A broken link is passed over, as the reader passes over it.
+        struct stat status;
+        const std::string name = RecitationFileName({s, v}, kRecitationExtensions[i]);
+        if (fstatat(dirfd(dir), name.c_str(), &status, 0) != 0) continue;
+        playable[number] = S_ISREG(status.st_mode) && status.st_size > 0;
+        break;
+      }
+    }
+  }
+  closedir(dir);
+  return playable;
 }
 
 bool EnsureAudioFolder(std::string_view folder) {

@@ -37,6 +37,12 @@ inline constexpr std::string_view kRecitationExtensions[] = {".wav", ".mp3"};
 // as AudioPath gives it, prefixed with `folder` + "/" when one was given.
 std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder = {});
 
+// The verses whose recitation the reader would play and find not empty:
+// the file FindRecitation chooses under `folder` is, after links, a
+// regular file of at least one byte. The folder is read once, rather than
+// looked in for each name.
+VerseFlags PlayableVerses(std::string_view folder = {});
+
 // Makes the suara folder under `folder` (empty: the current one) when there
 // is none. True when a folder of that name is there afterwards; a plain file
 // of that name stays and gives false.

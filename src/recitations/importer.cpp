@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "core/audio.h"
@@ -27,7 +28,8 @@ namespace {
 
 constexpr std::size_t kBufferSize = 128 * 1024;
 // Written files wait for one sync of the file system, then are renamed into
-// place together: one sync per file would cost more than the writing.
+// place together: one sync per file would cost more than the writing. A
+// full batch is synced beside the writing of the next one.
 constexpr std::size_t kBatchFiles = 2048;
 constexpr std::int64_t kBatchBytes = 128 * 1024 * 1024;
 
@@ -142,6 +144,7 @@ class Importer {
     report_.present = core::NoVerses();
   }
   ~Importer() {
+    FinishSync();
     DropPending();
     if (suara_fd_ >= 0) close(suara_fd_);
   }
@@ -180,6 +183,12 @@ class Importer {
   WriteOutcome LinkInto(const Planned& item, const std::string& source, bool* tried);
   WriteOutcome CopyInto(const Planned& item, const ReadFn& read);
   bool SameBytes(const std::string& a, const std::string& b);
+  // Hands the full batch to a sync beside the writing, after renaming the
+  // batch before it into place.
+  void SyncBatch();
+  // Waits for the batch being synced and renames it into place.
+  void FinishSync();
+  // Syncs and renames into place everything written.
   void CommitBatch();
   void DropPending();
   void Progress(bool force = false);
@@ -200,8 +209,13 @@ class Importer {
     std::string temporary, shown;
     Planned item;
   };
+  void Rename(const std::vector<Pending>& batch, int sync_error);
   std::vector<Pending> pending_;
   std::int64_t pending_bytes_ = 0;
+  // The batch being synced, and the sync's error once it has ended.
+  std::vector<Pending> syncing_;
+  std::thread sync_;
+  int sync_error_ = 0;
   int temporary_count_ = 0;
   ImportProgress progress_;
   gint64 last_progress_ = 0;
@@ -278,14 +292,7 @@ ImportReport Importer::Run() {
   }
   Progress(true);
 
-  for (int s = 1; s <= core::kSurahCount; ++s) {
-    for (int v = 1; v <= core::VerseCount(s); ++v) {
-      const auto path = core::FindRecitation(s, v, options_.folder);
-      GStatBuf file;
-      report_.present[core::GlobalNumber({s, v})] =
-          path && g_stat(path->c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_size > 0;
-    }
-  }
+  report_.present = core::PlayableVerses(options_.folder);
   return report_;
 }
 
@@ -555,28 +562,38 @@ void Importer::ImportFromFolder() {
 }
 
 void Importer::ImportFromArchive() {
+  // What is in place already is known without reading the archive again:
+  // only the entries still to be written are read, and the reading stops
+  // after the last of them.
+  std::vector<std::size_t> to_write;  // places in plan_
+  for (std::size_t i = 0; i < plan_.size(); ++i) {
+    if (!Going()) return;
+    if (NeedsWriting(plan_[i])) {
+      to_write.push_back(i);
+      continue;
+    }
+    ++progress_.files_done;
+    progress_.bytes_done += std::max<std::int64_t>(listing_.entries[plan_[i].ordinal].size, 0);
+    Progress();
+  }
+  if (to_write.empty()) return;
   std::string error;
   ArchivePtr a = OpenArchive(options_.source, &error);
   std::size_t next = 0;
   if (a) {
     archive_entry* header = nullptr;
     // Folders are not in the listing, so they are not counted here either.
-    for (std::size_t ordinal = 0; next < plan_.size();) {
+    for (std::size_t ordinal = 0; next < to_write.size();) {
       if (!Going()) return;
       const int r = archive_read_next_header(a.get(), &header);
       if (r == ARCHIVE_EOF || r < ARCHIVE_WARN) break;
       if (ArchiveEntryType(header) == EntryType::kFolder) continue;
-      if (ordinal++ != plan_[next].ordinal) continue;
-      Planned& item = plan_[next++];
+      Planned& item = plan_[to_write[next]];
+      if (ordinal++ != item.ordinal) continue;
+      ++next;
       const ListedEntry& entry = listing_.entries[item.ordinal];
       if (NormalisePath(ArchiveEntryPath(header)) != entry.path) {
         Fail(entry.shown, kUnreadable);
-        continue;
-      }
-      if (!NeedsWriting(item)) {
-        ++progress_.files_done;
-        progress_.bytes_done += std::max<std::int64_t>(entry.size, 0);
-        Progress();
         continue;
       }
       const ReadFn read_entry = [&a](char* buffer, std::size_t size, std::string* why) -> long {
@@ -591,8 +608,9 @@ void Importer::ImportFromArchive() {
     }
   }
   if (report_.outcome != ImportReport::kDone || Stopping()) return;
-  for (; next < plan_.size(); ++next)
-    Fail(listing_.entries[plan_[next].ordinal].shown, kUnreadable);
+  for (; next < to_write.size(); ++next) {
+    Fail(listing_.entries[plan_[to_write[next]].ordinal].shown, kUnreadable);
+  }
 }
 
 std::string Importer::TemporaryName() {
@@ -744,7 +762,7 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
   }
   pending_.push_back({temporary, entry.shown, item});
   pending_bytes_ += written;
-  if (pending_.size() >= kBatchFiles || pending_bytes_ >= kBatchBytes) CommitBatch();
+  if (pending_.size() >= kBatchFiles || pending_bytes_ >= kBatchBytes) SyncBatch();
   return WriteOutcome::kWritten;
 }
 
@@ -777,15 +795,38 @@ bool Importer::SameBytes(const std::string& a, const std::string& b) {
   return same;
 }
 
+void Importer::SyncBatch() {
+  FinishSync();
+  syncing_ = std::move(pending_);
+  pending_.clear();
+  pending_bytes_ = 0;
+  sync_ = std::thread([this] { sync_error_ = syncfs(suara_fd_) == 0 ? 0 : errno; });
+}
+
+void Importer::FinishSync() {
+  if (!sync_.joinable()) return;
+  sync_.join();
+  Rename(syncing_, sync_error_);
+  syncing_.clear();
+}
+
 void Importer::CommitBatch() {
+  FinishSync();
   if (pending_.empty()) return;
-  if (syncfs(suara_fd_) != 0) {
-    const int error = errno;
-    for (const Pending& p : pending_) WriteFailed(p.shown, error);
-    DropPending();
-    return;
-  }
-  for (const Pending& p : pending_) {
+  Rename(pending_, syncfs(suara_fd_) == 0 ? 0 : errno);
+  pending_.clear();
+  pending_bytes_ = 0;
+}
+
+// Renames a synced batch into place; after a failed sync its files are
+// removed instead, each named with the reason.
+void Importer::Rename(const std::vector<Pending>& batch, int sync_error) {
+  for (const Pending& p : batch) {
+    if (sync_error != 0) {
+      unlinkat(suara_fd_, p.temporary.c_str(), 0);
+      WriteFailed(p.shown, sync_error);
+      continue;
+    }
     const std::string final_name = core::RecitationFileName(p.item.verse, p.item.extension);
     if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, final_name.c_str()) == 0) {
       ++report_.imported;
@@ -796,8 +837,6 @@ void Importer::CommitBatch() {
       WriteFailed(p.shown, error);
     }
   }
-  pending_.clear();
-  pending_bytes_ = 0;
 }
 
 void Importer::DropPending() {

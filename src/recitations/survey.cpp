@@ -7,23 +7,14 @@
 #include <algorithm>
 
 #include "core/audio.h"
-#include "core/catalogue.h"
 #include "recitations/importer.h"
 
 namespace recitations {
 
 Survey SurveyFolder(const std::string& folder) {
   Survey survey;
-  survey.present = core::NoVerses();
+  survey.present = core::PlayableVerses(folder);
   const std::string suara = core::AudioFolder(folder);
-  for (int s = 1; s <= core::kSurahCount; ++s) {
-    for (int v = 1; v <= core::VerseCount(s); ++v) {
-      const auto path = core::FindRecitation(s, v, folder);
-      GStatBuf status;
-      survey.present[core::GlobalNumber({s, v})] = path && g_stat(path->c_str(), &status) == 0 &&
-                                                   S_ISREG(status.st_mode) && status.st_size > 0;
-    }
-  }
   GDir* dir = g_dir_open(suara.c_str(), 0, nullptr);
   if (dir == nullptr) return survey;
   survey.folder_found = true;
