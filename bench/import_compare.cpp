@@ -11,7 +11,8 @@
 //    tar, tar.gz, tar.bz2, tar.xz and 7z, and for a zip of 200,000 entries
 //    that is refused (under 20 MB; xz and 7z: the decoder's dictionary
 //    plus under 20 MB), beside bsdtar's on the same archive.
-// Each timing of the large zip is the median of three runs. The sets live in
+// Each timing of the large zip is the median of three runs, the imports and
+// their baselines run by turns, which goes first changing each round. The sets live in
 // a temporary folder under $TMPDIR (or /tmp) and are removed at the end.
 #include <archive.h>
 #include <archive_entry.h>
@@ -101,6 +102,18 @@ std::string Name(int s, int v) {
   return name;
 }
 
+// The median of runs (a failed run fails it), with the highest peak.
+Measure MedianOf(std::vector<Measure> runs) {
+  std::sort(runs.begin(), runs.end(),
+            [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
+  Measure median = runs[runs.size() / 2];
+  for (const Measure& m : runs) median.peak_kib = std::max(median.peak_kib, m.peak_kib);
+  if (std::any_of(runs.begin(), runs.end(), [](const Measure& m) { return m.seconds < 0; })) {
+    median.seconds = -1;
+  }
+  return median;
+}
+
 // Median of three runs of `make_run(i)`, cleaning with `clean(i)` after each.
 template <typename F, typename C>
 Measure Median(F make_run, C clean) {
@@ -109,14 +122,7 @@ Measure Median(F make_run, C clean) {
     runs.push_back(make_run(i));
     clean(i);
   }
-  std::sort(runs.begin(), runs.end(),
-            [](const Measure& a, const Measure& b) { return a.seconds < b.seconds; });
-  Measure median = runs[1];
-  for (const Measure& m : runs) median.peak_kib = std::max(median.peak_kib, m.peak_kib);
-  if (std::any_of(runs.begin(), runs.end(), [](const Measure& m) { return m.seconds < 0; })) {
-    median.seconds = -1;
-  }
-  return median;
+  return MedianOf(std::move(runs));
 }
 
 // Runs the programs one after the other as one step: their times add up.
@@ -254,38 +260,57 @@ int main(int argc, char** argv) {
         return Run({"/bin/cp", "-al", folder, out("cp", i)});
       },
       clean("cp"));
-  const Measure bare = Median(
-      [&](int i) {
-        return Run({command, "impor", zip, "--tanpa-md5", "--folder", prepared("bare", i)});
-      },
-      clean("bare"));
+  // The imports of the zip and their baselines by turns, so that a machine
+  // that grows slower or faster during the run weighs on both alike.
+  std::vector<Measure> bare_runs, checked_runs, extract_runs, extract_checked_runs;
   std::vector<double> seconds_again;
-  const Measure checked = Median(
-      [&](int i) {
-        const Measure first = Run({command, "impor", zip, "--folder", prepared("checked", i)});
-        seconds_again.push_back(
-            Run({command, "impor", zip, "--folder", out("checked", i)}).seconds);
-        return first;
-      },
-      clean("checked"));
+  for (int i = 0; i < 3; ++i) {
+    const auto import_bare = [&] {
+      bare_runs.push_back(
+          Run({command, "impor", zip, "--tanpa-md5", "--folder", prepared("bare", i)}));
+      clean("bare")(i);
+    };
+    const auto extract_bare = [&] {
+      if (!have_bsdtar) return;
+      extract_runs.push_back(
+          Sequence({{{bsdtar, "-xf", zip, "-C", prepared("tar", i)}, ""}, {{"/bin/sync"}, ""}}));
+      clean("tar")(i);
+    };
+    const auto import_checked = [&] {
+      checked_runs.push_back(Run({command, "impor", zip, "--folder", prepared("checked", i)}));
+      seconds_again.push_back(Run({command, "impor", zip, "--folder", out("checked", i)}).seconds);
+      clean("checked")(i);
+    };
+    const auto extract_checked = [&] {
+      if (!have_bsdtar) return;
+      extract_checked_runs.push_back(
+          Sequence({{{bsdtar, "-xf", zip, "-C", prepared("tarsum", i)}, ""},
+                    {{"/usr/bin/md5sum", "--quiet", "-c", "Qari.md5"}, out("tarsum", i) + "/Qari"},
+                    {{"/bin/sync"}, ""}}));
+      clean("tarsum")(i);
+    };
+    // Whichever runs second finds the archive freshly read by the first:
+    // the order changes from one round to the next.
+    if (i % 2 == 0) {
+      import_bare();
+      extract_bare();
+      import_checked();
+      extract_checked();
+    } else {
+      extract_bare();
+      import_bare();
+      extract_checked();
+      import_checked();
+    }
+  }
+  const Measure bare = MedianOf(bare_runs);
+  const Measure checked = MedianOf(checked_runs);
   std::sort(seconds_again.begin(), seconds_again.end());
   const double again = seconds_again[1];
-  Measure extract, extract_checked;
+  Measure extract, extract_checked_set;
   if (have_bsdtar) {
-    extract = Median(
-        [&](int i) {
-          return Sequence(
-              {{{bsdtar, "-xf", zip, "-C", prepared("tar", i)}, ""}, {{"/bin/sync"}, ""}});
-        },
-        clean("tar"));
-    extract_checked = Median(
-        [&](int i) {
-          return Sequence(
-              {{{bsdtar, "-xf", zip, "-C", prepared("tarsum", i)}, ""},
-               {{"/usr/bin/md5sum", "--quiet", "-c", "Qari.md5"}, out("tarsum", i) + "/Qari"},
-               {{"/bin/sync"}, ""}});
-        },
-        clean("tarsum"));
+    extract = MedianOf(extract_runs);
+    extract_checked_set = MedianOf(extract_checked_runs);
   }
   RemoveTree(folder);
   RemoveTree(zip);
@@ -354,7 +379,7 @@ int main(int argc, char** argv) {
   if (have_bsdtar) {
     line("zip of 6,236 x 64 KB, --tanpa-md5", bare, extract, "bsdtar -xf + sync", 1.0,
          "target at most 1");
-    line("zip of 6,236 x 64 KB, md5 list checked", checked, extract_checked,
+    line("zip of 6,236 x 64 KB, md5 list checked", checked, extract_checked_set,
          "bsdtar -xf + md5sum -c + sync", 1.0, "target at most 1");
   } else {
     std::printf("bsdtar not installed (libarchive-tools): no baseline for the zip\n");

@@ -14,9 +14,7 @@ namespace recitations {
 
 namespace {
 
-// Listing reads little more than each entry's header, and a zip's headers
-// lie apart: a small block reads less of what lies between them.
-constexpr std::size_t kListingBlock = 16 * 1024;
+constexpr std::size_t kArchiveBlock = 128 * 1024;
 constexpr int kDeepestFolder = 16;
 
 bool Stopping(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
@@ -142,11 +140,11 @@ std::string ArchiveError(archive* a) {
   return text != nullptr ? text : "";
 }
 
-ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t block) {
+ArchivePtr OpenArchive(const std::string& path, std::string* error) {
   ArchivePtr a(archive_read_new());
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), block) != ARCHIVE_OK) {
+  if (archive_read_open_filename(a.get(), path.c_str(), kArchiveBlock) != ARCHIVE_OK) {
     *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
     return nullptr;
   }
@@ -182,7 +180,7 @@ std::string ArchiveEntryPath(archive_entry* entry) {
 
 bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
                  SourceListing* listing, std::string* error) {
-  ArchivePtr a = OpenArchive(path, error, kListingBlock);
+  ArchivePtr a = OpenArchive(path, error);
   if (!a) return false;
   archive_entry* entry = nullptr;
   bool first = true;
