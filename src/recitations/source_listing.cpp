@@ -14,7 +14,9 @@ namespace recitations {
 
 namespace {
 
-constexpr std::size_t kArchiveBlock = 128 * 1024;
+// Listing reads little more than each entry's header, and a zip's headers
+// lie apart: a small block reads less of what lies between them.
+constexpr std::size_t kListingBlock = 16 * 1024;
 constexpr int kDeepestFolder = 16;
 
 bool Stopping(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
@@ -140,11 +142,11 @@ std::string ArchiveError(archive* a) {
   return text != nullptr ? text : "";
 }
 
-ArchivePtr OpenArchive(const std::string& path, std::string* error) {
+ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t block) {
   ArchivePtr a(archive_read_new());
   archive_read_support_filter_all(a.get());
   archive_read_support_format_all(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), kArchiveBlock) != ARCHIVE_OK) {
+  if (archive_read_open_filename(a.get(), path.c_str(), block) != ARCHIVE_OK) {
     *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
     return nullptr;
   }
@@ -180,7 +182,7 @@ std::string ArchiveEntryPath(archive_entry* entry) {
 
 bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
                  SourceListing* listing, std::string* error) {
-  ArchivePtr a = OpenArchive(path, error);
+  ArchivePtr a = OpenArchive(path, error, kListingBlock);
   if (!a) return false;
   archive_entry* entry = nullptr;
   bool first = true;

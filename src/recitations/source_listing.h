@@ -56,7 +56,11 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
-ArchivePtr OpenArchive(const std::string& path, std::string* error);
+// Opens an archive for reading, `block` bytes read at a time (large for
+// reading the entries' contents).
+inline constexpr std::size_t kArchiveBlock = 128 * 1024;
+ArchivePtr OpenArchive(const std::string& path, std::string* error,
+                       std::size_t block = kArchiveBlock);
 // The entry's name: its UTF-8 form where the archive gives one (whatever
 // the locale), else its bytes as stored.
 std::string ArchiveEntryPath(archive_entry* entry);
