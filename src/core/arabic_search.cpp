@@ -219,7 +219,6 @@ class CodeList {
       more_.push_back(static_cast<char>(code));
     }
   }
-  bool Empty() const { return count_ == 0 && more_.empty(); }
   template <typename Visit>
   void ForEach(Visit&& visit) const {
     for (std::size_t i = 0; i < count_; ++i) visit(fixed_[i]);
@@ -928,10 +927,12 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
   // folding that verse again.
   std::vector<ByteRange> sources;
   std::string_view stored;
-  const auto source = [&](std::size_t verse_begin, std::size_t at) -> ByteRange {
-    if (!clusters_kept_) return sources[at - verse_begin];
-    const std::uint32_t begin = cluster_starts_[at];
-    return {begin, ClusterEnd(stored, begin)};
+  std::size_t verse_begin = 0;  // of the found verse in folded_
+  const auto begin_of = [&](std::size_t at) -> std::size_t {
+    return clusters_kept_ ? cluster_starts_[at] : sources[at - verse_begin].begin;
+  };
+  const auto end_of = [&](std::size_t at) -> std::size_t {
+    return clusters_kept_ ? ClusterEnd(stored, cluster_starts_[at]) : sources[at - verse_begin].end;
   };
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
@@ -939,6 +940,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
     if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
       matches.push_back({v.surah, v.verse, {}});
       stored = store_.arabic.At(v.surah, v.verse);
+      verse_begin = v.begin;
       if (!clusters_kept_) {
         sources.clear();
         FoldText(stored, [&sources](unsigned char, const Cluster& cl) {
@@ -947,7 +949,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
       }
     }
     std::vector<ByteRange>& ranges = matches.back().ranges;
-    const ByteRange range{source(v.begin, m.first).begin, source(v.begin, m.last).end};
+    const ByteRange range{begin_of(m.first), end_of(m.last)};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {

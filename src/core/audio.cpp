@@ -1,7 +1,6 @@
 #include "core/audio.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sys/stat.h>
