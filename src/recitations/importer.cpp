@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "core/audio.h"
@@ -29,9 +31,11 @@ namespace {
 constexpr std::size_t kBufferSize = 128 * 1024;
 // Written files wait for one sync of the file system, then are renamed into
 // place together: one sync per file would cost more than the writing. A
-// full batch is synced beside the writing of the next one.
-constexpr std::size_t kBatchFiles = 2048;
-constexpr std::int64_t kBatchBytes = 128 * 1024 * 1024;
+// helper thread syncs and renames a batch while the next one is written;
+// a batch goes to it once it holds this much and the helper is free. Small
+// batches keep the last sync, which nothing overlaps, short.
+constexpr std::size_t kBatchFiles = 256;
+constexpr std::int64_t kBatchBytes = 16 * 1024 * 1024;
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 // A write that fails so will fail for every file after it as well.
@@ -183,16 +187,31 @@ class Importer {
   WriteOutcome LinkInto(const Planned& item, const std::string& source, bool* tried);
   WriteOutcome CopyInto(const Planned& item, const ReadFn& read);
   bool SameBytes(const std::string& a, const std::string& b);
-  // Hands the full batch to a sync beside the writing, after renaming the
-  // batch before it into place.
-  void SyncBatch();
-  // Waits for the batch being synced and renames it into place.
+  struct Pending {
+    std::string temporary, final_name, shown;
+    Planned item;
+  };
+  struct Syncing {
+    std::vector<Pending> batch;
+    std::vector<int> errors;  // for each file: 0 once in place, else why not
+  };
+  // Adds a written file to the batch; hands the batch to the helper once
+  // it is large enough and the helper is free.
+  void QueueForSync(Pending pending, std::int64_t bytes);
+  void StartSync();
+  static void SyncAndRename(int folder_fd, Syncing* syncing);
+  // Waits for the helper and counts the batch it synced.
   void FinishSync();
   // Syncs and renames into place everything written.
   void CommitBatch();
   void DropPending();
   void Progress(bool force = false);
-  void RemoveStaleTemporaries();
+  // Reads what suara/ holds before anything is written, and removes what
+  // an import that was killed left under temporary names.
+  void ReadAudioFolder();
+  // What lies under `name`: only names present before the import are
+  // looked at.
+  Found Look(const std::string& name) const;
   std::string TemporaryName();
 
   const ImportOptions& options_;
@@ -205,18 +224,16 @@ class Importer {
   std::map<std::string, std::string> digests_;  // path in the source -> md5
   std::vector<Planned> plan_;
 
-  struct Pending {
-    std::string temporary, shown;
-    Planned item;
-  };
-  void Rename(const std::vector<Pending>& batch, int sync_error);
   std::vector<Pending> pending_;
   std::int64_t pending_bytes_ = 0;
-  // The batch being synced, and the sync's error once it has ended.
-  std::vector<Pending> syncing_;
+  // The batch the helper thread syncs and renames; synced_ once it is done.
+  Syncing syncing_;
   std::thread sync_;
-  int sync_error_ = 0;
+  std::atomic<bool> synced_{false};
   int temporary_count_ = 0;
+  const std::string pid_ = core::Decimal(getpid());
+  std::unordered_set<std::string> present_names_;
+  bool names_known_ = false;  // present_names_ was read
   ImportProgress progress_;
   gint64 last_progress_ = 0;
   std::vector<char> buffer_ = std::vector<char>(kBufferSize);
@@ -272,7 +289,7 @@ ImportReport Importer::Run() {
   if (flock(suara_fd_, LOCK_EX | LOCK_NB) != 0) {
     return Refuse(suara_ + ": impor lain sedang berjalan ke folder ini; tunggu sampai selesai");
   }
-  RemoveStaleTemporaries();
+  ReadAudioFolder();
 
   progress_.files_total = static_cast<std::int64_t>(plan_.size());
   progress_.bytes_total = 0;
@@ -447,8 +464,8 @@ bool Importer::NeedsWriting(Planned& item) {
   const std::string name = core::RecitationFileName(item.verse, item.extension);
   const std::string other_name =
       core::RecitationFileName(item.verse, OtherExtension(item.extension));
-  const Found here = Inspect(suara_fd_, name);
-  const Found other = Inspect(suara_fd_, other_name);
+  const Found here = Look(name);
+  const Found other = Look(other_name);
   const ListedEntry& entry = listing_.entries[item.ordinal];
   // The reader looks for the .wav first: whatever is there decides.
   const bool wav = item.extension == ".wav";
@@ -474,6 +491,11 @@ bool Importer::NeedsWriting(Planned& item) {
     return false;
   }
   return true;
+}
+
+Found Importer::Look(const std::string& name) const {
+  if (names_known_ && present_names_.count(name) == 0) return {};
+  return Inspect(suara_fd_, name);
 }
 
 void Importer::RemoveOther(const Planned& item) {
@@ -614,8 +636,7 @@ void Importer::ImportFromArchive() {
 }
 
 std::string Importer::TemporaryName() {
-  return std::string(kTemporaryPrefix) + core::Decimal(getpid()) + "-" +
-         core::Decimal(++temporary_count_) + ".part";
+  return std::string(kTemporaryPrefix) + pid_ + "-" + core::Decimal(++temporary_count_) + ".part";
 }
 
 // One recitation into suara/: linked from a folder where that works, else
@@ -760,9 +781,7 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     RemoveOther(item);
     return WriteOutcome::kAlreadyThere;
   }
-  pending_.push_back({temporary, entry.shown, item});
-  pending_bytes_ += written;
-  if (pending_.size() >= kBatchFiles || pending_bytes_ >= kBatchBytes) SyncBatch();
+  QueueForSync({temporary, final_name, entry.shown, item}, written);
   return WriteOutcome::kWritten;
 }
 
@@ -795,48 +814,62 @@ bool Importer::SameBytes(const std::string& a, const std::string& b) {
   return same;
 }
 
-void Importer::SyncBatch() {
+void Importer::QueueForSync(Pending pending, std::int64_t bytes) {
+  pending_.push_back(std::move(pending));
+  pending_bytes_ += bytes;
+  if (pending_.size() < kBatchFiles && pending_bytes_ < kBatchBytes) return;
+  // While the helper is busy the batch only grows: writing never waits.
+  if (sync_.joinable() && !synced_.load(std::memory_order_acquire)) return;
   FinishSync();
-  syncing_ = std::move(pending_);
+  StartSync();
+}
+
+void Importer::StartSync() {
+  syncing_.batch = std::move(pending_);
   pending_.clear();
   pending_bytes_ = 0;
-  sync_ = std::thread([this] { sync_error_ = syncfs(suara_fd_) == 0 ? 0 : errno; });
+  synced_.store(false, std::memory_order_relaxed);
+  sync_ = std::thread([this] {
+    SyncAndRename(suara_fd_, &syncing_);
+    synced_.store(true, std::memory_order_release);
+  });
+}
+
+// On the helper thread: touches only the batch it was given and suara/.
+void Importer::SyncAndRename(int folder_fd, Syncing* syncing) {
+  const int sync_error = syncfs(folder_fd) == 0 ? 0 : errno;
+  syncing->errors.assign(syncing->batch.size(), sync_error);
+  for (std::size_t i = 0; i < syncing->batch.size(); ++i) {
+    const Pending& p = syncing->batch[i];
+    if (sync_error == 0 &&
+        renameat(folder_fd, p.temporary.c_str(), folder_fd, p.final_name.c_str()) == 0) {
+      continue;
+    }
+    if (sync_error == 0) syncing->errors[i] = errno;
+    unlinkat(folder_fd, p.temporary.c_str(), 0);
+  }
 }
 
 void Importer::FinishSync() {
   if (!sync_.joinable()) return;
   sync_.join();
-  Rename(syncing_, sync_error_);
-  syncing_.clear();
+  for (std::size_t i = 0; i < syncing_.batch.size(); ++i) {
+    const Pending& p = syncing_.batch[i];
+    if (syncing_.errors[i] != 0) {
+      WriteFailed(p.shown, syncing_.errors[i]);
+      continue;
+    }
+    ++report_.imported;
+    RemoveOther(p.item);
+  }
+  syncing_ = {};
 }
 
 void Importer::CommitBatch() {
   FinishSync();
   if (pending_.empty()) return;
-  Rename(pending_, syncfs(suara_fd_) == 0 ? 0 : errno);
-  pending_.clear();
-  pending_bytes_ = 0;
-}
-
-// Renames a synced batch into place; after a failed sync its files are
-// removed instead, each named with the reason.
-void Importer::Rename(const std::vector<Pending>& batch, int sync_error) {
-  for (const Pending& p : batch) {
-    if (sync_error != 0) {
-      unlinkat(suara_fd_, p.temporary.c_str(), 0);
-      WriteFailed(p.shown, sync_error);
-      continue;
-    }
-    const std::string final_name = core::RecitationFileName(p.item.verse, p.item.extension);
-    if (renameat(suara_fd_, p.temporary.c_str(), suara_fd_, final_name.c_str()) == 0) {
-      ++report_.imported;
-      RemoveOther(p.item);
-    } else {
-      const int error = errno;
-      unlinkat(suara_fd_, p.temporary.c_str(), 0);
-      WriteFailed(p.shown, error);
-    }
-  }
+  StartSync();
+  FinishSync();
 }
 
 void Importer::DropPending() {
@@ -852,14 +885,17 @@ void Importer::Progress(bool force) {
   listener_.OnProgress(progress_);
 }
 
-void Importer::RemoveStaleTemporaries() {
+void Importer::ReadAudioFolder() {
   GDir* dir = g_dir_open(suara_.c_str(), 0, nullptr);
   if (dir == nullptr) return;
+  names_known_ = true;
   std::vector<std::string> stale;
   while (const gchar* name = g_dir_read_name(dir)) {
     if (g_str_has_prefix(name, std::string(kTemporaryPrefix).c_str()) &&
         g_str_has_suffix(name, ".part")) {
       stale.emplace_back(name);
+    } else {
+      present_names_.insert(name);
     }
   }
   g_dir_close(dir);

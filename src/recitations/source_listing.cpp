@@ -1,12 +1,15 @@
 #include "recitations/source_listing.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/shown_text.h"
 
@@ -142,11 +145,100 @@ std::string ArchiveError(archive* a) {
   return text != nullptr ? text : "";
 }
 
+namespace {
+
+// The archive file as libarchive reads it. Reads are positioned, so the many
+// seeks of the zip reader (one to each entry's header) cost no system call.
+struct ArchiveFile {
+  int fd = -1;
+  std::int64_t position = 0;
+  std::int64_t size = 0;
+  std::vector<char> block;
+};
+
+la_ssize_t ReadBlock(archive* a, void* data, const void** out) {
+  auto* file = static_cast<ArchiveFile*>(data);
+  ssize_t n;
+  do {
+    n = pread(file->fd, file->block.data(), file->block.size(), file->position);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    archive_set_error(a, errno, "%s", g_strerror(errno));
+    return ARCHIVE_FATAL;
+  }
+  file->position += n;
+  *out = file->block.data();
+  return n;
+}
+
+la_int64_t SkipBytes(archive*, void* data, la_int64_t request) {
+  auto* file = static_cast<ArchiveFile*>(data);
+  // Never past the end: what is left to skip is read, and found missing.
+  const la_int64_t step =
+      std::max<la_int64_t>(0, std::min<la_int64_t>(request, file->size - file->position));
+  file->position += step;
+  return step;
+}
+
+la_int64_t SeekTo(archive* a, void* data, la_int64_t offset, int whence) {
+  auto* file = static_cast<ArchiveFile*>(data);
+  const std::int64_t base = whence == SEEK_SET   ? 0
+                            : whence == SEEK_CUR ? file->position
+                                                 : file->size;
+  if (offset < -base) {
+    archive_set_error(a, EINVAL, "%s", g_strerror(EINVAL));
+    return ARCHIVE_FATAL;
+  }
+  file->position = base + offset;
+  return file->position;
+}
+
+int CloseFile(archive*, void* data) {
+  auto* file = static_cast<ArchiveFile*>(data);
+  close(file->fd);
+  delete file;
+  return ARCHIVE_OK;
+}
+
+}  // namespace
+
 ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t block) {
+  // Not blocking on open: a FIFO put in the file's place is refused, not
+  // waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat status;
+  if (fd < 0 || fstat(fd, &status) != 0) {
+    *error = core::ShownText(path) + ": " + g_strerror(errno);
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
+    *error = core::ShownText(path) + ": bukan berkas biasa";
+    return nullptr;
+  }
   ArchivePtr a(archive_read_new());
   archive_read_support_filter_all(a.get());
-  archive_read_support_format_all(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), block) != ARCHIVE_OK) {
+  // Every format sets of files come in, but not mtree: it is a text that
+  // names files elsewhere on this machine, and would read any text file as
+  // an archive.
+  for (auto support : {archive_read_support_format_7zip, archive_read_support_format_ar,
+                       archive_read_support_format_cab, archive_read_support_format_cpio,
+                       archive_read_support_format_empty, archive_read_support_format_iso9660,
+                       archive_read_support_format_lha, archive_read_support_format_rar,
+                       archive_read_support_format_rar5, archive_read_support_format_tar,
+                       archive_read_support_format_xar, archive_read_support_format_zip}) {
+    support(a.get());
+  }
+  auto* file =
+      new ArchiveFile{fd, 0, static_cast<std::int64_t>(status.st_size), std::vector<char>(block)};
+  // From here the file is libarchive's to close, whatever happens.
+  archive_read_set_callback_data(a.get(), file);
+  archive_read_set_read_callback(a.get(), ReadBlock);
+  archive_read_set_skip_callback(a.get(), SkipBytes);
+  archive_read_set_seek_callback(a.get(), SeekTo);
+  archive_read_set_close_callback(a.get(), CloseFile);
+  if (archive_read_open1(a.get()) != ARCHIVE_OK) {
     *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
     return nullptr;
   }

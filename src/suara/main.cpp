@@ -250,6 +250,11 @@ int RunImport(const Command& command) {
   options.ignore_digests = command.ignore_digests;
   options.layout = layout;
   options.stop = &g_stop;
+  // libarchive turns each zip entry's time into local time, and with TZ
+  // unset glibc looks at /etc/localtime again for every one of them. Naming
+  // that same file once lets glibc keep what it read. The import uses no
+  // entry's time, and nothing is started from here.
+  if (g_getenv("TZ") == nullptr) g_setenv("TZ", ":/etc/localtime", TRUE);
   ImportOutput output(isatty(STDOUT_FILENO) != 0);
   const recitations::ImportReport report = recitations::Import(options, output);
   output.EndLine();

@@ -870,11 +870,15 @@ std::string ZipEndRecords(std::uint64_t entries) {
 TEST_F(ImportTest, SourcesThatAreNoSetAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0644), 0);
   sets::WriteFile(dir_ / "empty.zip", "");
+  // A text naming a recitation, as an mtree listing would.
+  sets::WriteFile(dir_ / "notes.zip",
+                  "#mtree\n001001.mp3 type=file size=4 contents=/etc/hostname\n");
   sets::WriteFile(dir_ / "huge.zip", ZipEndRecords(200000));
   const std::pair<std::string, const char*> cases[] = {
       {dir_ / "pipe", "pipe: bukan folder atau berkas biasa (FIFO atau pipa)"},
       {"/dev/zero", "/dev/zero: bukan folder atau berkas biasa (perangkat)"},
       {dir_ / "empty.zip", "empty.zip: bukan arsip (berkas kosong)"},
+      {dir_ / "notes.zip", "notes.zip: bukan arsip ("},
       {dir_ / "huge.zip", "huge.zip: 200000 entri, lebih dari 100000; bukan satu set rekaman"},
   };
   for (const auto& [source, said] : cases) {
