@@ -141,6 +141,35 @@ enum class WriteOutcome {
 // `error` set.
 using ReadFn = std::function<long(char* buffer, std::size_t size, std::string* error)>;
 
+// A thread that works on one batch of written files at a time, beside the
+// writing of the next.
+class BatchHelper {
+ public:
+  ~BatchHelper() { Join(); }
+  bool Busy() const { return thread_.joinable(); }
+  void Start(std::function<void()> work) {
+    done_.store(false, std::memory_order_relaxed);
+    thread_ = std::thread([this, work = std::move(work)] {
+      work();
+      done_.store(true, std::memory_order_release);
+    });
+  }
+  // Whether a batch was finished and is now back in the caller's hands;
+  // with `wait`, waits for the one under way.
+  bool Finished(bool wait) {
+    if (!thread_.joinable() || (!wait && !done_.load(std::memory_order_acquire))) return false;
+    thread_.join();
+    return true;
+  }
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+};
+
 class Importer {
  public:
   Importer(const ImportOptions& options, ImportListener& listener)
@@ -148,8 +177,9 @@ class Importer {
     report_.present = core::NoVerses();
   }
   ~Importer() {
-    FinishSync();
-    DropPending();
+    digest_helper_.Join();
+    sync_helper_.Join();
+    DropUnplaced();
     if (suara_fd_ >= 0) close(suara_fd_);
   }
 
@@ -187,24 +217,56 @@ class Importer {
   WriteOutcome LinkInto(const Planned& item, const std::string& source, bool* tried);
   WriteOutcome CopyInto(const Planned& item, const ReadFn& read);
   bool SameBytes(const std::string& a, const std::string& b);
+  // A file written under a temporary name, on its way into place.
   struct Pending {
     std::string temporary, final_name, shown;
     Planned item;
+    std::int64_t bytes = 0;
+    // The md5 still to check before the file goes into place; empty when
+    // there is none or it was checked while writing.
+    std::string digest;
   };
-  struct Syncing {
-    std::vector<Pending> batch;
-    std::vector<int> errors;  // for each file: 0 once in place, else why not
+  // How a file of a batch fared on a helper.
+  struct Placed {
+    int error = 0;  // why it is not in place; 0 when it is (or may go on)
+    bool digest_differs = false;
   };
-  // Adds a written file to the batch; hands the batch to the helper once
-  // it is large enough and the helper is free.
-  void QueueForSync(Pending pending, std::int64_t bytes);
-  void StartSync();
-  static void SyncAndRename(int folder_fd, Syncing* syncing);
-  // Waits for the helper and counts the batch it synced.
-  void FinishSync();
-  // Syncs and renames into place everything written.
+  struct Batch {
+    std::vector<Pending> files;
+    std::vector<Placed> placed;  // one for each file
+  };
+  // Files wait in queues for two helper threads: one reads back the files
+  // whose md5 is to be checked, the other syncs and renames into place.
+  struct Queue {
+    std::vector<Pending> files;
+    std::int64_t bytes = 0;
+    void Add(Pending pending) {
+      bytes += pending.bytes;
+      files.push_back(std::move(pending));
+    }
+    // A batch goes to a helper once it holds this much and the helper is
+    // free; to finish, whatever is left goes.
+    bool Ready(bool finish) const {
+      return !files.empty() && (finish || files.size() >= kBatchFiles || bytes >= kBatchBytes);
+    }
+    Batch Take() {
+      Batch batch{std::move(files), {}};
+      files.clear();
+      bytes = 0;
+      return batch;
+    }
+  };
+  // Queues a written file; gives the helpers their next batches.
+  void Enqueue(Pending pending);
+  // Collects what the helpers have finished and hands each free helper
+  // its next batch; with `finish`, waits for them and hands on all.
+  void Advance(bool finish);
+  static void CheckDigests(int folder_fd, Batch* batch);
+  static void SyncAndRename(int folder_fd, Batch* batch);
+  // Waits until everything written is synced and in place, or failed.
   void CommitBatch();
-  void DropPending();
+  // Removes files written and not yet placed (the import is ending early).
+  void DropUnplaced();
   void Progress(bool force = false);
   // Reads what suara/ holds before anything is written, and removes what
   // an import that was killed left under temporary names.
@@ -224,12 +286,9 @@ class Importer {
   std::map<std::string, std::string> digests_;  // path in the source -> md5
   std::vector<Planned> plan_;
 
-  std::vector<Pending> pending_;
-  std::int64_t pending_bytes_ = 0;
-  // The batch the helper thread syncs and renames; synced_ once it is done.
-  Syncing syncing_;
-  std::thread sync_;
-  std::atomic<bool> synced_{false};
+  Queue to_check_, to_place_;
+  Batch checking_, placing_;  // the batches the helpers have in hand
+  BatchHelper digest_helper_, sync_helper_;
   int temporary_count_ = 0;
   const std::string pid_ = core::Decimal(getpid());
   std::unordered_set<std::string> present_names_;
@@ -716,7 +775,10 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     WriteFailed(entry.shown, errno);
     return WriteOutcome::kFailed;
   }
-  GChecksum* md5 = item.digest.empty() ? nullptr : g_checksum_new(G_CHECKSUM_MD5);
+  // The md5 is checked here only where the bytes are then compared with
+  // what is in place; else the helper checks it beside the writing.
+  const bool digest_here = !item.digest.empty() && options_.replace;
+  GChecksum* md5 = digest_here ? g_checksum_new(G_CHECKSUM_MD5) : nullptr;
   bool stopped = false;
   std::string_view failure;
   std::string why;
@@ -781,7 +843,7 @@ WriteOutcome Importer::CopyInto(const Planned& item, const ReadFn& read) {
     RemoveOther(item);
     return WriteOutcome::kAlreadyThere;
   }
-  QueueForSync({temporary, final_name, entry.shown, item}, written);
+  Enqueue({temporary, final_name, entry.shown, item, written, digest_here ? "" : item.digest});
   return WriteOutcome::kWritten;
 }
 
@@ -814,68 +876,104 @@ bool Importer::SameBytes(const std::string& a, const std::string& b) {
   return same;
 }
 
-void Importer::QueueForSync(Pending pending, std::int64_t bytes) {
-  pending_.push_back(std::move(pending));
-  pending_bytes_ += bytes;
-  if (pending_.size() < kBatchFiles && pending_bytes_ < kBatchBytes) return;
-  // While the helper is busy the batch only grows: writing never waits.
-  if (sync_.joinable() && !synced_.load(std::memory_order_acquire)) return;
-  FinishSync();
-  StartSync();
+void Importer::Enqueue(Pending pending) {
+  (pending.digest.empty() ? to_place_ : to_check_).Add(std::move(pending));
+  Advance(false);
 }
 
-void Importer::StartSync() {
-  syncing_.batch = std::move(pending_);
-  pending_.clear();
-  pending_bytes_ = 0;
-  synced_.store(false, std::memory_order_relaxed);
-  sync_ = std::thread([this] {
-    SyncAndRename(suara_fd_, &syncing_);
-    synced_.store(true, std::memory_order_release);
-  });
+void Importer::Advance(bool finish) {
+  if (digest_helper_.Finished(finish)) {
+    for (std::size_t i = 0; i < checking_.files.size(); ++i) {
+      const Placed& placed = checking_.placed[i];
+      if (placed.digest_differs) {
+        Fail(checking_.files[i].shown, kDigestMismatch);
+      } else if (placed.error != 0) {
+        WriteFailed(checking_.files[i].shown, placed.error);
+      } else {
+        to_place_.Add(std::move(checking_.files[i]));
+      }
+    }
+    checking_ = {};
+  }
+  if (!digest_helper_.Busy() && to_check_.Ready(finish)) {
+    checking_ = to_check_.Take();
+    digest_helper_.Start([this] { CheckDigests(suara_fd_, &checking_); });
+  }
+  if (sync_helper_.Finished(finish)) {
+    for (std::size_t i = 0; i < placing_.files.size(); ++i) {
+      if (placing_.placed[i].error != 0) {
+        WriteFailed(placing_.files[i].shown, placing_.placed[i].error);
+        continue;
+      }
+      ++report_.imported;
+      RemoveOther(placing_.files[i].item);
+    }
+    placing_ = {};
+  }
+  if (!sync_helper_.Busy() && to_place_.Ready(finish)) {
+    placing_ = to_place_.Take();
+    sync_helper_.Start([this] { SyncAndRename(suara_fd_, &placing_); });
+  }
 }
 
-// On the helper thread: touches only the batch it was given and suara/.
-void Importer::SyncAndRename(int folder_fd, Syncing* syncing) {
+// On a helper thread: touches only its batch and suara/. The md5s are
+// checked on the bytes as written; a file whose bytes differ is removed.
+void Importer::CheckDigests(int folder_fd, Batch* batch) {
+  batch->placed.assign(batch->files.size(), {});
+  std::vector<char> buffer(kBufferSize);
+  for (std::size_t i = 0; i < batch->files.size(); ++i) {
+    const Pending& p = batch->files[i];
+    Placed& placed = batch->placed[i];
+    const int fd = openat(folder_fd, p.temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      placed.error = errno;
+    } else {
+      GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
+      ssize_t n;
+      while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
+        g_checksum_update(md5, reinterpret_cast<const guchar*>(buffer.data()), n);
+      }
+      if (n < 0) {
+        placed.error = errno;
+      } else {
+        placed.digest_differs = p.digest != g_checksum_get_string(md5);
+      }
+      g_checksum_free(md5);
+      close(fd);
+    }
+    if (placed.error != 0 || placed.digest_differs) {
+      unlinkat(folder_fd, p.temporary.c_str(), 0);
+    }
+  }
+}
+
+// On a helper thread: one sync of the file system makes the whole batch
+// safe, then each file is renamed into place.
+void Importer::SyncAndRename(int folder_fd, Batch* batch) {
+  batch->placed.assign(batch->files.size(), {});
   const int sync_error = syncfs(folder_fd) == 0 ? 0 : errno;
-  syncing->errors.assign(syncing->batch.size(), sync_error);
-  for (std::size_t i = 0; i < syncing->batch.size(); ++i) {
-    const Pending& p = syncing->batch[i];
+  for (std::size_t i = 0; i < batch->files.size(); ++i) {
+    const Pending& p = batch->files[i];
     if (sync_error == 0 &&
         renameat(folder_fd, p.temporary.c_str(), folder_fd, p.final_name.c_str()) == 0) {
       continue;
     }
-    if (sync_error == 0) syncing->errors[i] = errno;
+    batch->placed[i].error = sync_error != 0 ? sync_error : errno;
     unlinkat(folder_fd, p.temporary.c_str(), 0);
   }
 }
 
-void Importer::FinishSync() {
-  if (!sync_.joinable()) return;
-  sync_.join();
-  for (std::size_t i = 0; i < syncing_.batch.size(); ++i) {
-    const Pending& p = syncing_.batch[i];
-    if (syncing_.errors[i] != 0) {
-      WriteFailed(p.shown, syncing_.errors[i]);
-      continue;
-    }
-    ++report_.imported;
-    RemoveOther(p.item);
-  }
-  syncing_ = {};
-}
-
 void Importer::CommitBatch() {
-  FinishSync();
-  if (pending_.empty()) return;
-  StartSync();
-  FinishSync();
+  while (digest_helper_.Busy() || sync_helper_.Busy() || !to_check_.files.empty() ||
+         !to_place_.files.empty()) {
+    Advance(true);
+  }
 }
 
-void Importer::DropPending() {
-  for (const Pending& p : pending_) unlinkat(suara_fd_, p.temporary.c_str(), 0);
-  pending_.clear();
-  pending_bytes_ = 0;
+void Importer::DropUnplaced() {
+  for (const std::vector<Pending>* files : {&to_check_.files, &to_place_.files, &checking_.files}) {
+    for (const Pending& p : *files) unlinkat(suara_fd_, p.temporary.c_str(), 0);
+  }
 }
 
 void Importer::Progress(bool force) {
