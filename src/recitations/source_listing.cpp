@@ -18,8 +18,8 @@ namespace recitations {
 namespace {
 
 // Listing reads little more than each entry's header, and a zip's headers
-// lie apart: a small block reads less of what lies between them.
-constexpr std::size_t kListingBlock = 16 * 1024;
+// lie apart: a small first block reads less of what lies between them.
+constexpr std::size_t kListingBlock = 4 * 1024;
 constexpr int kDeepestFolder = 16;
 
 bool Stopping(const volatile std::sig_atomic_t* stop) { return stop != nullptr && *stop != 0; }
@@ -149,25 +149,35 @@ namespace {
 
 // The archive file as libarchive reads it. Reads are positioned, so the many
 // seeks of the zip reader (one to each entry's header) cost no system call.
+// A read that follows on from the last reads twice as much, up to the whole
+// buffer (a compressed stream read through); one after a seek or a skip
+// reads the first block size again (a header among data).
 struct ArchiveFile {
   int fd = -1;
   std::int64_t position = 0;
   std::int64_t size = 0;
-  std::vector<char> block;
+  std::size_t first_block = kArchiveBlock;
+  std::size_t next_block = kArchiveBlock;
+  std::int64_t last_end = -1;
+  std::vector<char> buffer = std::vector<char>(kArchiveBlock);
 };
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** out) {
   auto* file = static_cast<ArchiveFile*>(data);
+  file->next_block = file->position == file->last_end
+                         ? std::min(file->next_block * 2, file->buffer.size())
+                         : file->first_block;
   ssize_t n;
   do {
-    n = pread(file->fd, file->block.data(), file->block.size(), file->position);
+    n = pread(file->fd, file->buffer.data(), file->next_block, file->position);
   } while (n < 0 && errno == EINTR);
   if (n < 0) {
     archive_set_error(a, errno, "%s", g_strerror(errno));
     return ARCHIVE_FATAL;
   }
   file->position += n;
-  *out = file->block.data();
+  file->last_end = file->position;
+  *out = file->buffer.data();
   return n;
 }
 
@@ -202,7 +212,7 @@ int CloseFile(archive*, void* data) {
 
 }  // namespace
 
-ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t block) {
+ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t first_block) {
   // Not blocking on open: a FIFO put in the file's place is refused, not
   // waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -231,7 +241,7 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t 
     support(a.get());
   }
   auto* file =
-      new ArchiveFile{fd, 0, static_cast<std::int64_t>(status.st_size), std::vector<char>(block)};
+      new ArchiveFile{fd, 0, static_cast<std::int64_t>(status.st_size), first_block, first_block};
   // From here the file is libarchive's to close, whatever happens.
   archive_read_set_callback_data(a.get(), file);
   archive_read_set_read_callback(a.get(), ReadBlock);

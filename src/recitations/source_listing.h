@@ -56,11 +56,12 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
-// Opens an archive for reading, `block` bytes read at a time (large for
-// reading the entries' contents).
+// Opens an archive for reading, at most kArchiveBlock bytes at a time.
+// Reading starts with `first_block` bytes (small where mostly headers are
+// read) and doubles while the reads follow on from each other.
 inline constexpr std::size_t kArchiveBlock = 128 * 1024;
 ArchivePtr OpenArchive(const std::string& path, std::string* error,
-                       std::size_t block = kArchiveBlock);
+                       std::size_t first_block = kArchiveBlock);
 // The entry's name: its UTF-8 form where the archive gives one (whatever
 // the locale), else its bytes as stored.
 std::string ArchiveEntryPath(archive_entry* entry);
