@@ -29,11 +29,11 @@ namespace recitations {
 namespace {
 
 constexpr std::size_t kBufferSize = 128 * 1024;
-// Written files wait for one sync of the file system, then are renamed into
-// place together: one sync per file would cost more than the writing. A
-// helper thread syncs and renames a batch while the next one is written;
-// a batch goes to it once it holds this much and the helper is free. Small
-// batches keep the last sync, which nothing overlaps, short.
+// Written files wait under temporary names for one sync of the file system,
+// then are renamed into place together: one sync per file would cost more
+// than the writing. Helper threads check md5s and sync beside the writing;
+// a batch goes to a helper once it holds this much and the helper is free.
+// Small batches keep the last sync, which nothing overlaps, short.
 constexpr std::size_t kBatchFiles = 256;
 constexpr std::int64_t kBatchBytes = 16 * 1024 * 1024;
 
