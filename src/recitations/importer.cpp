@@ -64,6 +64,22 @@ Found Inspect(int folder_fd, const std::string& name) {
   return {Found::kInTheWay, "bukan berkas biasa"};
 }
 
+// The md5 of what `fd` reads to its end, in lower-case hex; nullopt with
+// errno set when a read fails.
+std::optional<std::string> Md5OfRest(int fd, std::vector<char>& buffer) {
+  GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
+  ssize_t n;
+  while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
+    g_checksum_update(md5, reinterpret_cast<const guchar*>(buffer.data()), n);
+  }
+  std::optional<std::string> digest;
+  if (n == 0) digest = g_checksum_get_string(md5);
+  const int error = errno;
+  g_checksum_free(md5);
+  errno = error;
+  return digest;
+}
+
 std::string OtherExtension(const std::string& extension) {
   return extension == ".wav" ? ".mp3" : ".wav";
 }
@@ -614,16 +630,10 @@ void Importer::ImportFromFolder() {
     }
     // With an md5 to check, the bytes are read even when they are linked.
     if (!item.digest.empty()) {
-      GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
-      long n;
-      while ((n = read(fd, buffer_.data(), buffer_.size())) > 0) {
-        g_checksum_update(md5, reinterpret_cast<const guchar*>(buffer_.data()), n);
-      }
-      const bool same = n == 0 && item.digest == g_checksum_get_string(md5);
-      g_checksum_free(md5);
-      if (!same) {
+      const auto digest = Md5OfRest(fd, buffer_);
+      if (digest != item.digest) {
         close(fd);
-        Fail(entry.shown, n == 0 ? kDigestMismatch : kUnreadable);
+        Fail(entry.shown, digest ? kDigestMismatch : kUnreadable);
         continue;
       }
       lseek(fd, 0, SEEK_SET);
@@ -928,17 +938,12 @@ void Importer::CheckDigests(int folder_fd, Batch* batch) {
     if (fd < 0) {
       placed.error = errno;
     } else {
-      GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
-      ssize_t n;
-      while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
-        g_checksum_update(md5, reinterpret_cast<const guchar*>(buffer.data()), n);
-      }
-      if (n < 0) {
-        placed.error = errno;
+      const auto digest = Md5OfRest(fd, buffer);
+      if (digest) {
+        placed.digest_differs = *digest != p.digest;
       } else {
-        placed.digest_differs = p.digest != g_checksum_get_string(md5);
+        placed.error = errno;
       }
-      g_checksum_free(md5);
       close(fd);
     }
     if (placed.error != 0 || placed.digest_differs) {
