@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/arabic_search.h"
-#include "core/verse_store.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/arabic_search.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/char_table.h"
-#include "core/data_check.h"
-#include "core/product.h"
-#include "core/verse_store.h"
+#include "core/data/data_check.h"
+#include "core/product/char_table.h"
+#include "core/product/product.h"
+#include "core/scripture/verse_store.h"
 #include "gui_bench.h"
 
 namespace {

@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout.h"
+#include "design/layout.h"
 
 // clang-format off: the X headers stay last, their macros (None, Bool,
 // Status) would hit names in the headers above

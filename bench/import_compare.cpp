@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
+#include "core/scripture/catalogue.h"
 #include "file_tree.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/data_folder.h"
-#include "core/indonesian_search.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "core/data/data_folder.h"
+#include "core/search/indonesian_search.h"
 
 namespace {
 

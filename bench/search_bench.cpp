@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/search.h"
-#include "core/text.h"
-#include "core/verse_store.h"
+#include "core/base/text.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/exact_search.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/product.h"
-#include "core/search.h"
-#include "core/text.h"
-#include "core/verse_store.h"
+#include "core/base/text.h"
+#include "core/product/product.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/exact_search.h"
 #include "gui_bench.h"
 #include "toolkit/application.h"
 #include "windows/program.h"

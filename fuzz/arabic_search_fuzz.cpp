@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/arabic_search.h"
+#include "core/search/arabic_search.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/audio.h"
+#include "core/recitation/recitation_files.h"
 #include "fuzz_support.h"
 #include "recitations/importer.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/desktop_search.h"
-#include "core/verse_store.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/desktop_search.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/data_check.h"
+#include "core/data/data_check.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

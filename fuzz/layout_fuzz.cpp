@@ -3,7 +3,7 @@
 // negative figure anywhere in the three windows' layouts.
 #include <string>
 
-#include "core/layout.h"
+#include "design/layout.h"
 #include "fuzz_support.h"
 
 namespace {

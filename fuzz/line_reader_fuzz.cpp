@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/line_reader.h"
-#include "core/verse_store.h"
+#include "core/base/line_reader.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/marking.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "core/search/marking.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

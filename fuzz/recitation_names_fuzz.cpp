@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/audio.h"
-#include "core/shown_text.h"
-#include "core/verses.h"
+#include "core/base/shown_text.h"
+#include "core/recitation/recitation_files.h"
+#include "core/scripture/verses.h"
 #include "fuzz_support.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"

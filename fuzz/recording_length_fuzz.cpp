@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "core/recording_length.h"
+#include "core/recitation/recording_length.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

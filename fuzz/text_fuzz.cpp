@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/search.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "core/search/exact_search.h"
 #include "fuzz_support.h"
 
 namespace {

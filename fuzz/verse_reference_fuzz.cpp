@@ -8,9 +8,9 @@
 //    more that matches still matches when shortened to two letters or more.
 #include <string>
 
-#include "core/indonesian_search.h"
-#include "core/verse_reference.h"
-#include "core/verses.h"
+#include "core/scripture/verse_reference.h"
+#include "core/scripture/verses.h"
+#include "core/search/indonesian_search.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/product.h"
-#include "core/start_verse.h"
+#include "core/product/product.h"
+#include "design/start_verse.h"
 #include "toolkit/application.h"
 #include "windows/program.h"
 

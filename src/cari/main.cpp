@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/data_folder.h"
-#include "core/io_error.h"
-#include "core/search.h"
-#include "core/shown_text.h"
-#include "core/text.h"
-#include "core/verse_query.h"
-#include "core/verses.h"
-#include "core/work_folder.h"
+#include "core/base/io_error.h"
+#include "core/base/shown_text.h"
+#include "core/base/text.h"
+#include "core/data/data_folder.h"
+#include "core/data/work_folder.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verses.h"
+#include "core/search/exact_search.h"
+#include "core/search/verse_query.h"
 
 namespace {
 

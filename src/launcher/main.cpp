@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "core/product.h"
-#include "core/text.h"
-#include "core/work_folder.h"
+#include "core/base/text.h"
+#include "core/data/work_folder.h"
+#include "core/product/product.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/text.h"
+#include "core/base/text.h"
 
 namespace recitations {
 

@@ -17,10 +17,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/audio.h"
-#include "core/catalogue.h"
-#include "core/shown_text.h"
-#include "core/text.h"
+#include "core/base/shown_text.h"
+#include "core/base/text.h"
+#include "core/recitation/recitation_files.h"
+#include "core/scripture/catalogue.h"
 #include "recitations/entries.h"
 #include "recitations/source_listing.h"
 

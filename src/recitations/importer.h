@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/verses.h"
+#include "core/scripture/verses.h"
 #include "recitations/naming.h"
 
 namespace recitations {

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <map>
 
-#include "core/catalogue.h"
-#include "core/shown_text.h"
-#include "core/text.h"
+#include "core/base/shown_text.h"
+#include "core/base/text.h"
+#include "core/scripture/catalogue.h"
 #include "recitations/entries.h"
 
 namespace recitations {

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <map>
 
-#include "core/audio.h"
-#include "core/recording_length.h"
-#include "core/shown_text.h"
+#include "core/base/shown_text.h"
+#include "core/recitation/recitation_files.h"
+#include "core/recitation/recording_length.h"
 #include "recitations/entries.h"
 
 namespace recitations {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/verses.h"
+#include "core/scripture/verses.h"
 
 namespace recitations {
 

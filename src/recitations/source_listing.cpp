@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/shown_text.h"
+#include "core/base/shown_text.h"
 
 namespace recitations {
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "core/audio.h"
+#include "core/recitation/recitation_files.h"
 #include "recitations/importer.h"
 
 namespace recitations {

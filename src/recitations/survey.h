@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/verses.h"
+#include "core/scripture/verses.h"
 
 namespace recitations {
 

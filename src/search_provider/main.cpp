@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data_folder.h"
-#include "core/desktop_search.h"
-#include "core/io_error.h"
-#include "core/verse_store.h"
-#include "core/work_folder.h"
+#include "core/base/io_error.h"
+#include "core/data/data_folder.h"
+#include "core/data/work_folder.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/desktop_search.h"
 
 namespace {
 

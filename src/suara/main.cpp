@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "core/audio.h"
-#include "core/catalogue.h"
-#include "core/delivered_texts.h"
-#include "core/product.h"
-#include "core/shown_text.h"
-#include "core/text.h"
-#include "core/verse_reference.h"
-#include "core/work_folder.h"
+#include "core/base/shown_text.h"
+#include "core/base/text.h"
+#include "core/data/delivered_texts.h"
+#include "core/data/work_folder.h"
+#include "core/product/product.h"
+#include "core/recitation/recitation_files.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_reference.h"
 #include "recitations/entries.h"
 #include "recitations/importer.h"
 #include "recitations/playback.h"

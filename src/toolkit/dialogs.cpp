@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/text.h"
+#include "core/base/text.h"
 #include "toolkit/application.h"
 #include "toolkit/form.h"
 

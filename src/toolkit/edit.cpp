@@ -2,7 +2,7 @@
 
 #include <gdk/gdkkeysyms.h>
 
-#include "core/text.h"
+#include "core/base/text.h"
 #include "toolkit/dispatch.h"
 
 namespace toolkit {

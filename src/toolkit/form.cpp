@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/text.h"
+#include "core/base/text.h"
 #include "toolkit/application.h"
 #include "toolkit/control.h"
 #include "toolkit/dispatch.h"

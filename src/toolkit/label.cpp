@@ -1,6 +1,6 @@
 #include "toolkit/label.h"
 
-#include "core/text.h"
+#include "core/base/text.h"
 #include "toolkit/dispatch.h"
 
 namespace toolkit {

@@ -1,6 +1,6 @@
 #include "toolkit/spoken.h"
 
-#include "core/text.h"
+#include "core/base/text.h"
 
 namespace toolkit {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/text.h"
+#include "core/base/text.h"
 #include "toolkit/dispatch.h"
 #include "toolkit/grid_accessible.h"
 

@@ -1,8 +1,8 @@
 #include "windows/help_window.h"
 
-#include "core/help_text.h"
-#include "core/layout.h"
-#include "core/product.h"
+#include "core/product/product.h"
+#include "design/help_text.h"
+#include "design/layout.h"
 #include "windows/pictures.h"
 #include "windows/web_link.h"
 

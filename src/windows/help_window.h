@@ -3,8 +3,8 @@
 // every show and every resize, so it never piles up.
 #pragma once
 
-#include "core/session.h"
-#include "core/window_design.h"
+#include "design/session.h"
+#include "design/window_design.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/rich_memo.h"

@@ -1,9 +1,9 @@
 #include "windows/program.h"
 
-#include "core/catalogue.h"
-#include "core/data_check.h"
-#include "core/product.h"
-#include "core/verse_store.h"
+#include "core/data/data_check.h"
+#include "core/product/product.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/dispatch.h"

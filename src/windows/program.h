@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "core/audio.h"
-#include "core/char_table.h"
-#include "core/data_check.h"
-#include "core/session.h"
-#include "core/verses.h"
+#include "core/data/data_check.h"
+#include "core/product/char_table.h"
+#include "core/recitation/recitation_files.h"
+#include "core/scripture/verses.h"
+#include "design/session.h"
 
 class ReaderWindow;
 class SearchWindow;

@@ -7,9 +7,9 @@
 
 #include <functional>
 
-#include "core/session.h"
-#include "core/verses.h"
-#include "core/window_design.h"
+#include "core/scripture/verses.h"
+#include "design/session.h"
+#include "design/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/audio.h"
+#include "core/recitation/recitation_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/process.h"
 

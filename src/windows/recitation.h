@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/session.h"
+#include "design/session.h"
 
 // Asks for a surah or a verse when none is chosen; otherwise makes the
 // suara folder when it is missing and starts `player` on the verse's

@@ -2,7 +2,7 @@
 // window is built when first wanted and never shown.
 #pragma once
 
-#include "core/window_design.h"
+#include "design/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"

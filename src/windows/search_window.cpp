@@ -3,10 +3,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/layout.h"
-#include "core/marking.h"
-#include "core/product.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "core/product/product.h"
+#include "core/search/marking.h"
+#include "design/layout.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/spoken.h"
 #include "windows/pictures.h"

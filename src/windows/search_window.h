@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "core/search.h"
-#include "core/session.h"
-#include "core/window_design.h"
+#include "core/search/exact_search.h"
+#include "design/session.h"
+#include "design/window_design.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/selection.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "design/selection.h"
 #include "toolkit/spoken.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/session.h"
-#include "core/verse_store.h"
+#include "core/scripture/verse_store.h"
+#include "design/session.h"
 #include "toolkit/rich_memo.h"
 
 // The face the Arabic text is drawn in.

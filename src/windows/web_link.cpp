@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/browser.h"
+#include "core/base/browser.h"
 #include "toolkit/process.h"
 
 void SetUpWebLink(toolkit::Label& link, std::function<std::string()> address) {

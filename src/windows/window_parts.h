@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "core/layout.h"
-#include "core/window_design.h"
+#include "design/layout.h"
+#include "design/window_design.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/string_grid.h"

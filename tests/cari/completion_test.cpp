@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/surah_names.h"
+#include "core/scripture/surah_names.h"
 #include "run_to_end.h"
 
 namespace {

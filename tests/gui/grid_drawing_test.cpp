@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/layout.h"
+#include "design/layout.h"
 #include "harness.h"
 #include "toolkit/color.h"
 #include "toolkit/control.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/catalogue.h"
-#include "core/data_check.h"
-#include "core/text.h"
+#include "core/base/text.h"
+#include "core/data/data_check.h"
+#include "core/scripture/catalogue.h"
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
 #include "windows/reader_window.h"

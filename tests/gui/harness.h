@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/search.h"
-#include "core/session.h"
+#include "core/search/exact_search.h"
+#include "design/session.h"
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "windows/program.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/layout.h"
+#include "design/layout.h"
 #include "harness.h"
 #include "windows/reader_window.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/layout.h"
+#include "core/scripture/catalogue.h"
+#include "design/layout.h"
 #include "harness.h"
 #include "windows/help_window.h"
 #include "windows/reader_window.h"

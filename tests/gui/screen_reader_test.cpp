@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/catalogue.h"
-#include "core/text.h"
-#include "core/verses.h"
+#include "core/base/text.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verses.h"
 #include "harness.h"
 #include "toolkit/form.h"
 #include "windows/help_window.h"

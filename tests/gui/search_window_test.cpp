@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/catalogue.h"
+#include "core/scripture/catalogue.h"
 #include "harness.h"
 #include "windows/reader_window.h"
 

@@ -4,7 +4,7 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
-#include "core/catalogue.h"
+#include "core/scripture/catalogue.h"
 #include "harness.h"
 #include "toolkit/application.h"
 #include "windows/help_window.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/layout.h"
+#include "design/layout.h"
 #include "harness.h"
 #include "toolkit/application.h"
 #include "windows/reader_window.h"

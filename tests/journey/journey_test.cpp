@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layout.h"
 #include "data_links.h"
+#include "design/layout.h"
 #include "on_screen.h"
 #include "x_input.h"
 #include "x_windows.h"

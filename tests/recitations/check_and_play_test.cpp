@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/catalogue.h"
+#include "core/scripture/catalogue.h"
 #include "sets.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "core/layout.h"
-#include "core/window_design.h"
+#include "design/layout.h"
+#include "design/window_design.h"
 #include "on_screen.h"
 #include "run_to_end.h"
 #include "sets.h"

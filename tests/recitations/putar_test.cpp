@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/verse_store.h"
+#include "core/scripture/verse_store.h"
 #include "data_links.h"
 #include "sets.h"
 

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/catalogue.h"
+#include "core/scripture/catalogue.h"
 
 namespace sets {
 

@@ -8,10 +8,10 @@
 #include <tuple>
 #include <vector>
 
-#include "core/audio.h"
-#include "core/catalogue.h"
-#include "core/shown_text.h"
-#include "core/verses.h"
+#include "core/base/shown_text.h"
+#include "core/recitation/recitation_files.h"
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verses.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/data_folder.h"
-#include "core/verse_store.h"
+#include "core/data/data_folder.h"
+#include "core/scripture/verse_store.h"
 #include "file_tree.h"
 #include "private_bus.h"
 

@@ -2,7 +2,7 @@
 // that look at the program's pixels or click on its components.
 #pragma once
 
-#include "core/layout.h"
+#include "design/layout.h"
 #include "x_input.h"
 
 namespace x_windows {

@@ -1,0 +1,300 @@
+#include "core/recitation/recording_length.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/base/regular_file.h"
+
+namespace core {
+namespace {
+
+std::uint32_t Little32(const unsigned char* b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+std::uint16_t Little16(const unsigned char* b) {
+  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+}
+std::uint32_t Big32(const unsigned char* b) {
+  return static_cast<std::uint32_t>(b[0]) << 24 | static_cast<std::uint32_t>(b[1]) << 16 |
+         static_cast<std::uint32_t>(b[2]) << 8 | static_cast<std::uint32_t>(b[3]);
+}
+
+bool ReadExactly(ByteSource& source, std::uint64_t offset, unsigned char* out, std::size_t n) {
+  return source.ReadAt(offset, out, n) == n;
+}
+
+// --- WAV ---------------------------------------------------------------
+
+// A RIFF/WAVE file: the chunks walked (each padded to an even size) until
+// both "fmt " and "data" are found. A data size past the end of the file
+// (a recording cut short, or written as a stream with no size known) counts
+// the bytes that are there.
+std::optional<double> WavSeconds(ByteSource& source) {
+  unsigned char head[12];
+  if (!ReadExactly(source, 0, head, sizeof head)) return std::nullopt;
+  if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+    return std::nullopt;
+  }
+  const std::uint64_t size = source.Size();
+  std::optional<std::uint32_t> byte_rate;
+  std::optional<std::uint64_t> data_bytes;
+  std::uint64_t offset = 12;
+  while (offset + 8 <= size && (!byte_rate || !data_bytes)) {
+    unsigned char chunk[8];
+    if (!ReadExactly(source, offset, chunk, sizeof chunk)) break;
+    const std::uint64_t length = Little32(chunk + 4);
+    const std::uint64_t body = offset + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+      unsigned char format[16];
+      if (!ReadExactly(source, body, format, sizeof format)) return std::nullopt;
+      const std::uint32_t rate = Little32(format + 4);
+      const std::uint16_t block_align = Little16(format + 12);
+      std::uint32_t bytes_per_second = Little32(format + 8);
+      if (bytes_per_second == 0) bytes_per_second = rate * block_align;
+      byte_rate = bytes_per_second;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      data_bytes = std::min<std::uint64_t>(length, size - body);
+    }
+    offset = body + length + (length & 1);
+  }
+  if (!byte_rate || *byte_rate == 0 || !data_bytes) return std::nullopt;
+  return static_cast<double>(*data_bytes) / *byte_rate;
+}
+
+// --- MP3 ---------------------------------------------------------------
+
+struct FrameHeader {
+  bool mpeg1 = false;
+  int layer = 0;
+  int sample_rate = 0;
+  bool protected_by_crc = false;
+  bool mono = false;
+  int length = 0;   // bytes, header included
+  int samples = 0;  // per channel
+};
+
+constexpr int kBitrates[2][3][15] = {
+    // MPEG 1: layers I, II, III
+    {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+     {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+     {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+    // MPEG 2 and 2.5: layer I, then II and III alike
+    {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}},
+};
+constexpr int kSampleRates[3] = {44100, 48000, 32000};  // MPEG 1; halved for 2, quartered for 2.5
+
+// A frame header in four bytes; free-format bit rates and reserved values
+// are not frames.
+std::optional<FrameHeader> ParseFrameHeader(const unsigned char* h) {
+  if (h[0] != 0xff || (h[1] & 0xe0) != 0xe0) return std::nullopt;
+  const int version = (h[1] >> 3) & 3;  // 0: 2.5, 1: reserved, 2: 2, 3: 1
+  const int layer_bits = (h[1] >> 1) & 3;
+  const int bitrate_index = h[2] >> 4;
+  const int rate_index = (h[2] >> 2) & 3;
+  if (version == 1 || layer_bits == 0 || bitrate_index == 0 || bitrate_index == 15 ||
+      rate_index == 3 || (h[3] & 3) == 2) {
+    return std::nullopt;
+  }
+  FrameHeader frame;
+  frame.mpeg1 = version == 3;
+  frame.layer = 4 - layer_bits;
+  frame.sample_rate = kSampleRates[rate_index] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+  frame.protected_by_crc = (h[1] & 1) == 0;
+  frame.mono = (h[3] >> 6) == 3;
+  const int padding = (h[2] >> 1) & 1;
+  const long bits_per_second =
+      1000L * kBitrates[frame.mpeg1 ? 0 : 1][frame.layer - 1][bitrate_index];
+  if (frame.layer == 1) {
+    frame.samples = 384;
+    frame.length = static_cast<int>((12 * bits_per_second / frame.sample_rate + padding) * 4);
+  } else if (frame.layer == 2 || frame.mpeg1) {
+    frame.samples = 1152;
+    frame.length = static_cast<int>(144 * bits_per_second / frame.sample_rate + padding);
+  } else {
+    frame.samples = 576;
+    frame.length = static_cast<int>(72 * bits_per_second / frame.sample_rate + padding);
+  }
+  return frame;
+}
+
+std::optional<FrameHeader> FrameAt(ByteSource& source, std::uint64_t offset) {
+  unsigned char h[4];
+  if (!ReadExactly(source, offset, h, sizeof h)) return std::nullopt;
+  return ParseFrameHeader(h);
+}
+
+// Where the sound starts: past every ID3v2 tag at the front.
+std::uint64_t SkipId3v2(ByteSource& source) {
+  std::uint64_t offset = 0;
+  unsigned char tag[10];
+  while (ReadExactly(source, offset, tag, sizeof tag) && std::memcmp(tag, "ID3", 3) == 0) {
+    if (((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80) != 0) break;  // not a synchsafe size
+    const std::uint64_t body =
+        static_cast<std::uint64_t>(tag[6]) << 21 | tag[7] << 14 | tag[8] << 7 | tag[9];
+    offset += 10 + body + ((tag[5] & 0x10) != 0 ? 10 : 0);  // a footer when flagged
+  }
+  return offset;
+}
+
+// A frame is believed where the next frame follows it, or the file ends.
+bool ConfirmedFrame(ByteSource& source, std::uint64_t offset, const FrameHeader& frame) {
+  const std::uint64_t next = offset + static_cast<std::uint64_t>(frame.length);
+  if (next >= source.Size()) return true;
+  unsigned char tail[3];
+  if (ReadExactly(source, next, tail, sizeof tail) && std::memcmp(tail, "TAG", 3) == 0) return true;
+  return FrameAt(source, next).has_value();
+}
+
+constexpr std::uint64_t kLongestSearch = 1 << 20;
+
+std::optional<std::uint64_t> FindFrame(ByteSource& source, std::uint64_t from) {
+  const std::uint64_t end = std::min(source.Size(), from + kLongestSearch);
+  std::vector<unsigned char> block(4096 + 3);
+  for (std::uint64_t start = from; start < end; start += 4096) {
+    const std::size_t got = source.ReadAt(start, block.data(), block.size());
+    for (std::size_t i = 0; i + 4 <= got && i < 4096; ++i) {
+      if (block[i] != 0xff) continue;
+      const auto frame = ParseFrameHeader(&block[i]);
+      if (frame && ConfirmedFrame(source, start + i, *frame)) return start + i;
+    }
+  }
+  return std::nullopt;
+}
+
+// The frame count a Xing/Info or VBRI header in the first frame gives, or 0.
+std::uint32_t CountedFrames(ByteSource& source, std::uint64_t offset, const FrameHeader& frame) {
+  if (frame.layer != 3) return 0;
+  const int side_information = frame.mpeg1 ? (frame.mono ? 17 : 32) : (frame.mono ? 9 : 17);
+  unsigned char xing[12];
+  for (const int crc : {frame.protected_by_crc ? 2 : 0, 0}) {
+    if (ReadExactly(source, offset + 4 + crc + side_information, xing, sizeof xing) &&
+        (std::memcmp(xing, "Xing", 4) == 0 || std::memcmp(xing, "Info", 4) == 0) &&
+        (Big32(xing + 4) & 1) != 0) {
+      return Big32(xing + 8);
+    }
+  }
+  unsigned char vbri[18];
+  if (ReadExactly(source, offset + 36, vbri, sizeof vbri) && std::memcmp(vbri, "VBRI", 4) == 0) {
+    return Big32(vbri + 14);
+  }
+  return 0;
+}
+
+std::optional<double> Mp3Seconds(ByteSource& source) {
+  const auto first = FindFrame(source, SkipId3v2(source));
+  if (!first) return std::nullopt;
+  const FrameHeader head = *FrameAt(source, *first);
+  if (const std::uint32_t frames = CountedFrames(source, *first, head); frames > 0) {
+    return static_cast<double>(frames) * head.samples / head.sample_rate;
+  }
+  double seconds = 0;
+  std::uint64_t offset = *first;
+  while (offset < source.Size()) {
+    auto frame = FrameAt(source, offset);
+    if (!frame) {
+      // A tag at the end, or damage: the sound goes on at the next frame
+      // that is followed by another, if any.
+      const auto next = FindFrame(source, offset + 1);
+      if (!next) break;
+      offset = *next;
+      frame = FrameAt(source, offset);
+    }
+    seconds += static_cast<double>(frame->samples) / frame->sample_rate;
+    offset += static_cast<std::uint64_t>(frame->length);
+  }
+  return seconds;
+}
+
+class TextSource : public ByteSource {
+ public:
+  explicit TextSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override {
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t count = std::min<std::uint64_t>(n, bytes_.size() - offset);
+    std::memcpy(out, bytes_.data() + offset, count);
+    return count;
+  }
+  std::uint64_t Size() const override { return bytes_.size(); }
+
+ private:
+  std::string_view bytes_;
+};
+
+// A file read through one block kept in memory: the frame walk reads four
+// bytes at a time, nearly always from the block already read.
+class FileSource : public ByteSource {
+ public:
+  FileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+  std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override {
+    if (offset >= size_) return 0;
+    if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
+      if (!Fill(offset, std::max<std::size_t>(n, kBlockSize))) return 0;
+    }
+    const std::size_t count = std::min<std::uint64_t>(n, block_start_ + block_.size() - offset);
+    std::memcpy(out, block_.data() + (offset - block_start_), count);
+    return count;
+  }
+  std::uint64_t Size() const override { return size_; }
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+  bool Fill(std::uint64_t offset, std::size_t n) {
+    block_.resize(n);
+    block_start_ = offset;
+    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+      failed_ = true;
+      block_.clear();
+      return false;
+    }
+    block_.resize(std::fread(block_.data(), 1, n, file_));
+    if (std::ferror(file_) != 0) failed_ = true;
+    return true;
+  }
+  std::FILE* file_;
+  std::uint64_t size_;
+  std::vector<unsigned char> block_;
+  std::uint64_t block_start_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace
+
+std::optional<double> RecordedSeconds(ByteSource& source) {
+  unsigned char riff[4];
+  // A RIFF file is read by its header alone: its samples could pass for
+  // MP3 frames.
+  if (ReadExactly(source, 0, riff, sizeof riff) && std::memcmp(riff, "RIFF", 4) == 0) {
+    return WavSeconds(source);
+  }
+  return Mp3Seconds(source);
+}
+
+std::optional<double> RecordedSeconds(std::string_view bytes) {
+  TextSource source(bytes);
+  return RecordedSeconds(source);
+}
+
+std::optional<double> RecordedSecondsOfFile(const std::string& path) {
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return std::nullopt;
+  std::optional<double> seconds;
+  if (fseeko(file, 0, SEEK_END) == 0) {
+    const off_t size = ftello(file);
+    if (size > 0) {
+      FileSource source(file, static_cast<std::uint64_t>(size));
+      seconds = RecordedSeconds(source);
+      if (source.failed()) seconds.reset();
+    }
+  }
+  std::fclose(file);
+  return seconds;
+}
+
+}  // namespace core

@@ -1,0 +1,97 @@
+// The forgiving Arabic search: finds verses by Arabic typed the everyday
+// way (no marks, ordinary spelling) in the Uthmani text the program ships.
+//
+// The verses are folded once into a small alphabet of one byte per letter,
+// each byte remembering which stored characters it came from. A query is
+// compiled into a pattern over that alphabet: a class of letters for each
+// typed letter, with some letters optional, so that one typed form reaches
+// every way the text writes it. Marks of every kind are dropped on both
+// sides; the text's small waw, yeh and noon and the letters under the
+// silent-letter sign are letters a query may type or leave out. A match is
+// a substring, as in the window's exact search.
+//
+// The rules: marks, Quranic signs and tatweel dropped; ٱ = ا, ى = ي,
+// ة = ه, Persian ک ی = ك ي; a typed hamza in any seat matches one in any
+// seat (but hamza above an alef never one below it: أن is not إن); a typed
+// ا also matches أ and إ; وٰ and, inside a word, ىٰ read as ا; any other
+// superscript alef is an alef the query types, except in a short table of
+// common words ordinary spelling writes without it (الرحمن هذا ذلك
+// أولئك لكن إله ...); آ = ءا = ا with a maddah; the space after يا or ها
+// may be missing in the text (يا أيها finds يَٰٓأَيُّهَا).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
+#include "core/search/verse_match.h"
+
+namespace core {
+
+// Whether the text holds a letter of the Arabic script (so a query is to
+// be read as Arabic).
+bool HasArabicLetter(std::string_view text);
+
+// A whole stored word with all its marks (for a phrase, the stored words
+// the match spans, with the spaces between), and in how many of the found
+// verses it occurs.
+struct StoredForm {
+  std::string word;
+  int verses = 0;
+  bool operator==(const StoredForm&) const = default;
+};
+
+// How a search will be used: for many queries (it keeps what makes each
+// query quick) or for one (it keeps only what that one needs).
+enum class SearchUse { kManyQueries, kOneQuery };
+
+class ForgivingArabicSearch {
+ public:
+  // Folds verses 1..count of every surah of the Arabic table (not the
+  // heading in slot 0). The store must outlive the search. For many
+  // queries it also keeps, for each folded letter, where it came from; for
+  // one, the verses found are folded again to learn it.
+  explicit ForgivingArabicSearch(const VerseStore& store,
+                                 const VerseCounts& counts = CatalogueVerseCounts(),
+                                 SearchUse use = SearchUse::kManyQueries);
+
+  // The verses that hold the query, in reading order. kAnyOrder: every
+  // space-separated word somewhere in the verse; kPhrase: the words in
+  // order as one stretch. The ranges are every stretch that matched, on
+  // whole characters (a letter with all its marks) of the stored text. A
+  // query with no letter finds nothing, and one with a character that is
+  // not Arabic (a Latin letter, a digit) finds nothing either.
+  std::vector<VerseMatch> Find(std::string_view query, WordOrder order) const;
+
+  // The distinct stored words the matches fall on, most verses first (then
+  // in order of first appearance).
+  std::vector<StoredForm> StoredForms(const std::vector<VerseMatch>& matches) const;
+
+  // Any text folded as the verses are, one byte per letter: for the
+  // benchmark's baseline and the tests.
+  static std::string Fold(std::string_view text);
+  // The whole folded text, verses separated by '\n'.
+  const std::string& FoldedText() const { return folded_; }
+  // The stored text of a verse, which the ranges of its matches index.
+  std::string_view StoredText(int surah, int verse) const { return store_.arabic.At(surah, verse); }
+
+ private:
+  struct Verse {
+    int surah;
+    int verse;
+    std::uint32_t begin;  // first folded byte in folded_
+  };
+  const VerseStore& store_;
+  std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
+  // For each folded code, where the cluster it came from begins in its
+  // verse's stored text: kept for many queries, unless a verse is too long
+  // for 16 bits.
+  std::vector<std::uint16_t> cluster_starts_;
+  bool clusters_kept_;
+  std::vector<Verse> verses_;
+};
+
+}  // namespace core

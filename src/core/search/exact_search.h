@@ -1,0 +1,53 @@
+// Full-text search over the verse store, in the translation (Latin) or the
+// Arabic table, ordered (the query as one piece) or unordered (every
+// space-separated word somewhere in the entry). A linear scan of all 6,350
+// entries (each surah's slot 0 and its verses), byte-wise, no index.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
+
+namespace core {
+
+enum class SearchScript { kLatin, kArabic };
+enum class SearchMode { kOrdered, kUnordered };
+
+struct SearchOptions {
+  std::string typed_query;  // the query field's text, as typed
+  SearchMode mode = SearchMode::kOrdered;
+  SearchScript script = SearchScript::kLatin;
+};
+
+struct SearchHit {
+  int surah = 0;
+  int index = 0;      // verse number, 0 for the surah's slot-0 entry
+  std::string label;  // "Al Baqarah (2)/62" (Arabic: the surah heading)
+};
+
+// Splits text at every occurrence of the delimiter, keeping empty pieces:
+// "a  b" gives a, "", b; " a" gives "", a; an empty text gives no piece.
+void SplitWords(char delimiter, std::string_view text, std::vector<std::string>& list);
+
+// The query a search compares: lower-cased (Latin) or as typed (Arabic).
+std::string EffectiveQuery(const SearchOptions& options);
+
+// Runs the search and gives back its hits in reading order. `on_guard` is
+// called when a verse count would take the scan past index 300: the rest of
+// that surah is skipped.
+std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
+                                 const VerseCounts& counts = CatalogueVerseCounts(),
+                                 const std::function<void()>& on_guard = {});
+
+// The hit label: slot-0 text of the surah, " (", surah, ")/", index.
+std::string HitLabel(std::string_view name, int surah, int index);
+
+// What a screen reader is told once a search has listed its rows:
+// "2 ayat ditemukan", or "Tidak ada ayat yang ditemukan" for none.
+std::string FoundRowsAnnouncement(std::size_t rows);
+
+}  // namespace core

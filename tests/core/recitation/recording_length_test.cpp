@@ -1,0 +1,156 @@
+// A recording's length read from its own header: WAV chunks and MP3 frames
+// (Xing/Info, VBRI, or every frame walked), on small files made here.
+#include "core/recitation/recording_length.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace {
+
+void Little(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+void Big(std::string& out, std::uint32_t value) {
+  for (int i = 3; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// A PCM WAV of `frames` sample frames; `before_data` is put between the
+// "fmt " and "data" chunks; a `declared` data size other than 0 is written
+// instead of the true one.
+std::string Wav(std::uint32_t rate, int channels, int bits, std::uint32_t frames,
+                const std::string& before_data = "", std::uint32_t declared = 0) {
+  const std::uint32_t block = static_cast<std::uint32_t>(channels * bits / 8);
+  const std::uint32_t data = frames * block;
+  std::string wav = "RIFF";
+  Little(wav, 36 + static_cast<std::uint32_t>(before_data.size()) + data, 4);
+  wav += "WAVEfmt ";
+  Little(wav, 16, 4);
+  Little(wav, 1, 2);
+  Little(wav, static_cast<std::uint32_t>(channels), 2);
+  Little(wav, rate, 4);
+  Little(wav, rate * block, 4);
+  Little(wav, block, 2);
+  Little(wav, static_cast<std::uint32_t>(bits), 2);
+  wav += before_data;
+  wav += "data";
+  Little(wav, declared != 0 ? declared : data, 4);
+  wav += std::string(data, '\x01');
+  return wav;
+}
+
+// One frame: the four header bytes, then zeros to `length`, with `inside`
+// written at `at` bytes from the frame's start.
+std::string Frame(const char (&header)[5], int length, int at = 0, const std::string& inside = "") {
+  std::string frame(header, 4);
+  frame.resize(static_cast<std::size_t>(length), '\0');
+  if (!inside.empty()) frame.replace(static_cast<std::size_t>(at), inside.size(), inside);
+  return frame;
+}
+std::string Frames(const char (&header)[5], int length, int count) {
+  std::string frames;
+  for (int i = 0; i < count; ++i) frames += Frame(header, length);
+  return frames;
+}
+
+// MPEG 1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes (418 padded), 1152 samples.
+constexpr char kStereo[] = "\xff\xfb\x90\x00";
+constexpr char kPadded[] = "\xff\xfb\x92\x00";
+constexpr char kMono[] = "\xff\xfb\x90\xc0";
+constexpr double kMpeg1Frame = 1152.0 / 44100;
+
+std::string Id3v2(std::uint32_t body) {
+  std::string tag = "ID3\x04";
+  tag += '\0';
+  tag += '\0';
+  for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((body >> shift) & 0x7f);
+  return tag + std::string(body, 'T');
+}
+
+std::string Xing(const char* tag, std::uint32_t frames) {
+  std::string xing = tag;
+  Big(xing, 1);  // the frame count is there
+  Big(xing, frames);
+  return xing;
+}
+
+TEST(RecordingLengthTest, ReadsWavAndMp3HeadersAndRefusesToGuess) {
+  std::string vbri = "VBRI";
+  vbri += std::string(6, '\x01');
+  Big(vbri, 123456);  // bytes
+  Big(vbri, 500);     // frames
+  std::string list = "LIST";
+  Little(list, 3, 4);
+  list += "abc";
+  list += '\0';  // an odd chunk is padded
+  std::string damaged =
+      Frames(kStereo, 417, 3) + std::string(100, '\x55') + Frames(kStereo, 417, 4);
+
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<double> seconds;
+  };
+  const Case cases[] = {
+      {"wav, 8 kHz mono", Wav(8000, 1, 16, 800), 0.1},
+      {"wav, a chunk of odd size before the data", Wav(44100, 2, 16, 44100, list), 1.0},
+      {"wav whose data size runs past its end", Wav(22050, 1, 8, 22050, "", 0xffffffffu), 1.0},
+      {"riff without a data chunk", std::string("RIFF\x04\0\0\0WAVE", 12), std::nullopt},
+      {"mp3 after an id3v2 tag, frames walked, padded or not",
+       Id3v2(300) + Frames(kStereo, 417, 10) + Frames(kPadded, 418, 10), 20 * kMpeg1Frame},
+      {"mp3 with a Xing header",
+       Frame(kStereo, 417, 36, Xing("Xing", 1000)) + Frames(kStereo, 417, 3), 1000 * kMpeg1Frame},
+      {"mono mp3 with an Info header",
+       Frame(kMono, 417, 21, Xing("Info", 77)) + Frames(kMono, 417, 2), 77 * kMpeg1Frame},
+      {"mp3 with a VBRI header", Frame(kStereo, 417, 36, vbri) + Frames(kStereo, 417, 2),
+       500 * kMpeg1Frame},
+      {"mpeg 2 layer III, 64 kbit/s, 22.05 kHz", Frames("\xff\xf3\x80\x00", 208, 10),
+       10 * 576.0 / 22050},
+      {"mpeg 2.5 layer III, 8 kbit/s, 8 kHz", Frames("\xff\xe3\x18\x00", 72, 5), 5 * 576.0 / 8000},
+      {"mpeg 1 layer II", Frames("\xff\xfd\x80\x00", 417, 4), 4 * kMpeg1Frame},
+      {"an id3v1 tag at the end", Frames(kStereo, 417, 5) + "TAG" + std::string(125, 'x'),
+       5 * kMpeg1Frame},
+      {"damage between frames", damaged, 7 * kMpeg1Frame},
+      {"text", "hello, this is no recording\n", std::nullopt},
+      {"an id3v2 tag and nothing else", Id3v2(20), std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto seconds = core::RecordedSeconds(c.bytes);
+    ASSERT_EQ(seconds.has_value(), c.seconds.has_value()) << c.what;
+    if (seconds) {
+      EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.what;
+    }
+  }
+}
+
+TEST(RecordingLengthTest, ReadsFilesThroughItsBlocksAndOnlyRegularOnes) {
+  gchar* made = g_dir_make_tmp("recording-length-XXXXXX", nullptr);
+  ASSERT_NE(made, nullptr);
+  const std::string dir = made;
+  g_free(made);
+  // Longer than one block read, so the walk crosses from block to block.
+  const std::string mp3 = Id3v2(1000) + Frames(kStereo, 417, 400);
+  const std::string file = dir + "/2,255.mp3";
+  ASSERT_TRUE(
+      g_file_set_contents(file.c_str(), mp3.data(), static_cast<gssize>(mp3.size()), nullptr));
+  const auto seconds = core::RecordedSecondsOfFile(file);
+  ASSERT_TRUE(seconds.has_value());
+  EXPECT_NEAR(*seconds, 400 * kMpeg1Frame, 1e-9);
+
+  const std::string fifo = dir + "/fifo.mp3";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(core::RecordedSecondsOfFile(fifo).has_value());  // and does not block
+  EXPECT_FALSE(core::RecordedSecondsOfFile(dir).has_value());
+  EXPECT_FALSE(core::RecordedSecondsOfFile(dir + "/absent.mp3").has_value());
+  g_remove(fifo.c_str());
+  g_remove(file.c_str());
+  g_rmdir(dir.c_str());
+}
+
+}  // namespace

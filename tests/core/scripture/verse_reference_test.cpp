@@ -1,0 +1,166 @@
+#include "core/scripture/verse_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "core/scripture/catalogue.h"
+#include "core/scripture/facts/surah_name_variants.h"
+#include "core/scripture/surah_names.h"
+
+namespace core {
+namespace {
+
+using Kind = ReferenceReading::Kind;
+
+struct ReferenceCase {
+  const char* words;
+  Kind kind;
+  Verse first, last;  // kReference
+  const char* error;  // kError: a piece of the sentence
+};
+
+// The words as the command joins them, what they read as.
+const ReferenceCase kReferences[] = {
+    // Numbers.
+    {"2:255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"2:255-257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"2:286-3:5", Kind::kReference, {2, 286}, {3, 5}, ""},
+    {"36", Kind::kReference, {36, 1}, {36, 83}, ""},
+    {"qs 2:255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"QS 112", Kind::kReference, {112, 1}, {112, 4}, ""},
+    {"surah 2 ayat 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"surat 18 1-10", Kind::kReference, {18, 1}, {18, 10}, ""},
+    // Juz, the first, a middle one with its boundary inside a surah, the last.
+    {"juz 1", Kind::kReference, {1, 1}, {2, 141}, ""},
+    {"juz 3", Kind::kReference, {2, 253}, {3, 92}, ""},
+    {"Juz 30", Kind::kReference, {78, 1}, {114, 6}, ""},
+    // Names, the way Indonesians write them.
+    {"yasin", Kind::kReference, {36, 1}, {36, 83}, ""},
+    {"Yaasiin 1-12", Kind::kReference, {36, 1}, {36, 12}, ""},
+    {"yasin 1-12", Kind::kReference, {36, 1}, {36, 12}, ""},
+    {"al-kahfi 10", Kind::kReference, {18, 10}, {18, 10}, ""},
+    {"Al Kahf 10", Kind::kReference, {18, 10}, {18, 10}, ""},
+    {"kahfi 10", Kind::kReference, {18, 10}, {18, 10}, ""},
+    {"alkahfi 10", Kind::kReference, {18, 10}, {18, 10}, ""},
+    {"surat yusuf ayat 54", Kind::kReference, {12, 54}, {12, 54}, ""},
+    {"surah Ali 'Imran ayat 190-191", Kind::kReference, {3, 190}, {3, 191}, ""},
+    {"ali-imran 7", Kind::kReference, {3, 7}, {3, 7}, ""},
+    {"al imran 7", Kind::kReference, {3, 7}, {3, 7}, ""},
+    {"ali imron 7", Kind::kReference, {3, 7}, {3, 7}, ""},
+    {"Al-Fatiha", Kind::kReference, {1, 1}, {1, 7}, ""},
+    {"ghafir 1", Kind::kReference, {40, 1}, {40, 1}, ""},
+    {"ad-dahr 1", Kind::kReference, {76, 1}, {76, 1}, ""},
+    {"al-muthaffifin 1", Kind::kReference, {83, 1}, {83, 1}, ""},
+    {"al-insyirah", Kind::kReference, {94, 1}, {94, 8}, ""},
+    {"alam nasyrah 1", Kind::kReference, {94, 1}, {94, 1}, ""},
+    {"al-masad", Kind::kReference, {111, 1}, {111, 5}, ""},
+    {"ikhlas", Kind::kReference, {112, 1}, {112, 4}, ""},
+    {"an-nas", Kind::kReference, {114, 1}, {114, 6}, ""},
+    {"an nashr", Kind::kReference, {110, 1}, {110, 3}, ""},
+    {"Asy-Syu\xE2\x80\x99"
+     "araa 1",
+     Kind::kReference,
+     {26, 1},
+     {26, 1},
+     ""},
+    // Not references: searches.
+    {"sayang", Kind::kSearch, {}, {}, ""},
+    {"hari kiamat", Kind::kSearch, {}, {}, ""},
+    {"2 255", Kind::kSearch, {}, {}, ""},
+    {"yusuf ayat", Kind::kSearch, {}, {}, ""},
+    {"\xD8\xA7\xD9\x84\xD9\x84\xD9\x87 1", Kind::kSearch, {}, {}, ""},  // Arabic, then a number
+    {"", Kind::kSearch, {}, {}, ""},
+    {"al", Kind::kSearch, {}, {}, ""},
+    // Committed, and wrong.
+    {"yusup 3", Kind::kError, {}, {}, "\"yusup\" tidak dikenal; yang paling mirip: Yusuf (12)"},
+    {"surat yusup", Kind::kError, {}, {}, "Yusuf (12)"},
+    {"langit 7", Kind::kError, {}, {}, "\"langit\" tidak dikenal"},
+    {"yusuf 112", Kind::kError, {}, {}, "Yusuf (12) tidak punya ayat 112: ayatnya 1 sampai 111"},
+    {"yusuf 0", Kind::kError, {}, {}, "tidak punya ayat 0"},
+    {"yasin 12-1", Kind::kError, {}, {}, "terbalik"},
+    {"yasin 1-", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"yasin 1 2", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"surat yusuf ayat", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"surat", Kind::kError, {}, {}, "tidak menyebut surat"},
+    {"qs hari+kiamat", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"surat 115", Kind::kError, {}, {}, "surat 115 tidak ada"},
+    {"surah 0 ayat 1", Kind::kError, {}, {}, "surat 0 tidak ada"},
+    {"juz 31", Kind::kError, {}, {}, "juz 31 tidak ada"},
+    {"juz 0", Kind::kError, {}, {}, "juz 0 tidak ada"},
+    {"juz", Kind::kError, {}, {}, "juz N"},
+    {"juz amma", Kind::kError, {}, {}, "juz N"},
+    {"2:300", Kind::kError, {}, {}, "hanya punya ayat 1 sampai 286"},
+    {"115", Kind::kError, {}, {}, "surat 115 tidak ada"},
+    {"3:5-2:286", Kind::kError, {}, {}, "sebelum awalnya"},
+    {"2:", Kind::kError, {}, {}, "tidak dapat dibaca"},
+};
+
+TEST(VerseReference, ReadsEachFormAndSaysWhatIsWrong) {
+  for (const ReferenceCase& c : kReferences) {
+    SCOPED_TRACE(c.words);
+    const ReferenceReading reading = ReadReference(c.words);
+    ASSERT_EQ(reading.kind, c.kind) << reading.error;
+    if (c.kind == Kind::kReference) {
+      EXPECT_EQ(reading.range.first, c.first);
+      EXPECT_EQ(reading.range.last, c.last);
+    }
+    if (c.kind == Kind::kError) {
+      EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
+    }
+  }
+}
+
+// The 30 juz follow one another without a gap and cover every verse.
+TEST(VerseReference, JuzCoverTheWholeTextInOrder) {
+  int next = 1;
+  for (int juz = 1; juz <= 30; ++juz) {
+    const auto range = JuzRange(juz);
+    ASSERT_TRUE(range) << juz;
+    EXPECT_EQ(GlobalNumber(range->first), next) << juz;
+    EXPECT_GE(GlobalNumber(range->last), GlobalNumber(range->first)) << juz;
+    next = GlobalNumber(range->last) + 1;
+  }
+  EXPECT_EQ(next, kTotalVerses + 1);
+  EXPECT_FALSE(JuzRange(0));
+  EXPECT_FALSE(JuzRange(31));
+}
+
+// Every name the tables know leads to its own surah, with or without its
+// article; no two surahs share a key; the completion names read back.
+TEST(SurahNames, EveryKnownNameLeadsToItsOwnSurah) {
+  std::set<std::string> completion_names;
+  for (int s = 1; s <= kSurahCount; ++s) {
+    std::vector<std::string> names = {std::string(LatinName(s)),
+                                      std::string(facts::kSurahNameVariants[s - 1].package_name),
+                                      CompletionName(s)};
+    std::string_view common = facts::kSurahNameVariants[s - 1].common_names;
+    while (!common.empty()) {
+      const std::size_t comma = common.find(',');
+      names.emplace_back(common.substr(0, comma));
+      common = comma == std::string_view::npos ? std::string_view() : common.substr(comma + 1);
+    }
+    for (const std::string& name : names) {
+      EXPECT_EQ(SurahByName(name), s) << name;
+    }
+    EXPECT_TRUE(completion_names.insert(CompletionName(s)).second) << CompletionName(s);
+  }
+  EXPECT_EQ(CompletionName(3), "ali-imran");
+  EXPECT_EQ(CompletionName(36), "yasin");
+  EXPECT_EQ(CompletionName(70), "al-maarij");
+}
+
+TEST(SurahNames, KeysIgnoreWhatIndonesiansWriteDifferently) {
+  EXPECT_EQ(SurahNameKey("Yaasiin"), "yasin");
+  EXPECT_EQ(SurahNameKey("Al-Kahfi"), "alkahfi");
+  EXPECT_EQ(SurahNameKey("Ali 'Imran"), SurahNameKey("aliimran"));
+  EXPECT_EQ(SurahByName("AL KAHFI"), 18);
+  EXPECT_EQ(SurahByName("imran"), 3);               // "al imran" with its article left out
+  EXPECT_EQ(SurahByName("nasyrah"), std::nullopt);  // "Alam" is no article
+  EXPECT_EQ(ClosestSurahs("al-bakarah", 1), std::vector<int>{2});
+  EXPECT_EQ(ClosestSurahs("maryan", 3).front(), 19);
+}
+
+}  // namespace
+}  // namespace core

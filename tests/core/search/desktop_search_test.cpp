@@ -1,0 +1,75 @@
+// How a desktop search result reads: its name, and the stretch of the
+// translation its description shows.
+#include "core/search/desktop_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/scripture/verse_store.h"
+
+namespace {
+
+// The byte ranges of `words` as they stand in `text`, each at its first
+// place from `from` on.
+std::vector<core::ByteRange> RangesOf(const std::string& text, std::vector<std::string> words,
+                                      std::size_t from = 0) {
+  std::vector<core::ByteRange> ranges;
+  for (const std::string& word : words) {
+    const std::size_t at = text.find(word, from);
+    ranges.push_back({at, at + word.size()});
+    from = at + word.size();
+  }
+  return ranges;
+}
+
+TEST(DesktopSearch, DescriptionShowsTheShortestStretchHoldingEveryWord) {
+  core::VerseStore store;
+  const std::string filler = "lalu mereka berjalan jauh sekali ke negeri yang lain dan kembali";
+  const std::string text = "Sabar itu baik. " + filler + " " + filler +
+                           " maka jadikanlah sabar dan shalat penolongmu; " + filler +
+                           " shalat itu berat.";
+  store.translation.Set(2, 45, text);
+  const core::DesktopSearch search(store);
+  const std::string ellipsis = "\xE2\x80\xA6";
+
+  struct Case {
+    const char* what;
+    std::vector<core::ByteRange> ranges;
+    std::string searched;
+    std::string expected;
+  };
+  const std::size_t near = text.find("jadikanlah");
+  const Case cases[] = {
+      {"every match of two words: the pair that stands together",
+       {RangesOf(text, {"Sabar"})[0], RangesOf(text, {"sabar", "shalat"}, near)[0],
+        RangesOf(text, {"sabar", "shalat"}, near)[1], RangesOf(text, {"shalat"}, near + 40)[0]},
+       "sabar shalat",
+       ellipsis + "yang lain dan kembali maka jadikanlah sabar dan shalat penolongmu; " +
+           "lalu mereka berjalan jauh" + ellipsis},
+      {"a word at the start: no ellipsis before it", RangesOf(text, {"Sabar"}), "sabar",
+       "Sabar itu baik. lalu mereka berjalan jauh" + ellipsis},
+      {"a word found through another spelling still counts",
+       {RangesOf(text, {"sabar", "shalat"}, near)[1]},
+       "salat",
+       ellipsis + "dan kembali maka jadikanlah sabar dan shalat penolongmu; lalu mereka " +
+           "berjalan jauh" + ellipsis},
+      {"no match: the translation from its start",
+       {},
+       "",
+       "Sabar itu baik. " + filler + " " + filler + " maka" + ellipsis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::DesktopResult result{{2, 45}, false, c.ranges, c.searched};
+    EXPECT_EQ(search.Description(result), c.expected);
+  }
+  EXPECT_EQ(core::DesktopSearch::ResultName({2, 45}), "QS. Al Baqarah [2]: 45");
+  EXPECT_EQ(core::VerseOfResultId("2:45"), (core::Verse{2, 45}));
+  for (const char* id : {"2:287", "115:1", "2", "2:4x", ""}) {
+    EXPECT_EQ(core::VerseOfResultId(id), std::nullopt) << id;
+  }
+}
+
+}  // namespace
