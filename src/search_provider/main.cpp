@@ -11,12 +11,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/io_error.h"
@@ -32,6 +34,11 @@ constexpr const char* kVersion = "kelvanta-search-provider 1.02";
 constexpr const char* kBusName = "id.co.dadovuv.Kelvanta.SearchProvider";
 constexpr const char* kObjectPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
 constexpr const char* kIconName = "kelvanta";
+// The introspection of the interfaces served, built into the program.
+constexpr const char* kInterfacesResource =
+    "/id/co/dadovuv/Kelvanta/SearchProvider/dbus_interfaces.xml";
+constexpr const char* kGnomeInterface = "org.gnome.Shell.SearchProvider2";
+constexpr const char* kKRunnerInterface = "org.kde.krunner1";
 constexpr guint kInactivityMs = 60 * 1000;
 // For tests only: the reader started for a chosen verse, and a shorter
 // time without questions before the service ends.
@@ -51,48 +58,6 @@ constexpr const char* kHelp =
     "Yang dijawab: rujukan (2:255, yasin 1, surat yusuf 54, juz 30), kata dalam\n"
     "huruf Arab (dua huruf atau lebih), atau kata Latin setelah ayat, quran,\n"
     "alquran atau qs (ayat kursi).\n";
-
-constexpr const char* kInterfaces = R"XML(
-<node>
-  <interface name="org.gnome.Shell.SearchProvider2">
-    <method name="GetInitialResultSet">
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="as" name="results" direction="out"/>
-    </method>
-    <method name="GetSubsearchResultSet">
-      <arg type="as" name="previous_results" direction="in"/>
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="as" name="results" direction="out"/>
-    </method>
-    <method name="GetResultMetas">
-      <arg type="as" name="identifiers" direction="in"/>
-      <arg type="aa{sv}" name="metas" direction="out"/>
-    </method>
-    <method name="ActivateResult">
-      <arg type="s" name="identifier" direction="in"/>
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-    <method name="LaunchSearch">
-      <arg type="as" name="terms" direction="in"/>
-      <arg type="u" name="timestamp" direction="in"/>
-    </method>
-  </interface>
-  <interface name="org.kde.krunner1">
-    <method name="Actions">
-      <arg type="a(sss)" name="matches" direction="out"/>
-    </method>
-    <method name="Run">
-      <arg type="s" name="matchId" direction="in"/>
-      <arg type="s" name="actionId" direction="in"/>
-    </method>
-    <method name="Match">
-      <arg type="s" name="query" direction="in"/>
-      <arg type="a(sssida{sv})" name="matches" direction="out"/>
-    </method>
-  </interface>
-</node>
-)XML";
 
 void Say(const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
@@ -122,71 +87,90 @@ class Provider {
 
   core::VerseStore& store() { return store_; }
 
+  // Answers one method call from the table of methods; the bus has
+  // checked its arguments against the interfaces' introspection.
   void Call(const gchar* interface, const gchar* method, GVariant* parameters,
-            GDBusMethodInvocation* invocation) {
-    // Each question keeps the service up for the whole timeout after it.
-    g_application_hold(application_);
-    const std::string name = std::string(interface) + "." + method;
-    if (name == "org.gnome.Shell.SearchProvider2.GetInitialResultSet") {
-      GVariant* terms = g_variant_get_child_value(parameters, 0);
-      Remember(search_.Answer(Typed(terms)));
-      g_variant_unref(terms);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(@as)", Ids()));
-    } else if (name == "org.gnome.Shell.SearchProvider2.GetSubsearchResultSet") {
-      GVariant* previous_ids = g_variant_get_child_value(parameters, 0);
-      GVariant* terms = g_variant_get_child_value(parameters, 1);
-      std::vector<core::Verse> previous;
-      GVariantIter iter;
-      g_variant_iter_init(&iter, previous_ids);
-      const gchar* id = nullptr;
-      while (g_variant_iter_next(&iter, "&s", &id)) {
-        if (auto verse = core::VerseOfResultId(id)) previous.push_back(*verse);
-      }
-      Remember(search_.Narrow(previous, Typed(terms)));
-      g_variant_unref(previous_ids);
-      g_variant_unref(terms);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(@as)", Ids()));
-    } else if (name == "org.gnome.Shell.SearchProvider2.GetResultMetas") {
-      GVariant* ids = g_variant_get_child_value(parameters, 0);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(@aa{sv})", Metas(ids)));
-      g_variant_unref(ids);
-    } else if (name == "org.gnome.Shell.SearchProvider2.ActivateResult") {
-      const gchar* id = nullptr;
-      guint32 timestamp = 0;
-      g_variant_get(parameters, "(&sasu)", &id, nullptr, &timestamp);
-      StartReader(core::VerseOfResultId(id), timestamp);
-      g_dbus_method_invocation_return_value(invocation, nullptr);
-    } else if (name == "org.gnome.Shell.SearchProvider2.LaunchSearch") {
-      GVariant* terms = g_variant_get_child_value(parameters, 0);
-      guint32 timestamp = 0;
-      g_variant_get_child(parameters, 1, "u", &timestamp);
-      const std::vector<core::DesktopResult> results = search_.Answer(Typed(terms));
-      g_variant_unref(terms);
-      StartReader(results.empty() ? std::nullopt : std::optional(results.front().verse), timestamp);
-      g_dbus_method_invocation_return_value(invocation, nullptr);
-    } else if (name == "org.kde.krunner1.Match") {
-      const gchar* query = nullptr;
-      g_variant_get(parameters, "(&s)", &query);
-      Remember(search_.Answer(query));
-      g_dbus_method_invocation_return_value(invocation,
-                                            g_variant_new("(@a(sssida{sv}))", Matches()));
-    } else if (name == "org.kde.krunner1.Actions") {
-      g_dbus_method_invocation_return_value(
-          invocation,
-          g_variant_new("(@a(sss))", g_variant_new_array(G_VARIANT_TYPE("(sss)"), nullptr, 0)));
-    } else if (name == "org.kde.krunner1.Run") {
-      const gchar* id = nullptr;
-      g_variant_get(parameters, "(&s&s)", &id, nullptr);
-      StartReader(core::VerseOfResultId(id), 0);
-      g_dbus_method_invocation_return_value(invocation, nullptr);
-    } else {
-      g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
-                                            "no method %s", name.c_str());
-    }
-    g_application_release(application_);
-  }
+            GDBusMethodInvocation* invocation);
 
  private:
+  // The member that answers a method: the reply's values, or nullptr for a
+  // reply without any.
+  using Answer = GVariant* (Provider::*)(GVariant* parameters);
+  struct Method {
+    std::string_view interface;
+    std::string_view name;
+    Answer answer;
+  };
+  static const Method kMethods[];
+
+  // GNOME Shell's search provider.
+  GVariant* GetInitialResultSet(GVariant* parameters) {
+    GVariant* terms = g_variant_get_child_value(parameters, 0);
+    Remember(search_.Answer(Typed(terms)));
+    g_variant_unref(terms);
+    return g_variant_new("(@as)", Ids());
+  }
+
+  GVariant* GetSubsearchResultSet(GVariant* parameters) {
+    GVariant* previous_ids = g_variant_get_child_value(parameters, 0);
+    GVariant* terms = g_variant_get_child_value(parameters, 1);
+    std::vector<core::Verse> previous;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, previous_ids);
+    const gchar* id = nullptr;
+    while (g_variant_iter_next(&iter, "&s", &id)) {
+      if (auto verse = core::VerseOfResultId(id)) previous.push_back(*verse);
+    }
+    Remember(search_.Narrow(previous, Typed(terms)));
+    g_variant_unref(previous_ids);
+    g_variant_unref(terms);
+    return g_variant_new("(@as)", Ids());
+  }
+
+  GVariant* GetResultMetas(GVariant* parameters) {
+    GVariant* ids = g_variant_get_child_value(parameters, 0);
+    GVariant* reply = g_variant_new("(@aa{sv})", Metas(ids));
+    g_variant_unref(ids);
+    return reply;
+  }
+
+  GVariant* ActivateResult(GVariant* parameters) {
+    const gchar* id = nullptr;
+    guint32 timestamp = 0;
+    g_variant_get(parameters, "(&sasu)", &id, nullptr, &timestamp);
+    StartReader(core::VerseOfResultId(id), timestamp);
+    return nullptr;
+  }
+
+  GVariant* LaunchSearch(GVariant* parameters) {
+    GVariant* terms = g_variant_get_child_value(parameters, 0);
+    guint32 timestamp = 0;
+    g_variant_get_child(parameters, 1, "u", &timestamp);
+    const std::vector<core::DesktopResult> results = search_.Answer(Typed(terms));
+    g_variant_unref(terms);
+    StartReader(results.empty() ? std::nullopt : std::optional(results.front().verse), timestamp);
+    return nullptr;
+  }
+
+  // KRunner's runner.
+  GVariant* Match(GVariant* parameters) {
+    const gchar* query = nullptr;
+    g_variant_get(parameters, "(&s)", &query);
+    Remember(search_.Answer(query));
+    return g_variant_new("(@a(sssida{sv}))", Matches());
+  }
+
+  GVariant* Actions(GVariant*) {
+    return g_variant_new("(@a(sss))", g_variant_new_array(G_VARIANT_TYPE("(sss)"), nullptr, 0));
+  }
+
+  GVariant* Run(GVariant* parameters) {
+    const gchar* id = nullptr;
+    g_variant_get(parameters, "(&s&s)", &id, nullptr);
+    StartReader(core::VerseOfResultId(id), 0);
+    return nullptr;
+  }
+
   // The last answer, kept for the metadata the desktop asks for next.
   void Remember(std::vector<core::DesktopResult> results) { answer_ = std::move(results); }
 
@@ -288,6 +272,46 @@ class Provider {
   std::vector<core::DesktopResult> answer_;
 };
 
+// Every method of dbus_interfaces.xml, with the member that answers it.
+const Provider::Method Provider::kMethods[] = {
+    {kGnomeInterface, "GetInitialResultSet", &Provider::GetInitialResultSet},
+    {kGnomeInterface, "GetSubsearchResultSet", &Provider::GetSubsearchResultSet},
+    {kGnomeInterface, "GetResultMetas", &Provider::GetResultMetas},
+    {kGnomeInterface, "ActivateResult", &Provider::ActivateResult},
+    {kGnomeInterface, "LaunchSearch", &Provider::LaunchSearch},
+    {kKRunnerInterface, "Match", &Provider::Match},
+    {kKRunnerInterface, "Actions", &Provider::Actions},
+    {kKRunnerInterface, "Run", &Provider::Run},
+};
+
+void Provider::Call(const gchar* interface, const gchar* method, GVariant* parameters,
+                    GDBusMethodInvocation* invocation) {
+  // Each question keeps the service up for the whole timeout after it.
+  g_application_hold(application_);
+  const auto found = std::find_if(std::begin(kMethods), std::end(kMethods), [&](const Method& m) {
+    return m.interface == interface && m.name == method;
+  });
+  if (found != std::end(kMethods)) {
+    g_dbus_method_invocation_return_value(invocation, (this->*found->answer)(parameters));
+  } else {
+    g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+                                          "no method %s.%s", interface, method);
+  }
+  g_application_release(application_);
+}
+
+// The interfaces served, from their introspection built into the program;
+// nullptr with `error` set when it cannot be read.
+GDBusNodeInfo* ServedInterfaces(GError** error) {
+  GBytes* xml = g_resources_lookup_data(kInterfacesResource, G_RESOURCE_LOOKUP_FLAGS_NONE, error);
+  if (xml == nullptr) return nullptr;
+  // A resource's data always ends in a zero byte.
+  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+      static_cast<const gchar*>(g_bytes_get_data(xml, nullptr)), error);
+  g_bytes_unref(xml);
+  return node;
+}
+
 void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
                   const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                   gpointer provider) {
@@ -361,7 +385,13 @@ int main(int argc, char** argv) {
     g_error_free(error);
     return 2;
   }
-  GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterfaces, nullptr);
+  GDBusNodeInfo* node = ServedInterfaces(&error);
+  if (node == nullptr) {
+    Say(std::string("tidak dapat membaca antarmuka D-Bus: ") + error->message);
+    g_error_free(error);
+    g_object_unref(bus);
+    return 2;
+  }
   const GDBusInterfaceVTable vtable{OnMethodCall, nullptr, nullptr, {}};
   std::vector<guint> registrations;
   for (GDBusInterfaceInfo** info = node->interfaces; *info != nullptr; ++info) {

@@ -8,8 +8,8 @@
 // counter is program / bare window.
 // Needs an X display; the figures are meant for Xvfb without a window
 // manager, e.g.
-//   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/kelvanta_bench
-//     --benchmark_filter=Process --benchmark_repetitions=5
+//   xvfb-run -a -s "-screen 0 1366x768x24" build/bench/kelvanta_process_bench
+//     --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 #include <glib.h>
 #include <poll.h>
