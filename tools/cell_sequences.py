@@ -7,6 +7,7 @@ follow them:  python3 tools/cell_sequences.py
 """
 import hashlib
 import pathlib
+import re
 import string
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -23,7 +24,15 @@ def md5_of(name):
     return hashlib.md5((ROOT / "data" / name).read_bytes()).hexdigest()
 
 
-DATA_FILES = ["indonesian.txt", "quran-text.txt", "quran-surah.txt"]
+def data_file_names():
+    """The data files' names in check order, from the program's one table of them."""
+    table = (ROOT / "src" / "core" / "product" / "data_files.h").read_text()
+    names = re.findall(r'\{DataFileRole::k\w+, "([^"]+)"\}', table)
+    assert len(names) == 3, names
+    return names
+
+
+DATA_FILES = data_file_names()
 
 TEXTS = [
     ("kLinkAddress", "www.dadovuv.co.id", 17),
@@ -31,9 +40,9 @@ TEXTS = [
     ("kTitleVersion", "v1.02", 5),
     ("kLinkCaption", "www.dadovuv.co.id", 17),
     ("kHelpLinkAddress", "www.dadovuv.co.id", 17),
-    ("kCheckFileTranslation", "indonesian.txt", 14),
-    ("kCheckFileArabic", "quran-text.txt", 14),
-    ("kCheckFileHeadings", "quran-surah.txt", 15),
+    ("kCheckFileTranslation", DATA_FILES[0], 14),
+    ("kCheckFileArabic", DATA_FILES[1], 14),
+    ("kCheckFileHeadings", DATA_FILES[2], 15),
     ("kFirstPassTranslation", EMPTY_MD5, 32),
     ("kFirstPassArabic", EMPTY_MD5, 32),
     ("kFirstPassHeadings", EMPTY_MD5, 32),

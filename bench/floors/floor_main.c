@@ -1,15 +1,16 @@
 /* The floor of the reader as a whole process: a plain GTK2 program with what
  * the reader window and the search window show, and nothing else. It reads
- * the three data files whole from the working directory, shows a maximised
- * window with the surah list (114 rows of number and "LatinName(heading)"),
- * an empty verse list, the Arabic and translation panes and the buttons,
- * all placed once where the reader's layout puts them for the client size
- * given on the command line. "Pencarian" builds a second maximised window
+ * the three data files whole from the working directory, under the names
+ * given on the command line (the comparison takes them from the program's
+ * table), shows a maximised window with the surah list (114 rows of number
+ * and "LatinName(heading)"), an empty verse list, the Arabic and translation
+ * panes and the buttons, all placed once where the reader's layout puts them
+ * for the client size given on the command line. "Pencarian" builds a second maximised window
  * with the query box, the two radio buttons, "Cari Latin", "Cari Arab" and
  * the four-column result list; "Cari Latin" fills that list with every
  * entry, as an empty unordered Latin query does, with the model detached.
  * No digest checks, no layout on resize, no search of its own.
- *   usage: kelvanta_floor [CLIENT_WIDTH CLIENT_HEIGHT]
+ *   usage: kelvanta_floor CLIENT_WIDTH CLIENT_HEIGHT HEADINGS TRANSLATION ARABIC
  * Plain C and a .c file, so the benchmark binary's *.cpp glob leaves it
  * alone. kelvanta_floor_compare drives it beside the program. */
 #include <gtk/gtk.h>
@@ -332,8 +333,13 @@ static void SplitLines(gchar* text, gsize length, gchar** lines, int count) {
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
-  const int width = argc > 2 ? atoi(argv[1]) : 640;
-  const int height = argc > 2 ? atoi(argv[2]) : 480;
+  if (argc != 6) {
+    fprintf(stderr,
+            "usage: kelvanta_floor CLIENT_WIDTH CLIENT_HEIGHT HEADINGS TRANSLATION ARABIC\n");
+    return 2;
+  }
+  const int width = atoi(argv[1]);
+  const int height = atoi(argv[2]);
   kx = (float)width / 640.0f;
   ky = (float)height / 480.0f;
   if (!(ky > 1.0f)) ky = 1.0f;
@@ -346,7 +352,7 @@ int main(int argc, char** argv) {
     grid_row = S(ky, 20);
   }
 
-  static const char* const kFiles[3] = {"quran-surah.txt", "indonesian.txt", "quran-text.txt"};
+  const char* const kFiles[3] = {argv[3], argv[4], argv[5]};
   gchar* texts[3];
   gsize lengths[3];
   for (int i = 0; i < 3; ++i) {

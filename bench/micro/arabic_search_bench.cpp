@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/data_folder.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
 
@@ -20,7 +21,7 @@ const core::VerseStore& LoadedStore() {
   static const core::VerseStore* store = [] {
     auto* s = new core::VerseStore;
     try {
-      core::LoadVerses(std::string(KELVANTA_DATA_DIR) + "/quran-text.txt", s->arabic);
+      core::LoadVerseStore(KELVANTA_DATA_DIR, *s);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
       std::exit(1);

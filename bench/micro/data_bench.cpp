@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "core/data/data_check.h"
+#include "core/data/data_folder.h"
 #include "core/product/char_table.h"
-#include "core/product/product.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "gui_bench.h"
 
@@ -30,11 +31,10 @@ void BM_DigestFloor_WholeFileMd5(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const auto start = bench::Clock::now();
-    for (std::string_view name :
-         {core::kTranslationFileName, core::kArabicFileName, core::kSurahFileName}) {
+    for (const core::DataFile& file : core::kDataFiles) {
       gchar* bytes = nullptr;
       gsize length = 0;
-      if (!g_file_get_contents((dir + "/" + std::string(name)).c_str(), &bytes, &length, nullptr)) {
+      if (!g_file_get_contents((dir + "/" + file.name).c_str(), &bytes, &length, nullptr)) {
         state.SkipWithError("cannot read a data file");
         return;
       }
@@ -87,10 +87,7 @@ BENCHMARK(BM_Digest_DataFileChecks)->UseManualTime()->Unit(benchmark::kMilliseco
 // the allocator walks its free lists).
 std::unique_ptr<core::VerseStore> LoadStore(const std::string& dir) {
   auto store = std::make_unique<core::VerseStore>();
-  core::SetLatinNames(*store);
-  core::LoadSurahHeadings(dir + "/" + std::string(core::kSurahFileName), *store);
-  core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store->translation);
-  core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store->arabic);
+  core::LoadVerseStore(dir, *store);
   return store;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/product/data_files.h"
 #include "toolkit/dialogs.h"
 
 namespace bench {
@@ -84,13 +85,13 @@ DataWorkDir::DataWorkDir() {
   }
   path_ = made;
   g_free(made);
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+  for (const core::DataFile& file : core::kDataFiles) {
     gchar* content = nullptr;
     gsize length = 0;
-    const std::string source = std::string(KELVANTA_DATA_DIR) + "/" + name;
+    const std::string source = std::string(KELVANTA_DATA_DIR) + "/" + file.name;
     if (!g_file_get_contents(source.c_str(), &content, &length, nullptr) ||
-        !g_file_set_contents((path_ + "/" + name).c_str(), content, static_cast<gssize>(length),
-                             nullptr)) {
+        !g_file_set_contents((path_ + "/" + file.name).c_str(), content,
+                             static_cast<gssize>(length), nullptr)) {
       std::fprintf(stderr, "cannot copy %s\n", source.c_str());
       ok_ = false;
     }

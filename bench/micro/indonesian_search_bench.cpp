@@ -27,7 +27,7 @@ const Loaded& LoadedSearch() {
   static const Loaded* loaded = [] {
     auto* result = new Loaded;
     try {
-      core::LoadDataFolder(KELVANTA_DATA_DIR, result->store);
+      core::LoadVerseStore(KELVANTA_DATA_DIR, result->store);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
       std::exit(1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/exact_search.h"
@@ -27,16 +28,12 @@ struct Scripture {
 const Scripture& LoadedScripture() {
   static const Scripture* scripture = [] {
     auto* s = new Scripture;
-    const std::string dir = KELVANTA_DATA_DIR;
     try {
-      core::LoadSurahHeadings(dir + "/quran-surah.txt", s->store);
-      core::LoadVerses(dir + "/indonesian.txt", s->store.translation);
-      core::LoadVerses(dir + "/quran-text.txt", s->store.arabic);
+      core::LoadVerseStore(KELVANTA_DATA_DIR, s->store);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
       std::exit(1);
     }
-    core::SetLatinNames(s->store);
     for (int surah = 1; surah <= core::kSurahCount; ++surah) {
       for (int index = 0; index <= core::VerseCount(surah); ++index) {
         s->lowered.push_back(core::LowerAscii(s->store.translation.At(surah, index)));

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/product/product.h"
+#include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/exact_search.h"
@@ -89,11 +89,7 @@ class SearchWindowSession {
 // search itself so the floor shows exactly the same texts.
 std::vector<core::SearchHit> EveryEntryRows() {
   core::VerseStore store;
-  const std::string dir = KELVANTA_DATA_DIR;
-  core::LoadSurahHeadings(dir + "/" + std::string(core::kSurahFileName), store);
-  core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store.translation);
-  core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store.arabic);
-  core::SetLatinNames(store);
+  core::LoadVerseStore(KELVANTA_DATA_DIR, store);
   return core::RunSearch(store, {"", core::SearchMode::kUnordered, core::SearchScript::kLatin});
 }
 

@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "core/data/data_check.h"
+#include "core/data/data_folder.h"
 #include "core/product/char_table.h"
-#include "core/product/product.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "gui_bench.h"
 #include "toolkit/application.h"
@@ -112,9 +113,8 @@ void BM_LoadFloor_ReadBytes(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = bench::Clock::now();
     std::size_t bytes = 0;
-    for (std::string_view name :
-         {core::kSurahFileName, core::kTranslationFileName, core::kArabicFileName}) {
-      std::FILE* file = std::fopen((dir + "/" + std::string(name)).c_str(), "rb");
+    for (const core::DataFile& data_file : core::kDataFiles) {
+      std::FILE* file = std::fopen((dir + "/" + data_file.name).c_str(), "rb");
       if (file == nullptr) {
         state.SkipWithError("cannot open a data file");
         return;
@@ -149,9 +149,7 @@ void BM_Load_ChecksAndVerseStore(benchmark::State& state) {
     const auto start = bench::Clock::now();
     failures += core::RunDataFileChecks(checks, [](const std::string&) {});
     auto store = std::make_unique<core::VerseStore>();
-    core::LoadSurahHeadings(std::string(core::kSurahFileName), *store);
-    core::LoadVerses(std::string(core::kTranslationFileName), store->translation);
-    core::LoadVerses(std::string(core::kArabicFileName), store->arabic);
+    core::LoadVerseStoreByName(*store);
     benchmark::DoNotOptimize(store->arabic.At(114, 6).size());
     const double seconds = bench::Seconds(start, bench::Clock::now());
     state.SetIterationTime(seconds);

@@ -21,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "timed_run.h"
 
 namespace {
+
+const char* const kArabicName = core::DataFileName(core::DataFileRole::kArabic);
 
 struct Measure {
   double seconds = -1;  // -1: failed
@@ -98,7 +101,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> grep = {"/usr/bin/grep", "-c", "-F",
                                          "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92"
                                          "\xD9\x85\xD9\x8E\xD9\xB0\xD9\x86\xD9\x90",  // ٱلرَّحْمَٰنِ
-                                         data + "/quran-text.txt"};
+                                         data + "/" + kArabicName};
   struct Query {
     const char* what;
     std::vector<std::string> arguments;
@@ -116,8 +119,8 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "kelvanta-cari as a whole process (digest checks included), output on /dev/null,\n"
-      "beside grep -c -F of one stored form over quran-text.txt; medians of %d runs\n\n",
-      runs);
+      "beside grep -c -F of one stored form over %s; medians of %d runs\n\n",
+      kArabicName, runs);
   std::printf("%-26s %-33s %-33s %10s\n", "", "wall time", "CPU time (user + system)", "");
   std::printf("%-26s %10s %10s %8s   %10s %10s %8s   %10s\n", "query", "cari", "grep", "ratio",
               "cari", "grep", "ratio", "VmHWM");

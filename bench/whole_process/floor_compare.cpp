@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "design/layout.h"
 
 // clang-format off: the X headers stay last, their macros (None, Bool,
@@ -463,7 +464,10 @@ int main(int argc, char** argv) {
     stop_window_manager();
     return 1;
   }
-  targets[1].extra_args = {std::to_string(warm.width), std::to_string(warm.height)};
+  targets[1].extra_args = {std::to_string(warm.width), std::to_string(warm.height),
+                           core::DataFileName(core::DataFileRole::kHeadings),
+                           core::DataFileName(core::DataFileRole::kTranslation),
+                           core::DataFileName(core::DataFileRole::kArabic)};
   if (!RunOnce(server, targets[1], data_dir, &warm, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     stop_window_manager();

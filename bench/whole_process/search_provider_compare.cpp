@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "file_tree.h"
 #include "private_bus.h"
 #include "timed_run.h"
@@ -125,9 +126,9 @@ int main(int argc, char** argv) {
   const std::string root = Take(g_dir_make_tmp("kelvanta-provider-bench-XXXXXX", nullptr));
   const std::string data = root + "/xdg/kelvanta";
   g_mkdir_with_parents(data.c_str(), 0755);
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-    const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + name;
-    if (symlink(from.c_str(), (data + "/" + name).c_str()) != 0) return 1;
+  for (const core::DataFile& file : core::kDataFiles) {
+    const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + file.name;
+    if (symlink(from.c_str(), (data + "/" + file.name).c_str()) != 0) return 1;
   }
   gchar** environment = g_get_environ();
   environment = g_environ_setenv(environment, "XDG_DATA_HOME", (root + "/xdg").c_str(), TRUE);

@@ -1,7 +1,7 @@
 #include "windows/program.h"
 
 #include "core/data/data_check.h"
-#include "core/product/product.h"
+#include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 #include "toolkit/application.h"
@@ -85,9 +85,7 @@ void Program::CheckAndLoadData() {
       digests_ahead_.get());
   digests_ahead_.reset();
 
-  core::LoadSurahHeadings(std::string(core::kSurahFileName), session_.store);
-  core::LoadVerses(std::string(core::kTranslationFileName), session_.store.translation);
-  core::LoadVerses(std::string(core::kArabicFileName), session_.store.arabic);
+  core::LoadVerseStoreByName(session_.store);
 }
 
 void Program::Play() { PlayCurrentVerse(session_, player_path_); }

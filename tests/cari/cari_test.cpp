@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "file_tree.h"
 #include "run_to_end.h"
 
@@ -23,7 +24,9 @@ using test_files::Outcome;
 using test_files::RemoveTree;
 using test_files::Take;
 
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
+const std::string kTranslationFile = core::DataFileName(core::DataFileRole::kTranslation);
+const std::string kArabicFile = core::DataFileName(core::DataFileRole::kArabic);
+const std::string kHeadingsFile = core::DataFileName(core::DataFileRole::kHeadings);
 
 class CariTest : public testing::Test {
  protected:
@@ -53,12 +56,12 @@ class CariTest : public testing::Test {
   std::string CopyOfData(const std::string& name) {
     const std::string folder = Path(name);
     EXPECT_EQ(g_mkdir_with_parents(folder.c_str(), 0755), 0);
-    for (const char* file : kDataFiles) {
+    for (const core::DataFile& file : core::kDataFiles) {
       gchar* content = nullptr;
       gsize length = 0;
-      EXPECT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + file).c_str(),
+      EXPECT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + file.name).c_str(),
                                       &content, &length, nullptr));
-      EXPECT_TRUE(g_file_set_contents((folder + "/" + file).c_str(), content,
+      EXPECT_TRUE(g_file_set_contents((folder + "/" + file.name).c_str(), content,
                                       static_cast<gssize>(length), nullptr));
       g_free(content);
     }
@@ -127,7 +130,7 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
 TEST_F(CariTest, PicksAndChecksTheDataFolder) {
   const Outcome nowhere = Cari({"2:255"}, Path("empty"));
   EXPECT_EQ(nowhere.status, 2);
-  EXPECT_TRUE(Has(nowhere.err, "indonesian.txt: berkas data tidak ada")) << nowhere.err;
+  EXPECT_TRUE(Has(nowhere.err, kTranslationFile + ": berkas data tidak ada")) << nowhere.err;
 
   CopyOfData("home/data/kelvanta");
   const Outcome own = Cari({"2:255"}, Path("empty"));
@@ -135,23 +138,23 @@ TEST_F(CariTest, PicksAndChecksTheDataFolder) {
   EXPECT_TRUE(Has(own.out, "2:255  Al Baqarah")) << own.out;
 
   const std::string damaged = CopyOfData("damaged");
-  ASSERT_EQ(g_remove((damaged + "/quran-surah.txt").c_str()), 0);
+  ASSERT_EQ(g_remove((damaged + "/" + kHeadingsFile).c_str()), 0);
   std::string text;
   {
     gchar* content = nullptr;
     ASSERT_TRUE(
-        g_file_get_contents((damaged + "/quran-text.txt").c_str(), &content, nullptr, nullptr));
+        g_file_get_contents((damaged + "/" + kArabicFile).c_str(), &content, nullptr, nullptr));
     text = Take(content);
   }
   text[100] = 'x';
-  ASSERT_TRUE(g_file_set_contents((damaged + "/quran-text.txt").c_str(), text.data(),
+  ASSERT_TRUE(g_file_set_contents((damaged + "/" + kArabicFile).c_str(), text.data(),
                                   static_cast<gssize>(text.size()), nullptr));
   // The current folder no longer holds all three files, so --folder names it.
   const Outcome bad = Cari({"--folder", damaged, "2:255"}, Path("empty"));
   EXPECT_EQ(bad.status, 2);
-  EXPECT_TRUE(Has(bad.err, damaged + "/quran-text.txt: berkas data sudah diubah")) << bad.err;
-  EXPECT_TRUE(Has(bad.err, damaged + "/quran-surah.txt: berkas data tidak ada")) << bad.err;
-  EXPECT_FALSE(Has(bad.err, "indonesian.txt")) << bad.err;
+  EXPECT_TRUE(Has(bad.err, damaged + "/" + kArabicFile + ": berkas data sudah diubah")) << bad.err;
+  EXPECT_TRUE(Has(bad.err, damaged + "/" + kHeadingsFile + ": berkas data tidak ada")) << bad.err;
+  EXPECT_FALSE(Has(bad.err, kTranslationFile)) << bad.err;
   EXPECT_TRUE(bad.out.empty());
 }
 

@@ -238,7 +238,7 @@ std::vector<guchar> Pixels(toolkit::RichMemo& pane, int* width, int* height) {
   return pixels;
 }
 
-std::vector<std::string> DataLines(const char* file, std::initializer_list<int> lines) {
+std::vector<std::string> DataLines(const std::string& file, std::initializer_list<int> lines) {
   gchar* content = nullptr;
   const std::string path = std::string(KELVANTA_DATA_DIR) + "/" + file;
   if (!g_file_get_contents(path.c_str(), &content, nullptr, nullptr)) return {};
@@ -255,15 +255,15 @@ std::vector<std::string> DataLines(const char* file, std::initializer_list<int> 
 // chosen, the shaping or the line breaks.
 TEST(PaneLanguage, DrawsExactlyAsWithoutIt) {
   struct Case {
-    const char* file;
+    std::string file;
     const char* language;
     const char* family;  // empty: the theme's
     int font_height;
     toolkit::Alignment alignment;
   };
   const Case cases[] = {
-      {"quran-text.txt", "ar", "Scheherazade", 27, toolkit::Alignment::kRight},
-      {"indonesian.txt", "id", "", 16, toolkit::Alignment::kLeft},
+      {gui_test::kArabicFile, "ar", "Scheherazade", 27, toolkit::Alignment::kRight},
+      {gui_test::kTranslationFile, "id", "", 16, toolkit::Alignment::kLeft},
   };
   toolkit::Form form({"LanguageProbe", 840, 480});
   toolkit::RichMemo plain(form, {"Plain", {0, 0, 416, 470}});

@@ -108,18 +108,17 @@ void WriteFixtureData(const TempWorkDir& dir) {
       arabic += FixtureArabic(s, v) + "\n";
     }
   }
-  dir.Write("quran-surah.txt", headings);
-  dir.Write("indonesian.txt", translation);
-  dir.Write("quran-text.txt", arabic);
+  dir.Write(kHeadingsFile, headings);
+  dir.Write(kTranslationFile, translation);
+  dir.Write(kArabicFile, arabic);
 }
 
 core::ReferenceDigests DigestsOf(const TempWorkDir& dir) {
   core::ReferenceDigests digests;
-  const char* names[] = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
   const std::string empty = core::FileDigest(dir.File("no-such-file"));
   for (int i = 0; i < core::kDataFileCount; ++i) {
     digests.first_pass[i] = empty;
-    const std::string file = dir.File(names[i]);
+    const std::string file = dir.File(core::kDataFiles[i].name);
     digests.second_pass[i] =
         g_file_test(file.c_str(), G_FILE_TEST_EXISTS) ? core::FileDigest(file) : "missing";
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "core/search/exact_search.h"
 #include "design/session.h"
 #include "toolkit/control.h"
@@ -41,6 +42,11 @@ class TempWorkDir {
   std::string path_;
   std::string previous_;
 };
+
+// The data files' names, as the program's table has them.
+inline const std::string kHeadingsFile = core::DataFileName(core::DataFileRole::kHeadings);
+inline const std::string kTranslationFile = core::DataFileName(core::DataFileRole::kTranslation);
+inline const std::string kArabicFile = core::DataFileName(core::DataFileRole::kArabic);
 
 // The fixture texts: line n of the verse files belongs to surah s verse v.
 std::string FixtureTranslation(int surah, int verse);

@@ -25,7 +25,6 @@ namespace {
 
 const std::string kStandIn = std::string(KELVANTA_TEST_SUPPORT_DIR) + "/record-args";
 constexpr const char* kRecordTo = "KELVANTA_RECORD_ARGS_TO";
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
@@ -168,7 +167,9 @@ TEST_F(PlayTest, PlaysTheWavBeforeTheMp3WithOneAbsoluteArgument) {
 TEST_F(PlayTest, WorkingDirectoryWithSpacesAndACommaStaysOneArgument) {
   const std::string folder = "my quran, copy";
   ASSERT_EQ(g_mkdir(dir_.File(folder).c_str(), 0755), 0);
-  for (const char* name : kDataFiles) dir_.Write(folder + "/" + name, dir_.Read(name));
+  for (const core::DataFile& file : core::kDataFiles) {
+    dir_.Write(folder + "/" + file.name, dir_.Read(file.name));
+  }
   ASSERT_EQ(g_chdir(dir_.File(folder).c_str()), 0);
   Start();  // loads the copies in the new working directory
   GoTo("7", "11");

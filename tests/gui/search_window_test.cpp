@@ -33,7 +33,7 @@ using SpecialLines = std::map<std::pair<int, int>, std::string>;
 
 // Puts `lines` in place of the fixture translation of those verses.
 void RewriteTranslation(const TempWorkDir& dir, const SpecialLines& lines) {
-  std::istringstream in(dir.Read("indonesian.txt"));
+  std::istringstream in(dir.Read(gui_test::kTranslationFile));
   std::string out;
   std::string line;
   for (int s = 1; s <= core::kSurahCount; ++s) {
@@ -43,7 +43,7 @@ void RewriteTranslation(const TempWorkDir& dir, const SpecialLines& lines) {
       out += (special != lines.end() ? special->second : line) + "\n";
     }
   }
-  dir.Write("indonesian.txt", out);
+  dir.Write(gui_test::kTranslationFile, out);
 }
 
 bool WriteData(const TempWorkDir& dir, const SpecialLines& lines) {

@@ -42,17 +42,17 @@ class Watchdog {
 
 struct SpecialFileCase {
   const char* what;
-  const char* name;
+  std::string name;
   std::function<int(const std::string&)> make;  // 0 on success
 };
 
 TEST(SpecialDataFiles, AreReportedLikeMissingFilesAndEndTheProgram) {
   const std::vector<SpecialFileCase> cases = {
-      {"Arabic text a FIFO", "quran-text.txt",
+      {"Arabic text a FIFO", gui_test::kArabicFile,
        [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
-      {"translation a link to /dev/zero", "indonesian.txt",
+      {"translation a link to /dev/zero", gui_test::kTranslationFile,
        [](const std::string& path) { return symlink("/dev/zero", path.c_str()); }},
-      {"headings a FIFO", "quran-surah.txt",
+      {"headings a FIFO", gui_test::kHeadingsFile,
        [](const std::string& path) { return mkfifo(path.c_str(), 0600); }},
   };
   const Watchdog watchdog;
@@ -72,7 +72,7 @@ TEST(SpecialDataFiles, AreReportedLikeMissingFilesAndEndTheProgram) {
     EXPECT_TRUE(toolkit::Application::Instance().terminated());
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{InUse(c.name), Modified(c.name)}));
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0], std::string(c.name) + ": Invalid argument");
+    EXPECT_EQ(dialogs.errors[0], c.name + ": Invalid argument");
     // Loading stopped at that file: the surah list was never filled.
     EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 1), "");
   }

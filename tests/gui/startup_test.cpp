@@ -12,6 +12,9 @@
 #include "windows/search_window.h"
 
 using gui_test::DialogRecorder;
+using gui_test::kArabicFile;
+using gui_test::kHeadingsFile;
+using gui_test::kTranslationFile;
 using gui_test::TempWorkDir;
 using gui_test::TestProgram;
 
@@ -75,12 +78,12 @@ TEST_F(StartedProgram, ReaderWindowShowsCaptionAndSurahList) {
 
 TEST(Startup, DeliveredDataPassesTheProductsOwnChecks) {
   TempWorkDir dir;
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+  for (const core::DataFile& file : core::kDataFiles) {
     gchar* content = nullptr;
     gsize length = 0;
-    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(), &content,
-                                    &length, nullptr));
-    dir.Write(name, std::string(content, length));
+    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + file.name).c_str(),
+                                    &content, &length, nullptr));
+    dir.Write(file.name, std::string(content, length));
     g_free(content);
   }
   DialogRecorder dialogs;
@@ -99,7 +102,7 @@ struct CheckCase {
 };
 
 TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
-  const auto flip_byte = [](const char* name) {
+  const auto flip_byte = [](const std::string& name) {
     return [name](const TempWorkDir& dir) {
       std::string content = dir.Read(name);
       content[3] = static_cast<char>(content[3] ^ 0x01);
@@ -107,32 +110,29 @@ TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
     };
   };
   const std::vector<CheckCase> cases = {
-      {"one byte of the headings",
-       flip_byte("quran-surah.txt"),
-       {Modified("quran-surah.txt")},
-       false},
+      {"one byte of the headings", flip_byte(kHeadingsFile), {Modified(kHeadingsFile)}, false},
       {"translation and Arabic text",
        [&](const TempWorkDir& dir) {
-         flip_byte("quran-text.txt")(dir);
-         flip_byte("indonesian.txt")(dir);
+         flip_byte(kArabicFile)(dir);
+         flip_byte(kTranslationFile)(dir);
        },
-       {Modified("indonesian.txt"), Modified("quran-text.txt")},
+       {Modified(kTranslationFile), Modified(kArabicFile)},
        false},
       {"line ends made CR LF",
        [](const TempWorkDir& dir) {
-         std::string content = dir.Read("quran-text.txt");
+         std::string content = dir.Read(kArabicFile);
          std::string converted;
          for (char c : content) {
            if (c == '\n') converted += '\r';
            converted += c;
          }
-         dir.Write("quran-text.txt", converted);
+         dir.Write(kArabicFile, converted);
        },
-       {Modified("quran-text.txt")},
+       {Modified(kArabicFile)},
        false},
       {"translation missing",
-       [](const TempWorkDir& dir) { g_remove(dir.File("indonesian.txt").c_str()); },
-       {InUse("indonesian.txt"), Modified("indonesian.txt")},
+       [](const TempWorkDir& dir) { g_remove(dir.File(kTranslationFile).c_str()); },
+       {InUse(kTranslationFile), Modified(kTranslationFile)},
        true},
   };
   for (const CheckCase& c : cases) {
@@ -151,7 +151,7 @@ TEST(Startup, FailedChecksShowTheirMessagesInOrderAndEndTheProgram) {
     EXPECT_EQ(dialogs.messages, c.messages);
     if (c.load_error) {
       ASSERT_EQ(dialogs.errors.size(), 1u);
-      EXPECT_EQ(dialogs.errors[0], "indonesian.txt: No such file or directory");
+      EXPECT_EQ(dialogs.errors[0], kTranslationFile + ": No such file or directory");
       // Loading stopped there: the list keeps its empty cells.
       EXPECT_EQ(app.program->reader_window().surah_list.Cell(1, 1), "");
     } else {
@@ -191,12 +191,12 @@ TEST(Startup, InvalidBytesInTheDataShowAsReplacementCharacters) {
   gui_test::WriteFixtureData(dir);
   // A broken heading for surah 1 and a broken first verse, as bytes only a
   // damaged file would hold; GTK must never see them raw.
-  std::string headings = dir.Read("quran-surah.txt");
+  std::string headings = dir.Read(kHeadingsFile);
   headings.replace(0, headings.find('\n'), "\xd8\xb3\xff\xd8");
-  dir.Write("quran-surah.txt", headings);
-  std::string translation = dir.Read("indonesian.txt");
+  dir.Write(kHeadingsFile, headings);
+  std::string translation = dir.Read(kTranslationFile);
   translation.replace(0, translation.find('\n'), "caf\xe9 \xc0\xaf ok");
-  dir.Write("indonesian.txt", translation);
+  dir.Write(kTranslationFile, translation);
 
   DialogRecorder dialogs;
   TestProgram app(dir);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "file_tree.h"
 #include "private_bus.h"
 #include "run_to_end.h"
@@ -81,9 +82,9 @@ TEST_F(InstallTest, InstalledCommandStartsInstalledReaderInUserFolder) {
   EXPECT_EQ(started.err, "kelvanta: cannot open the display\n");
 
   const std::string folder = Path("home/.local/share/kelvanta");
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-    EXPECT_EQ(Take(g_file_read_link((folder + "/" + name).c_str(), nullptr)),
-              Installed(KELVANTA_DATA_INSTALL_DIR "/") + name);
+  for (const core::DataFile& file : core::kDataFiles) {
+    EXPECT_EQ(Take(g_file_read_link((folder + "/" + file.name).c_str(), nullptr)),
+              Installed(KELVANTA_DATA_INSTALL_DIR "/") + file.name);
   }
   EXPECT_TRUE(g_file_test((folder + "/suara").c_str(), G_FILE_TEST_IS_DIR));
 }
@@ -112,9 +113,9 @@ TEST_F(InstallTest, InstalledRecitationCommandWorksInTheLaunchersUserFolder) {
   EXPECT_NE(imported.out.find("Diimpor: 1\n"), std::string::npos) << imported.out;
 
   const std::string folder = Path("home/.local/share/kelvanta");
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-    EXPECT_EQ(Take(g_file_read_link((folder + "/" + name).c_str(), nullptr)),
-              Installed(KELVANTA_DATA_INSTALL_DIR "/") + name);
+  for (const core::DataFile& file : core::kDataFiles) {
+    EXPECT_EQ(Take(g_file_read_link((folder + "/" + file.name).c_str(), nullptr)),
+              Installed(KELVANTA_DATA_INSTALL_DIR "/") + file.name);
   }
   EXPECT_TRUE(g_file_test((folder + "/suara/2,255.mp3").c_str(), G_FILE_TEST_IS_REGULAR));
   EXPECT_FALSE(g_file_test(Path("work/suara").c_str(), G_FILE_TEST_EXISTS));
@@ -170,12 +171,13 @@ TEST_F(InstallTest, InstalledSearchProviderAnswersAndStartsTheInstalledCommand) 
                                         G_DBUS_CALL_FLAGS_NONE, 20000, nullptr, nullptr);
     ASSERT_NE(reply, nullptr);
     g_variant_unref(reply);
-    const std::string linked = Path("home/.local/share/kelvanta/indonesian.txt");
+    const std::string translation = core::DataFileName(core::DataFileRole::kTranslation);
+    const std::string linked = Path("home/.local/share/kelvanta/") + translation;
     for (int i = 0; i < 500 && !g_file_test(linked.c_str(), G_FILE_TEST_IS_SYMLINK); ++i) {
       g_usleep(20000);
     }
     EXPECT_EQ(Take(g_file_read_link(linked.c_str(), nullptr)),
-              Installed(KELVANTA_DATA_INSTALL_DIR "/indonesian.txt"));
+              Installed(KELVANTA_DATA_INSTALL_DIR "/") + translation);
   }
   g_strfreev(environment);
 }

@@ -5,7 +5,8 @@
 // may touch, and where and how it started the reader, with what it expects.
 // Tree entries are written as "dir PATH", "file PATH: CONTENT" and
 // "link PATH -> TARGET", PATH relative to the tree's root; in targets and
-// folders <ROOT> stands for the root and <DATA> for the installed data folder.
+// folders <ROOT> stands for the root and <DATA> for the installed data folder;
+// <TRANSLATION>, <ARABIC> and <HEADINGS> stand for the data files' names.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
@@ -18,14 +19,13 @@
 #include <string>
 #include <vector>
 
+#include "core/product/data_files.h"
 #include "file_tree.h"
 
 namespace {
 
 using test_files::RemoveTree;
 using test_files::Take;
-
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
 struct Case {
   const char* name;
@@ -39,11 +39,14 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
+// The user's folder made ready: a link to each installed data file, and suara/.
 std::vector<std::string> UserFolder(const std::string& folder) {
-  return {"link " + folder + "/indonesian.txt -> <DATA>/indonesian.txt",
-          "link " + folder + "/quran-surah.txt -> <DATA>/quran-surah.txt",
-          "link " + folder + "/quran-text.txt -> <DATA>/quran-text.txt",
-          "dir " + folder + "/suara"};
+  std::vector<std::string> entries;
+  for (const core::DataFile& file : core::kDataFiles) {
+    entries.push_back("link " + folder + "/" + file.name + " -> <DATA>/" + file.name);
+  }
+  entries.push_back("dir " + folder + "/suara");
+  return entries;
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -53,9 +56,14 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 const std::vector<std::string> kHomeFolders = {"dir home/.local", "dir home/.local/share",
                                                "dir home/.local/share/kelvanta"};
-const std::vector<std::string> kOwnData = {"file work/indonesian.txt: own",
-                                           "file work/quran-surah.txt: own",
-                                           "file work/quran-text.txt: own"};
+// All three data files of the user's own in the current folder.
+const std::vector<std::string> kOwnData = [] {
+  std::vector<std::string> entries;
+  for (const core::DataFile& file : core::kDataFiles) {
+    entries.push_back(std::string("file work/") + file.name + ": own");
+  }
+  return entries;
+}();
 
 const Case kCases[] = {
     {"CurrentFolderHoldsTheData", kOwnData, nullptr, "work", true, "work", kOwnData},
@@ -82,13 +90,13 @@ const Case kCases[] = {
      "home/data/kelvanta",
      Concat({"dir home/data", "dir home/data/kelvanta"}, UserFolder("home/data/kelvanta"))},
     {"TwoOfTheThreeFilesAreNotEnough",
-     {"file work/quran-surah.txt: own", "file work/quran-text.txt: own"},
+     {"file work/<HEADINGS>: own", "file work/<ARABIC>: own"},
      nullptr,
      "work",
      true,
      "home/.local/share/kelvanta",
      Concat(Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta")),
-            {"file work/quran-surah.txt: own", "file work/quran-text.txt: own"})},
+            {"file work/<HEADINGS>: own", "file work/<ARABIC>: own"})},
     {"TheInstalledDataFolderIsNotWorkedIn",
      {},
      nullptr,
@@ -97,20 +105,18 @@ const Case kCases[] = {
      "home/.local/share/kelvanta",
      Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta"))},
     {"UsersOwnFileStays",
-     Concat(kHomeFolders, {"file home/.local/share/kelvanta/indonesian.txt: mine"}), nullptr,
-     "work", true, "home/.local/share/kelvanta",
-     Concat(kHomeFolders,
-            {"file home/.local/share/kelvanta/indonesian.txt: mine",
-             "link home/.local/share/kelvanta/quran-surah.txt -> <DATA>/quran-surah.txt",
-             "link home/.local/share/kelvanta/quran-text.txt -> <DATA>/quran-text.txt",
-             "dir home/.local/share/kelvanta/suara"})},
+     Concat(kHomeFolders, {"file home/.local/share/kelvanta/<TRANSLATION>: mine"}), nullptr, "work",
+     true, "home/.local/share/kelvanta",
+     Concat(kHomeFolders, {"file home/.local/share/kelvanta/<TRANSLATION>: mine",
+                           "link home/.local/share/kelvanta/<HEADINGS> -> <DATA>/<HEADINGS>",
+                           "link home/.local/share/kelvanta/<ARABIC> -> <DATA>/<ARABIC>",
+                           "dir home/.local/share/kelvanta/suara"})},
     {"OldLinksAreRenewedRecitationsKept",
-     Concat(kHomeFolders,
-            {"link home/.local/share/kelvanta/quran-text.txt -> <ROOT>/old/quran-text.txt",
-             "link home/.local/share/kelvanta/indonesian.txt -> <ROOT>/work",
-             "link home/.local/share/kelvanta/quran-surah.txt -> <DATA>/quran-surah.txt",
-             "dir home/.local/share/kelvanta/suara",
-             "file home/.local/share/kelvanta/suara/2,255.mp3: audio"}),
+     Concat(kHomeFolders, {"link home/.local/share/kelvanta/<ARABIC> -> <ROOT>/old/<ARABIC>",
+                           "link home/.local/share/kelvanta/<TRANSLATION> -> <ROOT>/work",
+                           "link home/.local/share/kelvanta/<HEADINGS> -> <DATA>/<HEADINGS>",
+                           "dir home/.local/share/kelvanta/suara",
+                           "file home/.local/share/kelvanta/suara/2,255.mp3: audio"}),
      nullptr, "work", true, "home/.local/share/kelvanta",
      Concat(Concat(kHomeFolders, UserFolder("home/.local/share/kelvanta")),
             {"file home/.local/share/kelvanta/suara/2,255.mp3: audio"})},
@@ -120,6 +126,18 @@ const Case kCases[] = {
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The entry with <TRANSLATION>, <ARABIC> and <HEADINGS> put as the data
+// files' names.
+std::string Named(std::string text) {
+  for (const auto& [placeholder, role] :
+       {std::pair{"<TRANSLATION>", core::DataFileRole::kTranslation},
+        std::pair{"<ARABIC>", core::DataFileRole::kArabic},
+        std::pair{"<HEADINGS>", core::DataFileRole::kHeadings}}) {
+    text = Replace(text, placeholder, core::DataFileName(role));
   }
   return text;
 }
@@ -148,8 +166,8 @@ class LauncherTest : public testing::TestWithParam<Case> {
     record_ = root_ + "/record";
     ASSERT_NO_FATAL_FAILURE(CopyProgram(KELVANTA_LAUNCHER, launcher_));
     ASSERT_EQ(g_mkdir_with_parents(data_.c_str(), 0755), 0);
-    for (const char* name : kDataFiles) {
-      ASSERT_TRUE(g_file_set_contents((data_ + "/" + name).c_str(), "installed", -1, nullptr));
+    for (const core::DataFile& file : core::kDataFiles) {
+      ASSERT_TRUE(g_file_set_contents((data_ + "/" + file.name).c_str(), "installed", -1, nullptr));
     }
     ASSERT_EQ(g_mkdir(Path("home").c_str(), 0755), 0);
     ASSERT_EQ(g_mkdir(Path("work").c_str(), 0755), 0);
@@ -162,7 +180,7 @@ class LauncherTest : public testing::TestWithParam<Case> {
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
 
   std::string Expand(const std::string& text) const {
-    return Replace(Replace(text, "<DATA>", data_), "<ROOT>", root_);
+    return Replace(Replace(Named(text), "<DATA>", data_), "<ROOT>", root_);
   }
 
   void LayOut(const std::string& entry) {
@@ -259,7 +277,8 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   std::vector<std::string> listed;
   ASSERT_NO_FATAL_FAILURE(List("home", &listed));
   ASSERT_NO_FATAL_FAILURE(List("work", &listed));
-  std::vector<std::string> expected = c.after;
+  std::vector<std::string> expected;
+  for (const std::string& entry : c.after) expected.push_back(Named(entry));
   std::sort(listed.begin(), listed.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed, expected);

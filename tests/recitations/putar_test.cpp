@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "core/data/data_folder.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "data_links.h"
 #include "sets.h"
@@ -304,8 +306,7 @@ TEST_F(PutarTest, CtrlCInAPauseEndsAtOnce) {
 // data files when they are as delivered.
 TEST_F(PutarTest, OnATerminalEachVerseComesWithItsText) {
   core::VerseStore store;
-  core::LoadVerses(std::string(KELVANTA_DATA_DIR) + "/quran-text.txt", store.arabic);
-  core::LoadVerses(std::string(KELVANTA_DATA_DIR) + "/indonesian.txt", store.translation);
+  core::LoadVerseStore(KELVANTA_DATA_DIR, store);
   auto text = [&](int verse) {
     return std::string(store.arabic.At(1, verse)) + "\n" +
            std::string(store.translation.At(1, verse)) + "\n";
@@ -317,10 +318,11 @@ TEST_F(PutarTest, OnATerminalEachVerseComesWithItsText) {
   // The same files, the translation with one letter changed.
   const std::string modified = dir_ / "modified";
   ASSERT_EQ(g_mkdir(modified.c_str(), 0755), 0);
-  for (const char* name : data_links::kDataFiles) {
-    std::string content = sets::ReadFile(std::string(KELVANTA_DATA_DIR) + "/" + name);
-    if (std::string(name) == "indonesian.txt") content[10] ^= 1;
-    sets::WriteFile(modified + "/" + name, content);
+  const std::string translation = core::DataFileName(core::DataFileRole::kTranslation);
+  for (const core::DataFile& file : core::kDataFiles) {
+    std::string content = sets::ReadFile(std::string(KELVANTA_DATA_DIR) + "/" + file.name);
+    if (file.role == core::DataFileRole::kTranslation) content[10] ^= 1;
+    sets::WriteFile(modified + "/" + file.name, content);
   }
   ASSERT_EQ(symlink(suara().c_str(), (modified + "/suara").c_str()), 0);
 
@@ -330,9 +332,9 @@ TEST_F(PutarTest, OnATerminalEachVerseComesWithItsText) {
   const Case cases[] = {
       {delivered, "1:1\n" + text(1) + "1:2\n" + text(2), ""},
       {modified, "1:1\n1:2\n",
-       "kelvanta-suara: teks ayat tidak ditampilkan: indonesian.txt sudah diubah\n"},
+       "kelvanta-suara: teks ayat tidak ditampilkan: " + translation + " sudah diubah\n"},
       {dir_ / "work", "1:1\n1:2\n",
-       "kelvanta-suara: teks ayat tidak ditampilkan: indonesian.txt tidak ada\n"},
+       "kelvanta-suara: teks ayat tidak ditampilkan: " + translation + " tidak ada\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder);

@@ -32,8 +32,8 @@ TEST(ImportThenPlayTest, TheReaderPlaysWhatWasImportedIntoTheUserFolder) {
   const std::string data = data_path;
   g_free(data_path);
   ASSERT_EQ(g_mkdir_with_parents(data.c_str(), 0755), 0);
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-    ASSERT_NO_FATAL_FAILURE(Copy(dir.File(name), data + "/" + name, 0644));
+  for (const core::DataFile& file : core::kDataFiles) {
+    ASSERT_NO_FATAL_FAILURE(Copy(dir.File(file.name), data + "/" + file.name, 0644));
   }
   ASSERT_EQ(g_mkdir(dir.File("start").c_str(), 0755), 0);
   sets::Entry wav, other;

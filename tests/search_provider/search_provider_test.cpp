@@ -27,7 +27,6 @@ constexpr const char* kName = "id.co.dadovuv.Kelvanta.SearchProvider";
 constexpr const char* kPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
 constexpr const char* kGnome = "org.gnome.Shell.SearchProvider2";
 constexpr const char* kKRunner = "org.kde.krunner1";
-const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
 
 std::vector<std::string> Strings(GVariant* array) {
   std::vector<std::string> strings;
@@ -68,9 +67,9 @@ class SearchProviderTest : public testing::Test {
       const std::string data = root_ + "/xdg/kelvanta";
       ASSERT_EQ(g_mkdir_with_parents(data.c_str(), 0755), 0);
       ASSERT_EQ(g_mkdir_with_parents((root_ + "/home").c_str(), 0755), 0);
-      for (const char* name : kDataFiles) {
-        const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + name;
-        ASSERT_EQ(symlink(from.c_str(), (data + "/" + name).c_str()), 0);
+      for (const core::DataFile& file : core::kDataFiles) {
+        const std::string from = std::string(KELVANTA_DATA_DIR) + "/" + file.name;
+        ASSERT_EQ(symlink(from.c_str(), (data + "/" + file.name).c_str()), 0);
       }
     }
     gchar** environment = g_get_environ();
@@ -296,7 +295,7 @@ TEST_F(SearchProviderTest, SubsearchNarrowsThePreviousResults) {
 
 TEST_F(SearchProviderTest, ResultMetasNameDescribeAndCopyTheVerse) {
   core::VerseStore store;
-  core::LoadDataFolder(KELVANTA_DATA_DIR, store);
+  core::LoadVerseStore(KELVANTA_DATA_DIR, store);
   const std::string arabic(store.arabic.At(2, 255));
   const std::string translation(store.translation.At(2, 255));
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace data_links {
+#include "core/product/data_files.h"
 
-inline const char* const kDataFiles[] = {"quran-surah.txt", "quran-text.txt", "indonesian.txt"};
+namespace data_links {
 
 // Makes the folder, named after `pattern` (as for g_dir_make_tmp), with a
 // link to each data file in `data_dir`; its path in `*folder`. Called
@@ -24,9 +24,9 @@ inline void MakeFolder(const char* pattern, const std::string& data_dir, std::st
   ASSERT_NE(made, nullptr);
   *folder = made;
   g_free(made);
-  for (const char* name : kDataFiles) {
-    const std::string from = data_dir + "/" + name;
-    ASSERT_EQ(symlink(from.c_str(), (*folder + "/" + name).c_str()), 0) << name;
+  for (const core::DataFile& file : core::kDataFiles) {
+    const std::string from = data_dir + "/" + file.name;
+    ASSERT_EQ(symlink(from.c_str(), (*folder + "/" + file.name).c_str()), 0) << file.name;
   }
 }
 
@@ -50,7 +50,7 @@ inline void StartIn(const std::string& folder, const char* program, gchar** envi
 // the folder; anything else the program left there stays, and so does the
 // folder.
 inline void RemoveFolder(const std::string& folder) {
-  for (const char* name : kDataFiles) g_remove((folder + "/" + name).c_str());
+  for (const core::DataFile& file : core::kDataFiles) g_remove((folder + "/" + file.name).c_str());
   g_rmdir((folder + "/suara").c_str());
   g_rmdir(folder.c_str());
 }

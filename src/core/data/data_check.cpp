@@ -104,8 +104,7 @@ std::string CheckFailureMessage(std::string_view shown_name, int pass) {
 DataFileChecks ProductDataFileChecks(const CharTable& table) {
   DataFileChecks checks;
   checks.open_names = AssembleCheckFileNames(table);
-  checks.shown_names = {std::string(kTranslationFileName), std::string(kArabicFileName),
-                        std::string(kSurahFileName)};
+  for (int i = 0; i < kDataFileCount; ++i) checks.shown_names[i] = kDataFiles[i].name;
   checks.digests = AssembleReferenceDigests(table);
   return checks;
 }

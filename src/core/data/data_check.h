@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/product/char_table.h"
+#include "core/product/data_files.h"
 
 namespace core {
 

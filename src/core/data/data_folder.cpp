@@ -5,7 +5,6 @@
 #include "core/data/data_check.h"
 #include "core/data/work_folder.h"
 #include "core/product/char_table.h"
-#include "core/product/product.h"
 
 namespace core {
 namespace {
@@ -36,7 +35,7 @@ namespace {
 // The checks of CheckDataFolder; with `contents`, each file's bytes are left
 // in it.
 std::vector<std::string> CheckFiles(const std::string& folder, const DataFileChecks& checks,
-                                    std::array<FileBytes, kDataFileCount>* contents) {
+                                    CheckedBytes* contents) {
   std::vector<std::string> problems;
   for (int i = 0; i < kDataFileCount; ++i) {
     const std::string path = Join(folder, checks.open_names[i]);
@@ -68,41 +67,39 @@ std::vector<std::string> CheckDataFolder(const std::string& folder) {
 
 std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store) {
   const DataFileChecks checks = ProductChecks();
-  std::array<FileBytes, kDataFileCount> contents;
+  CheckedBytes contents;
   std::vector<std::string> problems = CheckFiles(folder, checks, &contents);
   if (!problems.empty()) return problems;
-  // Each file is loaded from the bytes checked where it is the file checked
-  // under that name (and was small enough to be kept), else read again.
-  const auto load = [&](std::string_view name, auto from_contents, auto from_file) {
-    for (int i = 0; i < kDataFileCount; ++i) {
-      if (checks.open_names[i] == name && contents[i].owner != nullptr) {
-        from_contents(contents[i]);
-        return;
-      }
-    }
-    from_file(Join(folder, name));
-  };
-  SetLatinNames(store);
-  load(
-      kSurahFileName,
-      [&](const FileBytes& kept) { LoadSurahHeadingsFrom(kept.bytes, kept.owner, store); },
-      [&](const std::string& path) { LoadSurahHeadings(path, store); });
-  load(
-      kTranslationFileName,
-      [&](const FileBytes& kept) { LoadVersesFrom(kept.bytes, kept.owner, store.translation); },
-      [&](const std::string& path) { LoadVerses(path, store.translation); });
-  load(
-      kArabicFileName,
-      [&](const FileBytes& kept) { LoadVersesFrom(kept.bytes, kept.owner, store.arabic); },
-      [&](const std::string& path) { LoadVerses(path, store.arabic); });
+  LoadVerseStore(folder, store, &contents);
   return problems;
 }
 
-void LoadDataFolder(const std::string& folder, VerseStore& store) {
+void LoadVerseStore(const std::string& folder, VerseStore& store, const CheckedBytes* checked) {
+  const auto kept = [&](DataFileRole role) -> const FileBytes* {
+    if (checked == nullptr) return nullptr;
+    const FileBytes& bytes = (*checked)[DataFileIndex(role)];
+    return bytes.owner != nullptr ? &bytes : nullptr;
+  };
+  const auto path = [&](DataFileRole role) {
+    return folder.empty() ? std::string(DataFileName(role)) : Join(folder, DataFileName(role));
+  };
   SetLatinNames(store);
-  LoadSurahHeadings(Join(folder, kSurahFileName), store);
-  LoadVerses(Join(folder, kTranslationFileName), store.translation);
-  LoadVerses(Join(folder, kArabicFileName), store.arabic);
+  if (const FileBytes* bytes = kept(DataFileRole::kHeadings)) {
+    LoadSurahHeadingsFrom(bytes->bytes, bytes->owner, store);
+  } else {
+    LoadSurahHeadings(path(DataFileRole::kHeadings), store);
+  }
+  const auto load_verses = [&](DataFileRole role, VerseTable& table) {
+    if (const FileBytes* bytes = kept(role)) {
+      LoadVersesFrom(bytes->bytes, bytes->owner, table);
+    } else {
+      LoadVerses(path(role), table);
+    }
+  };
+  load_verses(DataFileRole::kTranslation, store.translation);
+  load_verses(DataFileRole::kArabic, store.arabic);
 }
+
+void LoadVerseStoreByName(VerseStore& store) { LoadVerseStore(std::string(), store); }
 
 }  // namespace core

@@ -1,11 +1,15 @@
-// A folder of the three data files read by a program that only reads them
-// (the search command): which folder, whether the files are the ones
-// delivered, and loading them into a verse store.
+// A folder of the three data files: which folder a program that only reads
+// them takes (the search command, the search provider), whether the files
+// are the ones delivered, and the one way every program loads them into a
+// verse store.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "core/data/data_check.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 
 namespace core {
@@ -25,8 +29,23 @@ std::vector<std::string> CheckDataFolder(const std::string& folder);
 // the store is loaded only when there are none. Raises IoError.
 std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store);
 
-// Loads the three files of `folder`, with the Latin names in slot 0 of the
-// translation table as the reader has them. Raises IoError.
-void LoadDataFolder(const std::string& folder, VerseStore& store);
+// The data files' bytes as a check read them, in check order (kDataFiles);
+// a file whose place holds no bytes is read again when loaded.
+using CheckedBytes = std::array<FileBytes, kDataFileCount>;
+
+// Loads the store from the three files of `folder` (empty: the working
+// directory, each file opened by its bare name): the Latin names into slot
+// 0 of the translation table as the reader has them, then the headings, the
+// translation and the Arabic text. A file whose bytes `checked` holds is
+// loaded from them, so a file digested is not read twice; any other is
+// opened by name. Raises IoError, naming the path, for a file that cannot
+// be opened or read.
+void LoadVerseStore(const std::string& folder, VerseStore& store,
+                    const CheckedBytes* checked = nullptr);
+
+// The reader's form, after its own checks: the files opened by their bare
+// names in the working directory, so a file that cannot be opened raises an
+// IoError that names it as the reader's error dialog shows it.
+void LoadVerseStoreByName(VerseStore& store);
 
 }  // namespace core

@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+
 #include "core/base/text.h"
+#include "core/product/data_files.h"
 #include "core/recitation/recitation_files.h"
 
 namespace core {
@@ -38,6 +41,12 @@ std::optional<WorkFolderFailure> Link(const std::string& target, const std::stri
   return std::nullopt;
 }
 
+// The order the data files are looked for and linked in: the headings
+// first, so that of several installed files missing the headings file is
+// the one a message names.
+constexpr std::array<DataFileRole, kDataFileCount> kLinkOrder = {
+    DataFileRole::kHeadings, DataFileRole::kArabic, DataFileRole::kTranslation};
+
 }  // namespace
 
 std::optional<std::string> OwnProgramFolder() {
@@ -49,8 +58,9 @@ std::optional<std::string> OwnProgramFolder() {
 }
 
 bool HoldsOwnData(const std::string& folder, const std::string& data_directory) {
-  for (const char* name : kDataFileNames) {
-    if (!g_file_test(Join(folder, name).c_str(), G_FILE_TEST_IS_REGULAR)) return false;
+  for (const DataFileRole role : kLinkOrder) {
+    if (!g_file_test(Join(folder, DataFileName(role)).c_str(), G_FILE_TEST_IS_REGULAR))
+      return false;
   }
   return !SameDirectory(folder, data_directory);
 }
@@ -75,8 +85,8 @@ PreparedWorkFolder PrepareWorkFolder(const std::string& current,
     result.folder = current;
     return result;
   }
-  for (const char* name : kDataFileNames) {
-    const std::string installed = Join(data_directory, name);
+  for (const DataFileRole role : kLinkOrder) {
+    const std::string installed = Join(data_directory, DataFileName(role));
     if (!g_file_test(installed.c_str(), G_FILE_TEST_IS_REGULAR)) {
       result.failure = WorkFolderFailure{WorkFolderFailure::kDataFileMissing, installed, {}, 0};
       return result;
@@ -87,8 +97,9 @@ PreparedWorkFolder PrepareWorkFolder(const std::string& current,
     result.failure = WorkFolderFailure{WorkFolderFailure::kCannotCreate, folder, {}, errno};
     return result;
   }
-  for (const char* name : kDataFileNames) {
-    result.failure = Link(Join(data_directory, name), Join(folder, name));
+  for (const DataFileRole role : kLinkOrder) {
+    result.failure =
+        Link(Join(data_directory, DataFileName(role)), Join(folder, DataFileName(role)));
     if (result.failure) return result;
   }
   const std::string audio = AudioFolder(folder);

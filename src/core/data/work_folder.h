@@ -12,9 +12,6 @@
 
 namespace core {
 
-inline constexpr const char* kDataFileNames[] = {"quran-surah.txt", "quran-text.txt",
-                                                 "indonesian.txt"};
-
 // The folder of the running program's own file (from /proc/self/exe), or
 // nothing when it cannot be read.
 std::optional<std::string> OwnProgramFolder();

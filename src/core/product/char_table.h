@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "core/product/data_files.h"
+
 namespace core {
 
 inline constexpr int kCellCount = 86;
@@ -39,9 +41,7 @@ class CharTable {
   std::array<char, kCellCount + 1> cells_{};
 };
 
-// Data files in check order: the translation, the Arabic text, the headings.
-inline constexpr int kDataFileCount = 3;
-
+// Each data file's digests, in check order (kDataFiles).
 struct ReferenceDigests {
   std::array<std::string, kDataFileCount> first_pass;
   std::array<std::string, kDataFileCount> second_pass;
@@ -54,7 +54,8 @@ std::string AssembleTitleText(const CharTable& table);
 std::string AssembleLinkCaption(const CharTable& table);
 // Address opened by the help window's link label.
 std::string AssembleHelpLinkAddress(const CharTable& table);
-// Names under which the checks open the data files, in check order.
+// Names under which the checks open the data files, in check order: the
+// names of kDataFiles, kept apart as cell numbers.
 std::array<std::string, kDataFileCount> AssembleCheckFileNames(const CharTable& table);
 ReferenceDigests AssembleReferenceDigests(const CharTable& table);
 HelpClosingTexts AssembleHelpClosingTexts(const CharTable& table);

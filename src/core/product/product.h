@@ -13,11 +13,6 @@ inline constexpr std::string_view kVersion = "1.02";
 // the "modified file" message.
 inline constexpr std::string_view kMakerWebAddress = "www.dadovuv.co.id";
 
-// Data files, looked for by bare name in the working directory.
-inline constexpr std::string_view kSurahFileName = "quran-surah.txt";
-inline constexpr std::string_view kArabicFileName = "quran-text.txt";
-inline constexpr std::string_view kTranslationFileName = "indonesian.txt";
-
 inline constexpr std::string_view kReaderCaptionSuffix = "-Daftar Surat Al Quran";
 inline constexpr std::string_view kSearchCaptionSuffix = "-Pencarian";
 

@@ -59,9 +59,9 @@ TEST(LineReader, LongLinesCrossTheBufferWhole) {
 
 TEST(LineReader, MissingFileRaisesAnErrorNamingIt) {
   try {
-    core::LineReader reader("/nonexistent/quran-text.txt");
+    core::LineReader reader("/nonexistent/verses.txt");
     FAIL() << "no error raised";
   } catch (const core::IoError& e) {
-    EXPECT_STREQ(e.what(), "/nonexistent/quran-text.txt: No such file or directory");
+    EXPECT_STREQ(e.what(), "/nonexistent/verses.txt: No such file or directory");
   }
 }

@@ -12,13 +12,20 @@
 
 #include "core/base/io_error.h"
 #include "core/base/line_reader.h"
-#include "core/data/data_folder.h"
 #include "core/product/char_table.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "core/temp_folder.h"
 
 using test_support::TempFolder;
 using test_support::Watchdog;
+
+namespace {
+
+// The name of the data file at place `i` in check order.
+std::string Name(int i) { return core::kDataFiles[i].name; }
+
+}  // namespace
 
 TEST(DataCheck, DigestOfFilesAndOfWhatCannotBeOpened) {
   TempFolder folder;
@@ -57,10 +64,9 @@ TEST(DataCheck, DeliveredFilesMatchTheProductDigests) {
 TEST(DataCheck, PassesReportInOrderAndGoOnAfterAFailure) {
   TempFolder folder;
   core::DataFileChecks checks;
-  const char* names[] = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
   for (int i = 0; i < 3; ++i) {
-    checks.shown_names[i] = names[i];
-    checks.open_names[i] = folder.Write(names[i], std::string("content ") + names[i]);
+    checks.shown_names[i] = Name(i);
+    checks.open_names[i] = folder.Write(Name(i), "content " + Name(i));
     checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
     checks.digests.second_pass[i] = core::FileDigest(checks.open_names[i]);
   }
@@ -80,9 +86,9 @@ TEST(DataCheck, PassesReportInOrderAndGoOnAfterAFailure) {
       "belum bisa matikan komputer anda kemudian hidupkan lagi.";
   const std::string modified =
       " sudah dimodifikasi silahkan unduh kembali Aplikasi ini di www.dadovuv.co.id";
-  EXPECT_EQ(messages, (std::vector<std::string>{"File \"indonesian.txt\"" + in_use,
-                                                "File \"indonesian.txt\"" + modified,
-                                                "File \"quran-surah.txt\"" + modified}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"File \"" + Name(0) + "\"" + in_use,
+                                                "File \"" + Name(0) + "\"" + modified,
+                                                "File \"" + Name(2) + "\"" + modified}));
 }
 
 TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
@@ -101,30 +107,29 @@ TEST(DataCheck, FilesAreReadAnewAfterAMessageWasShown) {
       {"put right during a second-pass message", -1, {0, 2}, "2:0", {"2:0"}},
       {"a message that changes nothing", 2, {0}, "none", {"1:2", "2:0", "2:2"}},
   };
-  const char* names[] = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
   for (const Case& c : cases)
     for (const bool taken_ahead : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (taken_ahead ? ", digests taken ahead" : ""));
       TempFolder folder;
       core::DataFileChecks checks;
       for (int i = 0; i < 3; ++i) {
-        checks.shown_names[i] = names[i];
-        checks.open_names[i] = folder.Path(names[i]);
+        checks.shown_names[i] = Name(i);
+        checks.open_names[i] = folder.Path(Name(i));
         checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
-        const std::string right = std::string("content ") + names[i];
-        checks.digests.second_pass[i] = core::FileDigest(folder.Write(names[i], right));
+        const std::string right = "content " + Name(i);
+        checks.digests.second_pass[i] = core::FileDigest(folder.Write(Name(i), right));
         if (std::count(c.changed.begin(), c.changed.end(), i) > 0)
-          folder.Write(names[i], right + " changed");
+          folder.Write(Name(i), right + " changed");
         if (i == c.missing) g_remove(checks.open_names[i].c_str());
       }
       std::vector<std::string> messages;
       const auto record = [&](const std::string& m) {
         const int pass = m.find("sedang digunakan") != std::string::npos ? 1 : 2;
         int file = 0;
-        while (m.find(std::string("\"") + names[file] + "\"") == std::string::npos) ++file;
+        while (m.find("\"" + Name(file) + "\"") == std::string::npos) ++file;
         messages.push_back(std::to_string(pass) + ":" + std::to_string(file));
         if (messages.back() != c.restore_on) return;
-        for (int i = 0; i < 3; ++i) folder.Write(names[i], std::string("content ") + names[i]);
+        for (int i = 0; i < 3; ++i) folder.Write(Name(i), "content " + Name(i));
       };
       std::unique_ptr<core::DigestsTakenAhead> ahead;
       if (taken_ahead) ahead = std::make_unique<core::DigestsTakenAhead>(checks.open_names);
@@ -153,12 +158,12 @@ TEST(DataCheck, SpecialFilesCountAsFilesThatCannotBeOpened) {
     for (const bool taken_ahead : {false, true}) {
       SCOPED_TRACE(std::string(c.what) + (taken_ahead ? ", digests taken ahead" : ""));
       TempFolder folder;
-      const std::string file = (folder.*c.make)("quran-text.txt");
+      const std::string file = (folder.*c.make)(Name(1));
       EXPECT_EQ(core::FileDigest(file), "d41d8cd98f00b204e9800998ecf8427e");
 
       core::DataFileChecks checks;
-      checks.shown_names = {"indonesian.txt", "quran-text.txt", "quran-surah.txt"};
       for (int i = 0; i < 3; ++i) {
+        checks.shown_names[i] = Name(i);
         checks.open_names[i] = i == 1 ? file : folder.Write(checks.shown_names[i], "x");
         checks.digests.first_pass[i] = "d41d8cd98f00b204e9800998ecf8427e";
         checks.digests.second_pass[i] = core::FileDigest(folder.Path(checks.shown_names[0]));
@@ -170,8 +175,8 @@ TEST(DataCheck, SpecialFilesCountAsFilesThatCannotBeOpened) {
                     checks, [&](const std::string& m) { messages.push_back(m); }, ahead.get()),
                 2);
       ASSERT_EQ(messages.size(), 2u);
-      EXPECT_EQ(messages[0].substr(0, 33), "File \"quran-text.txt\" sedang digu");
-      EXPECT_EQ(messages[1].substr(0, 35), "File \"quran-text.txt\" sudah dimodif");
+      EXPECT_EQ(messages[0], core::CheckFailureMessage(Name(1), 1));
+      EXPECT_EQ(messages[1], core::CheckFailureMessage(Name(1), 2));
 
       core::VerseTable table;
       try {
@@ -204,39 +209,4 @@ TEST(DataCheck, KeptBytesAreTheBytesDigested) {
   EXPECT_EQ(core::FileDigest(folder.Path("missing"), &kept), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_EQ(kept.bytes, "");
   EXPECT_EQ(kept.owner, nullptr);
-}
-
-// Checking and loading in one read gives what checking, then loading, gives.
-TEST(DataCheck, CheckAndLoadAgreesWithCheckThenLoad) {
-  core::VerseStore apart;
-  ASSERT_TRUE(core::CheckDataFolder(KELVANTA_DATA_DIR).empty());
-  core::LoadDataFolder(KELVANTA_DATA_DIR, apart);
-  core::VerseStore together;
-  ASSERT_TRUE(core::CheckAndLoadDataFolder(KELVANTA_DATA_DIR, together).empty());
-  for (int s = 1; s <= core::kSurahCount; ++s) {
-    for (int v = 0; v < core::kSlotsPerSurah; ++v) {
-      ASSERT_EQ(apart.arabic.At(s, v), together.arabic.At(s, v)) << s << ":" << v;
-      ASSERT_EQ(apart.translation.At(s, v), together.translation.At(s, v)) << s << ":" << v;
-    }
-  }
-
-  // A file changed: the same problems, and nothing loaded.
-  TempFolder folder;
-  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-    gchar* bytes = nullptr;
-    gsize length = 0;
-    ASSERT_TRUE(g_file_get_contents((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(), &bytes,
-                                    &length, nullptr));
-    std::string content(bytes, length);
-    g_free(bytes);
-    if (std::string(name) == "quran-text.txt") content += "x";
-    folder.Write(name, content);
-  }
-  core::VerseStore untouched;
-  const std::vector<std::string> problems =
-      core::CheckAndLoadDataFolder(folder.Path(""), untouched);
-  EXPECT_EQ(problems, core::CheckDataFolder(folder.Path("")));
-  EXPECT_EQ(problems.size(), 1u);
-  EXPECT_EQ(untouched.arabic.At(1, 1), "");
-  EXPECT_EQ(untouched.translation.At(1, 1), "");
 }

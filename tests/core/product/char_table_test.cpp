@@ -17,9 +17,6 @@ TEST(AssembledTexts, HaveTheirContentsAndLengths) {
   EXPECT_EQ(core::AssembleLinkAddress(table), "www.dadovuv.co.id");
   EXPECT_EQ(core::AssembleLinkCaption(table), "www.dadovuv.co.id");
   EXPECT_EQ(core::AssembleHelpLinkAddress(table), "www.dadovuv.co.id");
-  const auto names = core::AssembleCheckFileNames(table);
-  EXPECT_EQ(names,
-            (std::array<std::string, 3>{"indonesian.txt", "quran-text.txt", "quran-surah.txt"}));
   const core::HelpClosingTexts help = core::AssembleHelpClosingTexts(table);
   EXPECT_EQ((std::vector<std::size_t>{help.author_heading.size(), help.maker.size(),
                                       help.advice.size(), help.copyright.size(),

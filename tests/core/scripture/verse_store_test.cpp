@@ -60,7 +60,7 @@ TEST(VerseStore, HeadingsAndNamesGoToSlotZero) {
   for (int s = 1; s <= 114; ++s) headings += (s == 3 ? "" : "H" + std::to_string(s)) + "\n";
   core::VerseStore store;
   core::SetLatinNames(store);
-  core::LoadSurahHeadings(folder.Write("quran-surah.txt", headings), store);
+  core::LoadSurahHeadings(folder.Write("headings.txt", headings), store);
   EXPECT_EQ(store.arabic.At(1, 0), "H1");
   EXPECT_EQ(store.arabic.At(3, 0), "");
   EXPECT_EQ(store.arabic.At(114, 0), "H114");
@@ -153,10 +153,10 @@ TEST(VerseStore, FilesThatCannotBeReadRaiseErrors) {
   TempFolder folder;
   core::VerseTable table;
   try {
-    core::LoadVerses(folder.Path("indonesian.txt"), table);
+    core::LoadVerses(folder.Path("verses.txt"), table);
     FAIL() << "no error raised";
   } catch (const core::IoError& e) {
-    EXPECT_EQ(std::string(e.what()), folder.Path("indonesian.txt") + ": No such file or directory");
+    EXPECT_EQ(std::string(e.what()), folder.Path("verses.txt") + ": No such file or directory");
   }
   // A folder opens but gives no bytes.
   EXPECT_THROW(core::LoadVerses(folder.Path(""), table), core::IoError);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/exact_search.h"
@@ -30,8 +31,7 @@ using VerseId = std::pair<int, int>;
 const VerseStore& Store() {
   static const VerseStore* store = [] {
     auto* s = new VerseStore;
-    const std::filesystem::path dir = KELVANTA_DATA_DIR;
-    LoadVerses(dir / "quran-text.txt", s->arabic);
+    LoadVerseStore(KELVANTA_DATA_DIR, *s);
     return s;
   }();
   return *store;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/data/data_folder.h"
 
 namespace core {
 namespace {
@@ -482,13 +483,10 @@ class SearchRealDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::filesystem::path dir = KELVANTA_DATA_DIR;
-    for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
-      if (!std::filesystem::exists(dir / name)) GTEST_SKIP() << name << " not in " << dir;
+    for (const DataFile& file : kDataFiles) {
+      if (!std::filesystem::exists(dir / file.name)) GTEST_SKIP() << file.name << " not in " << dir;
     }
-    LoadSurahHeadings(dir / "quran-surah.txt", store_);
-    LoadVerses(dir / "indonesian.txt", store_.translation);
-    LoadVerses(dir / "quran-text.txt", store_.arabic);
-    SetLatinNames(store_);
+    LoadVerseStore(dir, store_);
   }
 
   // The entries a search must find, worked out the plain way.

@@ -15,7 +15,7 @@ namespace {
 const VerseStore& DeliveredStore() {
   static const VerseStore* store = [] {
     auto* loaded = new VerseStore;
-    LoadDataFolder(KELVANTA_DATA_DIR, *loaded);
+    LoadVerseStore(KELVANTA_DATA_DIR, *loaded);
     return loaded;
   }();
   return *store;
