@@ -27,8 +27,8 @@ DATA_FILES = ["indonesian.txt", "quran-text.txt", "quran-surah.txt"]
 
 TEXTS = [
     ("kLinkAddress", "www.dadovuv.co.id", 17),
-    ("kTitleHead", "Al Quran Kelvanta ", 18),
-    ("kTitleVersion", "v1.02", 5),
+    # The version after the "v" comes from the build (src/config.h.in).
+    ("kTitleHead", "Al Quran Kelvanta v", 19),
     ("kLinkCaption", "www.dadovuv.co.id", 17),
     ("kHelpLinkAddress", "www.dadovuv.co.id", 17),
     ("kCheckFileTranslation", "indonesian.txt", 14),

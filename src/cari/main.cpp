@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "core/base/io_error.h"
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr const char* kProgram = "kelvanta-cari";
-constexpr const char* kVersion = "kelvanta-cari 1.02";
 
 constexpr const char* kHelp =
     "Pemakaian:\n"
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return 0;
     } else if (argument == "--version") {
-      std::printf("%s\n", kVersion);
+      std::printf("%s %s\n", kProgram, KELVANTA_VERSION);
       return 0;
     } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
       if (argument == "--folder") {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "core/base/text.h"
 #include "core/data/work_folder.h"
 #include "core/product/product.h"

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "core/base/io_error.h"
 #include "core/data/data_folder.h"
 #include "core/data/work_folder.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr const char* kProgram = "kelvanta-search-provider";
-constexpr const char* kVersion = "kelvanta-search-provider 1.02";
 constexpr const char* kBusName = "id.co.dadovuv.Kelvanta.SearchProvider";
 constexpr const char* kObjectPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
 constexpr const char* kIconName = "kelvanta";
@@ -316,7 +316,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--version") {
-      std::printf("%s\n", kVersion);
+      std::printf("%s %s\n", kProgram, KELVANTA_VERSION);
       return 0;
     }
     Say("pilihan tidak dikenal: " + argument);

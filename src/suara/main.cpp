@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/data/delivered_texts.h"
