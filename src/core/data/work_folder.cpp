@@ -40,14 +40,6 @@ std::optional<WorkFolderFailure> Link(const std::string& target, const std::stri
 
 }  // namespace
 
-std::optional<std::string> OwnProgramFolder() {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  if (self == nullptr) return std::nullopt;
-  std::string folder = TakeString(g_path_get_dirname(self));
-  g_free(self);
-  return folder;
-}
-
 bool HoldsOwnData(const std::string& folder, const std::string& data_directory) {
   for (const char* name : kDataFileNames) {
     if (!g_file_test(Join(folder, name).c_str(), G_FILE_TEST_IS_REGULAR)) return false;
