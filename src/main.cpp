@@ -2,7 +2,6 @@
 // translation. Reads its data files from the working directory. After the
 // toolkit's own options, one argument "S:V" opens it at that verse; --help
 // or --version alone is answered without opening anything.
-#include <cstdio>
 #include <string>
 #include <vector>
 

@@ -15,7 +15,6 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
