@@ -36,8 +36,8 @@ DATA_FILES = data_file_names()
 
 TEXTS = [
     ("kLinkAddress", "www.dadovuv.co.id", 17),
-    ("kTitleHead", "Al Quran Kelvanta ", 18),
-    ("kTitleVersion", "v1.02", 5),
+    # The version after the "v" comes from the build (src/config.h.in).
+    ("kTitleHead", "Al Quran Kelvanta v", 19),
     ("kLinkCaption", "www.dadovuv.co.id", 17),
     ("kHelpLinkAddress", "www.dadovuv.co.id", 17),
     ("kCheckFileTranslation", DATA_FILES[0], 14),

@@ -8,17 +8,18 @@
 #include <locale.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line/installed_places.h"
+#include "command_line/options.h"
+#include "command_line/program.h"
 #include "core/base/io_error.h"
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/data/data_folder.h"
-#include "core/data/work_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verses.h"
 #include "core/search/exact_search.h"
@@ -26,10 +27,7 @@
 
 namespace {
 
-constexpr const char* kProgram = "kelvanta-cari";
-constexpr const char* kVersion = "kelvanta-cari 1.02";
-
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "Pemakaian:\n"
     "  kelvanta-cari [PILIHAN] RUJUKAN\n"
     "  kelvanta-cari [PILIHAN] KATA...\n"
@@ -43,14 +41,9 @@ constexpr const char* kHelp =
     "  يا أيها); kata Latin dicari dalam terjemahan, juga dengan imbuhan\n"
     "  (sayang menemukan Penyayang, tolong menemukan menolong).\n"
     "\n"
-    "Pilihan:\n"
-    "  --cari           selalu mencari kata, jangan baca sebagai rujukan\n"
-    "  --berurutan      kata-kata dicari berurutan sebagai satu frasa\n"
-    "  --persis         pencarian persis seperti jendela Pencarian\n"
-    "  --json           keluaran JSON Lines, satu objek per ayat\n"
-    "  --folder FOLDER  baca berkas data dari FOLDER\n"
-    "  -h, --help       tampilkan bantuan ini\n"
-    "  --version        tampilkan versi\n"
+    "Pilihan:\n";
+
+constexpr const char* kHelpTail =
     "\n"
     "Berkas data dibaca dari folder ini bila berisi ketiga berkas data, selain\n"
     "itu dari $XDG_DATA_HOME/kelvanta, selain itu dari folder data terpasang.\n"
@@ -58,15 +51,8 @@ constexpr const char* kHelp =
     "Status keluar: 0 ada ayat ditemukan; 1 tidak ada; 2 kesalahan (pemakaian\n"
     "salah, rujukan salah, berkas data hilang atau rusak).\n";
 
-void Say(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, core::ShownText(message).c_str());
-}
-
-int Usage(const std::string& message) {
-  Say(message);
-  std::fprintf(stderr, "Coba '%s --help'.\n", kProgram);
-  return 2;
-}
+// Every message may repeat a query or a path as typed.
+void Say(const std::string& message) { command_line::Say(core::ShownText(message)); }
 
 std::string Take(gchar* text) {
   std::string result = text != nullptr ? text : "";
@@ -89,14 +75,12 @@ std::optional<std::string> DataFolder(const Command& command) {
     }
     return Take(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
   }
-  const auto own = core::OwnProgramFolder();
-  if (!own) {
-    Say("tidak dapat menemukan berkas program ini sendiri");
+  const auto installed = command_line::FindInstalledPlaces(command_line::InstalledIn::kBinFolder);
+  if (!installed) {
+    Say(command_line::kOwnProgramUnknown);
     return std::nullopt;
   }
-  const std::string installed =
-      Take(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
-  return core::ChooseDataFolder(current, installed);
+  return core::ChooseDataFolder(current, installed->data_folder);
 }
 
 // Code point offset of byte `byte` of a text.
@@ -232,10 +216,7 @@ int Run(const Command& command) {
   } else {
     output.Human(answer);
   }
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    Say(std::string("tidak dapat menulis keluaran: ") + g_strerror(errno));
-    return 2;
-  }
+  if (command_line::FinishOutput() != 0) return command_line::kFailed;
   return answer.verses.empty() ? 1 : 0;
 }
 
@@ -245,40 +226,45 @@ int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
   Command command;
   std::vector<std::string> words;
-  bool options_end = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (options_end || argument.size() < 2 || argument[0] != '-') {
-      words.push_back(argument);
-    } else if (argument == "--") {
-      options_end = true;
-    } else if (argument == "-h" || argument == "--help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (argument == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
-    } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
-      if (argument == "--folder") {
-        if (i + 1 >= argc) return Usage("--folder memerlukan FOLDER");
-        command.folder = argv[++i];
-      } else {
-        command.folder = argument.substr(std::string("--folder=").size());
-      }
-      if (command.folder->empty()) return Usage("--folder memerlukan FOLDER");
-    } else if (argument == "--cari") {
-      command.query.search_only = true;
-    } else if (argument == "--berurutan") {
-      command.query.order = core::WordOrder::kPhrase;
-    } else if (argument == "--persis") {
-      command.query.exact = true;
-    } else if (argument == "--json") {
-      command.json = true;
-    } else {
-      return Usage("pilihan tidak dikenal: " + argument);
-    }
+  const command_line::Command cari{
+      .name = "kelvanta-cari",
+      .help_head = kHelpHead,
+      .options =
+          {
+              command_line::FlagOption("--cari", "selalu mencari kata, jangan baca sebagai rujukan",
+                                       command.query.search_only),
+              {.name = "--berurutan",
+               .help = "kata-kata dicari berurutan sebagai satu frasa",
+               .apply = [&](const std::string*) -> command_line::Problem {
+                 command.query.order = core::WordOrder::kPhrase;
+                 return std::nullopt;
+               }},
+              command_line::FlagOption("--persis", "pencarian persis seperti jendela Pencarian",
+                                       command.query.exact),
+              command_line::FlagOption("--json", "keluaran JSON Lines, satu objek per ayat",
+                                       command.json),
+              {.name = "--folder",
+               .value_name = "FOLDER",
+               .help = "baca berkas data dari FOLDER",
+               .apply = [&](const std::string* folder) -> command_line::Problem {
+                 if (folder == nullptr || folder->empty()) return "--folder memerlukan FOLDER";
+                 command.folder = *folder;
+                 return std::nullopt;
+               }},
+              command_line::HelpOption(),
+              command_line::VersionOption(),
+          },
+      .help_tail = kHelpTail,
+      .operand = [&](const std::string& word) -> command_line::Problem {
+        words.push_back(word);
+        return std::nullopt;
+      },
+      .double_dash_ends_options = true,
+  };
+  if (const auto status = command_line::Parse(cari, argc, argv)) return *status;
+  if (words.empty()) {
+    return command_line::UsageError("rujukan atau kata yang dicari tidak diberikan");
   }
-  if (words.empty()) return Usage("rujukan atau kata yang dicari tidak diberikan");
   for (const std::string& word : words) {
     command.query.words += (command.query.words.empty() ? "" : " ") + word;
   }

@@ -8,41 +8,38 @@
 // The reader and the data are found relative to this program's own file, so an
 // installation works under whatever prefix it was put. The arguments go to the
 // reader as they are: GTK's options, then the verse to open at ("2:255"),
-// which the reader itself reads and checks.
+// which the reader itself reads and checks; only --help or --version, alone,
+// is answered here.
 #include <errno.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "command_line/installed_places.h"
+#include "command_line/program.h"
+#include "command_line/reader_command.h"
 #include "core/base/text.h"
 #include "core/data/work_folder.h"
-#include "core/product/product.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& message) {
-  std::fprintf(stderr, "kelvanta: %s\n", message.c_str());
+  command_line::Say(message);
   std::exit(1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::printf("kelvanta %s\n", std::string(core::kVersion).c_str());
-    return 0;
-  }
-  const auto bin_directory = core::OwnProgramFolder();
-  if (!bin_directory) Fail(core::kOwnProgramUnknown);
-  const std::string reader = core::TakeString(
-      g_canonicalize_filename(KELVANTA_READER_FROM_BINDIR "/kelvanta", bin_directory->c_str()));
-  const std::string data_directory =
-      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, bin_directory->c_str()));
+  if (const auto status = command_line::AnswerReaderCommand(argc, argv)) return *status;
+  const auto installed = command_line::FindInstalledPlaces(command_line::InstalledIn::kBinFolder);
+  if (!installed) Fail(command_line::kOwnProgramUnknown);
+  const std::string& reader = installed->reader;
+  const std::string& data_directory = installed->data_folder;
 
   if (!g_file_test(reader.c_str(), G_FILE_TEST_IS_REGULAR) ||
       !g_file_test(reader.c_str(), G_FILE_TEST_IS_EXECUTABLE)) {

@@ -21,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/installed_places.h"
+#include "command_line/options.h"
+#include "command_line/program.h"
 #include "core/base/io_error.h"
 #include "core/data/data_folder.h"
 #include "core/data/work_folder.h"
@@ -30,7 +33,6 @@
 namespace {
 
 constexpr const char* kProgram = "kelvanta-search-provider";
-constexpr const char* kVersion = "kelvanta-search-provider 1.02";
 constexpr const char* kBusName = "id.co.dadovuv.Kelvanta.SearchProvider";
 constexpr const char* kObjectPath = "/id/co/dadovuv/Kelvanta/SearchProvider";
 constexpr const char* kIconName = "kelvanta";
@@ -59,15 +61,7 @@ constexpr const char* kHelp =
     "huruf Arab (dua huruf atau lebih), atau kata Latin setelah ayat, quran,\n"
     "alquran atau qs (ayat kursi).\n";
 
-void Say(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
-}
-
-std::string Take(gchar* text) {
-  std::string result = text != nullptr ? text : "";
-  g_free(text);
-  return result;
-}
+using command_line::Say;
 
 // GNOME's terms, one word each, as one line.
 std::string Typed(GVariant* terms) {
@@ -323,41 +317,29 @@ gboolean OnStopSignal(gpointer application) {
   return G_SOURCE_CONTINUE;
 }
 
-std::optional<std::string> OwnFolder() {
-  const auto own = core::OwnProgramFolder();
-  if (!own) Say("tidak dapat menemukan berkas program ini sendiri");
-  return own;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (argument == "--version") {
-      std::printf("%s\n", kVersion);
-      return 0;
-    }
-    Say("pilihan tidak dikenal: " + argument);
-    std::fprintf(stderr, "Coba '%s --help'.\n", kProgram);
+  // Its help lists no options: its usage line names the only two.
+  command_line::Option help = command_line::HelpOption(), version = command_line::VersionOption();
+  help.help.clear();
+  version.help.clear();
+  const command_line::Command provider_command{
+      .name = kProgram, .help_head = kHelp, .options = {help, version}};
+  if (const auto status = command_line::Parse(provider_command, argc, argv)) return *status;
+
+  const auto installed =
+      command_line::FindInstalledPlaces(command_line::InstalledIn::kReaderFolder);
+  if (!installed) {
+    Say(command_line::kOwnProgramUnknown);
     return 2;
   }
-
-  const auto own = OwnFolder();
-  if (!own) return 2;
   const char* reader_override = g_getenv(kReaderOverride);
-  const std::string reader =
-      reader_override != nullptr && *reader_override != '\0'
-          ? reader_override
-          : Take(g_canonicalize_filename(KELVANTA_BINDIR_FROM_READER "/kelvanta", own->c_str()));
-  const std::string installed =
-      Take(g_canonicalize_filename(KELVANTA_DATA_FROM_READER, own->c_str()));
-  const std::string folder = core::ChooseDataFolder(core::UserWorkFolder(), installed);
+  const std::string reader = reader_override != nullptr && *reader_override != '\0'
+                                 ? reader_override
+                                 : installed->launcher;
+  const std::string folder = core::ChooseDataFolder(core::UserWorkFolder(), installed->data_folder);
 
   GApplication* application = g_application_new(kBusName, G_APPLICATION_IS_SERVICE);
   guint timeout = kInactivityMs;

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "command_line/installed_places.h"
+#include "command_line/options.h"
+#include "command_line/program.h"
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/data/delivered_texts.h"
@@ -31,11 +34,13 @@
 
 namespace {
 
-constexpr const char* kProgram = "kelvanta-suara";
+using command_line::Say;
+using command_line::UsageError;
+
 // For tests only: the player to start instead of the reader's.
 constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
 
-constexpr const char* kHelp =
+constexpr const char* kHelpHead =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
     "                      [--susunan SSSVVV|SSS/VVV|N|S [--surat S]] [--tanpa-md5]\n"
@@ -60,25 +65,9 @@ constexpr const char* kHelp =
     "                 atau juz N (juz 30);\n"
     "                 tanpa jeda, seluruh rentang diputar tanpa sela\n"
     "\n"
-    "Pilihan:\n"
-    "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
-    "  --salin          selalu menyalin, jangan membuat tautan keras\n"
-    "  --ganti          ganti rekaman yang sudah ada\n"
-    "  --susunan SUSUNAN  baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
-    "                   N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
-    "                   --surat S)\n"
-    "  --surat S        surat (1-114) untuk --susunan S\n"
-    "  --tanpa-md5      abaikan semua daftar md5\n"
-    "  --ulang N        putar setiap ayat N kali berturut-turut (bawaan 1)\n"
-    "  --putaran M      putar seluruh rentang M kali (bawaan 1)\n"
-    "  --jeda-putaran S diam S detik di antara putaran\n"
-    "  --bertahap       putar bertahap: ayat 1; 1-2; 1-3 ... (tiap tahap satu\n"
-    "                   putaran, diulang M kali bila ada --putaran)\n"
-    "  --kecepatan X    kecepatan 0,5 sampai 1,5 dengan nada tetap (bawaan 1)\n"
-    "  --jeda-ayat F    setelah setiap ayat diam F kali panjang ayat itu (waktu\n"
-    "                   untuk menirukan), dibaca dari kepala berkasnya\n"
-    "  -h, --help       tampilkan bantuan ini\n"
-    "  --version        tampilkan versi\n"
+    "Pilihan:\n";
+
+constexpr const char* kHelpTail =
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
     "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
@@ -102,16 +91,6 @@ void CatchStop() {
   signal(SIGXFSZ, SIG_IGN);
 }
 
-void Say(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
-}
-
-int Usage(const std::string& message) {
-  Say(message);
-  std::fprintf(stderr, "Coba '%s --help'.\n", kProgram);
-  return 2;
-}
-
 struct Command {
   std::string name;
   std::vector<std::string> operands;
@@ -133,13 +112,12 @@ std::optional<std::string> WorkFolder(const Command& command, bool prepare) {
     }
     return core::TakeString(g_canonicalize_filename(command.folder->c_str(), current.c_str()));
   }
-  const auto own = core::OwnProgramFolder();
-  if (!own) {
-    Say(core::kOwnProgramUnknown);
+  const auto installed = command_line::FindInstalledPlaces(command_line::InstalledIn::kBinFolder);
+  if (!installed) {
+    Say(command_line::kOwnProgramUnknown);
     return std::nullopt;
   }
-  const std::string data =
-      core::TakeString(g_canonicalize_filename(KELVANTA_DATA_FROM_BINDIR, own->c_str()));
+  const std::string& data = installed->data_folder;
   if (!prepare) return core::ChooseWorkFolder(current, data);
   const core::PreparedWorkFolder work = core::PrepareWorkFolder(current, data);
   if (work.failure) {
@@ -220,19 +198,19 @@ class ImportOutput : public recitations::ImportListener {
 };
 
 int RunImport(const Command& command) {
-  if (command.operands.size() != 1) return Usage("impor memerlukan tepat satu SUMBER");
+  if (command.operands.size() != 1) return UsageError("impor memerlukan tepat satu SUMBER");
   const std::string& source = command.operands[0];
   std::optional<recitations::LayoutChoice> layout;
   if (command.layout) {
     layout = recitations::ParseLayoutName(*command.layout, command.surah);
     if (!layout) {
-      return Usage(*command.layout == "S"
-                       ? "--susunan S memerlukan --surat S (1 sampai 114)"
-                       : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
-                             core::ShownText(*command.layout));
+      return UsageError(*command.layout == "S"
+                            ? "--susunan S memerlukan --surat S (1 sampai 114)"
+                            : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
+                                  core::ShownText(*command.layout));
     }
   } else if (command.surah != 0) {
-    return Usage("--surat hanya berlaku dengan --susunan S");
+    return UsageError("--surat hanya berlaku dengan --susunan S");
   }
   GStatBuf status;
   if (g_stat(source.c_str(), &status) != 0) {
@@ -303,7 +281,7 @@ int RunImport(const Command& command) {
 }
 
 int RunSurvey(const Command& command) {
-  if (!command.operands.empty()) return Usage("periksa tidak menerima " + command.operands[0]);
+  if (!command.operands.empty()) return UsageError("periksa tidak menerima " + command.operands[0]);
   const auto folder = WorkFolder(command, false);
   if (!folder) return 2;
   const recitations::Survey survey = recitations::SurveyFolder(*folder);
@@ -390,7 +368,7 @@ std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& oper
   std::string error;
   if (numbers) {
     if (auto range = core::ParseVerseRange(words, &error)) return range;
-    Usage(error);
+    UsageError(error);
     return std::nullopt;
   }
   const core::ReferenceReading reading = core::ReadReference(words);
@@ -399,19 +377,19 @@ std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& oper
       return reading.range;
     case core::ReferenceReading::kError:
       // The reading may repeat a word as typed.
-      Usage(core::ShownText("rentang \"" + words + "\" tidak berlaku: " + reading.error));
+      UsageError(core::ShownText("rentang \"" + words + "\" tidak berlaku: " + reading.error));
       return std::nullopt;
     case core::ReferenceReading::kSearch:
       break;
   }
-  Usage("rentang \"" + core::ShownText(words) +
-        "\" tidak dapat dibaca: tulis S, S:V, S:V-W, S:V-T:W, nama surat dengan ayatnya "
-        "(yasin 1-12) atau juz N");
+  UsageError("rentang \"" + core::ShownText(words) +
+             "\" tidak dapat dibaca: tulis S, S:V, S:V-W, S:V-T:W, nama surat dengan ayatnya "
+             "(yasin 1-12) atau juz N");
   return std::nullopt;
 }
 
 int RunPlay(const Command& command) {
-  if (command.operands.empty()) return Usage("putar memerlukan RENTANG");
+  if (command.operands.empty()) return UsageError("putar memerlukan RENTANG");
   const auto range = PlayedRange(command.operands);
   if (!range) return 2;
   const auto folder = WorkFolder(command, false);
@@ -421,9 +399,9 @@ int RunPlay(const Command& command) {
   const std::int64_t plays =
       recitations::PlannedPlays(static_cast<std::int64_t>(options.verses.size()), command.practice);
   if (plays > recitations::kMostPlannedPlays) {
-    return Usage("terlalu banyak ayat untuk diputar: " + std::to_string(plays) +
-                 " kali (paling banyak " + std::to_string(recitations::kMostPlannedPlays) +
-                 "); kurangi --ulang, --putaran atau rentangnya");
+    return UsageError("terlalu banyak ayat untuk diputar: " + std::to_string(plays) +
+                      " kali (paling banyak " + std::to_string(recitations::kMostPlannedPlays) +
+                      "); kurangi --ulang, --putaran atau rentangnya");
   }
   options.settings = command.practice;
   options.folder = *folder;
@@ -473,85 +451,130 @@ std::optional<double> DecimalValue(const std::string& text) {
   return g_ascii_strtod(dotted.c_str(), nullptr);
 }
 
+// A whole number from 1 to `most`, or nothing.
+std::optional<int> CountValue(const std::string* text, int most) {
+  const auto n = text != nullptr ? core::DigitsValue(*text) : std::nullopt;
+  if (!n || *n < 1 || *n > most) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
   Command command;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    auto value = [&](const std::string& option) -> std::optional<std::string> {
-      if (argument.rfind(option + "=", 0) == 0) return argument.substr(option.size() + 1);
-      if (i + 1 < argc) return std::string(argv[++i]);
-      return std::nullopt;
-    };
-    if (argument == "-h" || argument == "--help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    } else if (argument == "--version") {
-      std::printf("%s %s\n", kProgram, std::string(core::kVersion).c_str());
-      return 0;
-    } else if (argument == "--folder" || argument.rfind("--folder=", 0) == 0) {
-      command.folder = value("--folder");
-      if (!command.folder || command.folder->empty()) return Usage("--folder memerlukan FOLDER");
-    } else if (argument == "--salin") {
-      command.copy = true;
-    } else if (argument == "--ganti") {
-      command.replace = true;
-    } else if (argument == "--tanpa-md5") {
-      command.ignore_digests = true;
-    } else if (argument == "--susunan" || argument.rfind("--susunan=", 0) == 0) {
-      command.layout = value("--susunan");
-      if (!command.layout) return Usage("--susunan memerlukan SSSVVV, SSS/VVV, N atau S");
-    } else if (argument == "--surat" || argument.rfind("--surat=", 0) == 0) {
-      const auto text = value("--surat");
-      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
-      if (!n || *n < 1 || *n > core::kSurahCount)
-        return Usage("--surat memerlukan bilangan 1 sampai 114");
-      command.surah = *n;
-    } else if (argument == "--ulang" || argument.rfind("--ulang=", 0) == 0) {
-      const auto text = value("--ulang");
-      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
-      if (!n || *n < 1 || *n > 1000) return Usage("--ulang memerlukan bilangan 1 sampai 1000");
-      command.practice.repeat = *n;
-    } else if (argument == "--putaran" || argument.rfind("--putaran=", 0) == 0) {
-      const auto text = value("--putaran");
-      const auto n = text ? core::DigitsValue(*text) : std::nullopt;
-      if (!n || *n < 1 || *n > 1000) return Usage("--putaran memerlukan bilangan 1 sampai 1000");
-      command.practice.rounds = *n;
-    } else if (argument == "--jeda-putaran" || argument.rfind("--jeda-putaran=", 0) == 0) {
-      const auto text = value("--jeda-putaran");
-      const auto seconds = text ? DecimalValue(*text) : std::nullopt;
-      if (!seconds || *seconds > 3600) {
-        return Usage("--jeda-putaran memerlukan lama dalam detik, 0 sampai 3600");
-      }
-      command.practice.round_pause = *seconds;
-    } else if (argument == "--bertahap") {
-      command.practice.stepwise = true;
-    } else if (argument == "--kecepatan" || argument.rfind("--kecepatan=", 0) == 0) {
-      const auto text = value("--kecepatan");
-      const auto speed = text ? DecimalValue(*text) : std::nullopt;
-      if (!speed || *speed < recitations::kSlowest || *speed > recitations::kFastest) {
-        return Usage("--kecepatan memerlukan bilangan 0,5 sampai 1,5");
-      }
-      command.practice.speed = *speed;
-    } else if (argument == "--jeda-ayat" || argument.rfind("--jeda-ayat=", 0) == 0) {
-      const auto text = value("--jeda-ayat");
-      const auto factor = text ? DecimalValue(*text) : std::nullopt;
-      if (!factor || *factor > 10) return Usage("--jeda-ayat memerlukan bilangan 0 sampai 10");
-      command.practice.verse_pause = *factor;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return Usage("pilihan tidak dikenal: " + argument);
-    } else if (command.name.empty()) {
-      command.name = argument;
-    } else {
-      command.operands.push_back(argument);
-    }
-  }
+  using command_line::Problem;
+  const command_line::Command suara{
+      .name = "kelvanta-suara",
+      .help_head = kHelpHead,
+      .options =
+          {
+              {.name = "--folder",
+               .value_name = "FOLDER",
+               .help = "folder kerja pembaca yang dipakai",
+               .apply = [&](const std::string* folder) -> Problem {
+                 if (folder == nullptr || folder->empty()) return "--folder memerlukan FOLDER";
+                 command.folder = *folder;
+                 return std::nullopt;
+               }},
+              command_line::FlagOption("--salin", "selalu menyalin, jangan membuat tautan keras",
+                                       command.copy),
+              command_line::FlagOption("--ganti", "ganti rekaman yang sudah ada", command.replace),
+              {.name = "--susunan",
+               .value_name = "SUSUNAN",
+               .help = "baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
+                       "N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
+                       "--surat S)",
+               .apply = [&](const std::string* layout) -> Problem {
+                 if (layout == nullptr) return "--susunan memerlukan SSSVVV, SSS/VVV, N atau S";
+                 command.layout = *layout;
+                 return std::nullopt;
+               }},
+              {.name = "--surat",
+               .value_name = "S",
+               .help = "surat (1-114) untuk --susunan S",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto n = CountValue(text, core::kSurahCount);
+                 if (!n) return "--surat memerlukan bilangan 1 sampai 114";
+                 command.surah = *n;
+                 return std::nullopt;
+               }},
+              command_line::FlagOption("--tanpa-md5", "abaikan semua daftar md5",
+                                       command.ignore_digests),
+              {.name = "--ulang",
+               .value_name = "N",
+               .help = "putar setiap ayat N kali berturut-turut (bawaan 1)",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto n = CountValue(text, 1000);
+                 if (!n) return "--ulang memerlukan bilangan 1 sampai 1000";
+                 command.practice.repeat = *n;
+                 return std::nullopt;
+               }},
+              {.name = "--putaran",
+               .value_name = "M",
+               .help = "putar seluruh rentang M kali (bawaan 1)",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto n = CountValue(text, 1000);
+                 if (!n) return "--putaran memerlukan bilangan 1 sampai 1000";
+                 command.practice.rounds = *n;
+                 return std::nullopt;
+               }},
+              {.name = "--jeda-putaran",
+               .value_name = "S",
+               .help = "diam S detik di antara putaran",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto seconds = text != nullptr ? DecimalValue(*text) : std::nullopt;
+                 if (!seconds || *seconds > 3600) {
+                   return "--jeda-putaran memerlukan lama dalam detik, 0 sampai 3600";
+                 }
+                 command.practice.round_pause = *seconds;
+                 return std::nullopt;
+               }},
+              command_line::FlagOption("--bertahap",
+                                       "putar bertahap: ayat 1; 1-2; 1-3 ... (tiap tahap satu\n"
+                                       "putaran, diulang M kali bila ada --putaran)",
+                                       command.practice.stepwise),
+              {.name = "--kecepatan",
+               .value_name = "X",
+               .help = "kecepatan 0,5 sampai 1,5 dengan nada tetap (bawaan 1)",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto speed = text != nullptr ? DecimalValue(*text) : std::nullopt;
+                 if (!speed || *speed < recitations::kSlowest || *speed > recitations::kFastest) {
+                   return "--kecepatan memerlukan bilangan 0,5 sampai 1,5";
+                 }
+                 command.practice.speed = *speed;
+                 return std::nullopt;
+               }},
+              {.name = "--jeda-ayat",
+               .value_name = "F",
+               .help = "setelah setiap ayat diam F kali panjang ayat itu (waktu\n"
+                       "untuk menirukan), dibaca dari kepala berkasnya",
+               .apply = [&](const std::string* text) -> Problem {
+                 const auto factor = text != nullptr ? DecimalValue(*text) : std::nullopt;
+                 if (!factor || *factor > 10) return "--jeda-ayat memerlukan bilangan 0 sampai 10";
+                 command.practice.verse_pause = *factor;
+                 return std::nullopt;
+               }},
+              command_line::HelpOption(),
+              command_line::VersionOption(),
+          },
+      .help_tail = kHelpTail,
+      // The first word names what to do, the rest are its operands.
+      .operand = [&](const std::string& word) -> Problem {
+        if (command.name.empty()) {
+          command.name = word;
+        } else {
+          command.operands.push_back(word);
+        }
+        return std::nullopt;
+      },
+  };
+  if (const auto status = command_line::Parse(suara, argc, argv)) return *status;
   CatchStop();
   if (command.name == "impor") return RunImport(command);
   if (command.name == "periksa") return RunSurvey(command);
   if (command.name == "putar") return RunPlay(command);
-  if (command.name.empty()) return Usage("perintah tidak diberikan (impor, periksa atau putar)");
-  return Usage("perintah tidak dikenal: " + command.name);
+  if (command.name.empty())
+    return UsageError("perintah tidak diberikan (impor, periksa atau putar)");
+  return UsageError("perintah tidak dikenal: " + core::ShownText(command.name));
 }

@@ -1,13 +1,17 @@
-// The bash completion scripts of kelvanta-cari and kelvanta-suara, run by
-// bash as the completion machinery runs them: COMP_WORDS and COMP_CWORD
-// set, the function called, COMPREPLY printed one word a line.
+// The bash completion scripts of kelvanta, kelvanta-cari and kelvanta-suara,
+// run by bash as the completion machinery runs them: COMP_WORDS and
+// COMP_CWORD set, the function called, COMPREPLY printed one word a line;
+// and the options they offer held against those each command's --help
+// lists.
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/scripture/surah_names.h"
@@ -80,9 +84,19 @@ TEST(Completion, KelvantaSuara) {
   EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "--folder", "x", "p"}),
             (Words{"periksa", "putar"}));
   EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "impor", "--"}),
-            (Words{"--folder", "--ganti", "--help", "--salin"}));
+            (Words{"--folder", "--ganti", "--help", "--salin", "--surat", "--susunan",
+                   "--tanpa-md5", "--version"}));
   EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "putar", "--"}),
-            (Words{"--folder", "--help", "--ulang"}));
+            (Words{"--bertahap", "--folder", "--help", "--jeda-ayat", "--jeda-putaran",
+                   "--kecepatan", "--putaran", "--ulang", "--version"}));
+  // An option's value is not taken for the command.
+  EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "--susunan", "S", "impor", "--t"}),
+            Words{"--tanpa-md5"});
+  EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "--kecepatan", "0,75", "putar", "--b"}),
+            Words{"--bertahap"});
+  EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "impor", "x", "--susunan", "S"}),
+            (Words{"S", "SSS/VVV", "SSSVVV"}));
+  EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "putar", "--jeda-ayat", ""}), Words{});
   EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "putar", "ali-"}), Words{"ali-imran"});
   EXPECT_EQ(Complete(script, f, {"kelvanta-suara", "putar", "juz", "2"}),
             (Words{"2", "20", "21", "22", "23", "24", "25", "26", "27", "28", "29"}));
@@ -93,6 +107,109 @@ TEST(Completion, KelvantaSuara) {
   std::set<std::string> expected = SurahCompletionNames();
   expected.insert("juz");
   EXPECT_EQ(std::set<std::string>(all.begin(), all.end()), expected);
+}
+
+TEST(Completion, Kelvanta) {
+  const char* script = KELVANTA_COMPLETIONS "/kelvanta";
+  const char* f = "_kelvanta";
+  EXPECT_EQ(Complete(script, f, {"kelvanta", "--v"}), Words{"--version"});
+  // Answered only alone; after it everything goes to the reader.
+  EXPECT_EQ(Complete(script, f, {"kelvanta", "--sync", "--"}), Words{});
+  EXPECT_EQ(Complete(script, f, {"kelvanta", ""}), Words{});
+}
+
+// The --help of a command.
+std::string Help(const char* command) {
+  const test_files::Outcome run = test_files::RunToEnd("/", {command, "--help"});
+  EXPECT_EQ(run.status, 0) << command << run.err;
+  return run.out;
+}
+
+// The lines of `text` from the one that starts with `heading` to the
+// first empty line.
+std::string Section(const std::string& text, const std::string& heading) {
+  const std::string lines = "\n" + text;
+  const std::size_t start = lines.find("\n" + heading);
+  EXPECT_NE(start, std::string::npos) << heading << " in " << text;
+  if (start == std::string::npos) return "";
+  const std::size_t end = lines.find("\n\n", start + 1);
+  return lines.substr(start + 1, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Every long option named in `text` ("--folder", "--jeda-ayat").
+std::set<std::string> LongOptions(const std::string& text) {
+  std::set<std::string> options;
+  for (std::size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+    std::size_t end = at + 2;
+    while (end < text.size() && (g_ascii_isalnum(text[end]) || text[end] == '-')) ++end;
+    if (end > at + 2) options.insert(text.substr(at, end - at));
+    at = end;
+  }
+  return options;
+}
+
+std::set<std::string> AsSet(const Words& words) {
+  EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size())
+      << "offered twice";
+  return {words.begin(), words.end()};
+}
+
+// The usage lines of a command with subcommands, one entry per subcommand
+// with its continuation lines: "impor" -> "impor SUMBER [--folder ...] ...".
+std::map<std::string, std::string> Subcommands(const std::string& help, const std::string& name) {
+  std::map<std::string, std::string> usages;
+  std::string current;
+  const std::string usage = Section(help, "Pemakaian:");
+  gchar** lines = g_strsplit(usage.c_str(), "\n", -1);
+  for (gchar** line = lines + 1; *line != nullptr; ++line) {
+    const std::string text = *line;
+    const std::string lead = "  " + name + " ";
+    if (text.rfind(lead, 0) == 0) {
+      current = text.substr(lead.size(), text.find(' ', lead.size()) - lead.size());
+      usages[current] = text.substr(lead.size());
+    } else if (!current.empty()) {
+      usages[current] += text;
+    }
+  }
+  g_strfreev(lines);
+  return usages;
+}
+
+// What each command offers after "-" is what its --help lists under
+// "Pilihan:"; for kelvanta-suara's commands, the options each one's usage
+// line names and those that belong to no one command (--help, --version).
+TEST(Completion, OffersEveryOptionTheUsageLists) {
+  for (const auto& [command, script, function] :
+       {std::tuple{KELVANTA_CARI, "kelvanta-cari", "_kelvanta_cari"},
+        std::tuple{KELVANTA_SUARA, "kelvanta-suara", "_kelvanta_suara"},
+        std::tuple{KELVANTA_LAUNCHER, "kelvanta", "_kelvanta"}}) {
+    SCOPED_TRACE(script);
+    const std::string help = Help(command);
+    const std::string path = std::string(KELVANTA_COMPLETIONS) + "/" + script;
+    const std::set<std::string> listed = LongOptions(Section(help, "Pilihan"));
+    EXPECT_FALSE(listed.empty());
+    EXPECT_EQ(AsSet(Complete(path.c_str(), function, {script, "-"})), listed);
+  }
+
+  const std::string help = Help(KELVANTA_SUARA);
+  const std::map<std::string, std::string> usages = Subcommands(help, "kelvanta-suara");
+  std::set<std::string> general = LongOptions(Section(help, "Pilihan:"));
+  Words names;
+  for (const auto& [name, usage] : usages) {
+    names.push_back(name);
+    for (const std::string& option : LongOptions(usage)) general.erase(option);
+  }
+  EXPECT_EQ(names, (Words{"impor", "periksa", "putar"}));
+  EXPECT_EQ(general, (std::set<std::string>{"--help", "--version"}));
+  const std::string path = std::string(KELVANTA_COMPLETIONS) + "/kelvanta-suara";
+  EXPECT_EQ(Complete(path.c_str(), "_kelvanta_suara", {"kelvanta-suara", ""}), names);
+  for (const auto& [name, usage] : usages) {
+    SCOPED_TRACE(name);
+    std::set<std::string> expected = LongOptions(usage);
+    expected.insert(general.begin(), general.end());
+    EXPECT_EQ(AsSet(Complete(path.c_str(), "_kelvanta_suara", {"kelvanta-suara", name, "--"})),
+              expected);
+  }
 }
 
 }  // namespace

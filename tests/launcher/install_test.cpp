@@ -183,15 +183,15 @@ TEST_F(InstallTest, InstalledSearchProviderAnswersAndStartsTheInstalledCommand) 
 }
 
 // The search command is installed beside the launcher with its manual page
-// and the bash completion of both commands; run from a folder without data,
+// and the bash completion of the three commands; run from a folder without data,
 // before the reader ever ran, it reads the installed data files.
 TEST_F(InstallTest, InstalledSearchCommandReadsTheInstalledData) {
   const Outcome install =
       test_files::InstallInto(CMAKE_COMMAND, KELVANTA_BUILD_DIR, prefix_, root_);
   ASSERT_EQ(install.status, 0) << install.out << install.err;
   for (const char* file :
-       {KELVANTA_DATADIR "/man/man1/kelvanta-cari.1", KELVANTA_COMPLETIONS_DIR "/kelvanta-cari",
-        KELVANTA_COMPLETIONS_DIR "/kelvanta-suara"}) {
+       {KELVANTA_DATADIR "/man/man1/kelvanta-cari.1", KELVANTA_COMPLETIONS_DIR "/kelvanta",
+        KELVANTA_COMPLETIONS_DIR "/kelvanta-cari", KELVANTA_COMPLETIONS_DIR "/kelvanta-suara"}) {
     EXPECT_TRUE(g_file_test(Installed(file).c_str(), G_FILE_TEST_IS_REGULAR)) << file;
   }
 

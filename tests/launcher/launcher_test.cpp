@@ -284,14 +284,35 @@ TEST_P(LauncherTest, WorksInTheRightFolderAndTouchesNothingElse) {
   EXPECT_EQ(listed, expected);
 }
 
-TEST(LauncherVersionTest, PrintsItsVersionAndStartsNothing) {
-  gchar* argv[] = {const_cast<gchar*>(KELVANTA_LAUNCHER), const_cast<gchar*>("--version"), nullptr};
-  gchar* out = nullptr;
-  gint status = 0;
-  ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
-                           &out, nullptr, &status, nullptr));
-  EXPECT_EQ(Take(out), "kelvanta 1.02\n");
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+// --help and --version alone are answered before the reader is looked for
+// (a build tree has none where the installed one would be) and before any
+// folder is made.
+TEST(LauncherVersionTest, PrintsItsVersionOrUsageAndStartsNothing) {
+  const std::string home = Take(g_dir_make_tmp("kelvanta-launcher-XXXXXX", nullptr));
+  gchar** environment = g_environ_setenv(g_get_environ(), "HOME", home.c_str(), TRUE);
+  environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
+  for (const char* option : {"--version", "--help"}) {
+    gchar* argv[] = {const_cast<gchar*>(KELVANTA_LAUNCHER), const_cast<gchar*>(option), nullptr};
+    gchar* out = nullptr;
+    gchar* err = nullptr;
+    gint status = 0;
+    ASSERT_TRUE(g_spawn_sync(home.c_str(), argv, environment, G_SPAWN_DEFAULT, nullptr, nullptr,
+                             &out, &err, &status, nullptr));
+    const std::string printed = Take(out);
+    EXPECT_EQ(Take(err), "") << option;
+    if (std::string(option) == "--version") {
+      EXPECT_EQ(printed, "kelvanta 1.02\n");
+    } else {
+      EXPECT_EQ(printed.rfind("Pemakaian:\n  kelvanta [PILIHAN-GTK...] [S:V]\n", 0), 0u) << printed;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << option;
+  }
+  g_strfreev(environment);
+  GDir* dir = g_dir_open(home.c_str(), 0, nullptr);
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(g_dir_read_name(dir), nullptr);  // nothing made in the home folder
+  g_dir_close(dir);
+  RemoveTree(home);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherTest, testing::ValuesIn(kCases),

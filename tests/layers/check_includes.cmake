@@ -1,7 +1,10 @@
 # Fails when a source file includes a header of a layer above its own, or
-# the core or the design library reaches for GTK. Each row names a folder
-# under src/ and the folders its files may include from; a folder not
-# listed (the programs' own folders) may include any layer.
+# the core, the design library or the command-line library reaches for
+# GTK. Each row names a folder under src/ and the folders its files may
+# include from; a folder not listed (the programs' own folders) may include
+# any layer. The config.h
+# that the build writes (the version and the installed places) depends on
+# nothing, so every folder may include it.
 #
 # Run as: cmake -DSOURCE_DIR=<repository>/src -P check_includes.cmake
 
@@ -14,11 +17,12 @@ set(layers
   "core/search         core/base core/scripture core/search"
   "core/data           core/base core/scripture core/product core/recitation core/data"
   "design              core design"
+  "command_line        core/base command_line"
   "toolkit             core/base toolkit"
   "windows             core design toolkit windows"
   "recitations         core recitations")
-# No GTK below the toolkit.
-set(no_gtk core design)
+# No GTK below the toolkit, nor in the commands' shared front door.
+set(no_gtk core design command_line)
 
 set(faults "")
 foreach(row IN LISTS layers)
@@ -33,6 +37,9 @@ foreach(row IN LISTS layers)
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(header "${CMAKE_MATCH_1}")
         set(ok FALSE)
+        if(header STREQUAL "config.h")
+          set(ok TRUE)
+        endif()
         foreach(prefix IN LISTS allowed)
           string(FIND "${header}" "${prefix}/" at)
           if(at EQUAL 0)

@@ -49,14 +49,6 @@ constexpr std::array<DataFileRole, kDataFileCount> kLinkOrder = {
 
 }  // namespace
 
-std::optional<std::string> OwnProgramFolder() {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  if (self == nullptr) return std::nullopt;
-  std::string folder = TakeString(g_path_get_dirname(self));
-  g_free(self);
-  return folder;
-}
-
 bool HoldsOwnData(const std::string& folder, const std::string& data_directory) {
   for (const DataFileRole role : kLinkOrder) {
     if (!g_file_test(Join(folder, DataFileName(role)).c_str(), G_FILE_TEST_IS_REGULAR))

@@ -12,13 +12,6 @@
 
 namespace core {
 
-// The folder of the running program's own file (from /proc/self/exe), or
-// nothing when it cannot be read.
-std::optional<std::string> OwnProgramFolder();
-// What a program says when OwnProgramFolder gives nothing.
-inline constexpr const char* kOwnProgramUnknown =
-    "tidak dapat menemukan berkas program ini sendiri";
-
 // True when `folder` holds the three data files and is not `data_directory`.
 bool HoldsOwnData(const std::string& folder, const std::string& data_directory);
 

@@ -6,8 +6,7 @@ namespace core::cells {
 // One text a line, as generated.
 // clang-format off
 const std::array<std::uint8_t, 17> kLinkAddress = {49, 49, 49, 54, 30, 27, 30, 41, 48, 47, 48, 54, 29, 41, 54, 35, 30};
-const std::array<std::uint8_t, 18> kTitleHead = {1, 38, 53, 17, 47, 44, 27, 40, 53, 11, 31, 38, 48, 27, 40, 46, 27, 53};
-const std::array<std::uint8_t, 5> kTitleVersion = {48, 78, 54, 77, 79};
+const std::array<std::uint8_t, 19> kTitleHead = {1, 38, 53, 17, 47, 44, 27, 40, 53, 11, 31, 38, 48, 27, 40, 46, 27, 53, 48};
 const std::array<std::uint8_t, 17> kLinkCaption = {49, 49, 49, 54, 30, 27, 30, 41, 48, 47, 48, 54, 29, 41, 54, 35, 30};
 const std::array<std::uint8_t, 17> kHelpLinkAddress = {49, 49, 49, 54, 30, 27, 30, 41, 48, 47, 48, 54, 29, 41, 54, 35, 30};
 const std::array<std::uint8_t, 14> kCheckFileTranslation = {35, 40, 30, 41, 40, 31, 45, 35, 27, 40, 54, 46, 50, 46};

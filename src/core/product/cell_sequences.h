@@ -8,8 +8,7 @@
 namespace core::cells {
 
 extern const std::array<std::uint8_t, 17> kLinkAddress;
-extern const std::array<std::uint8_t, 18> kTitleHead;
-extern const std::array<std::uint8_t, 5> kTitleVersion;
+extern const std::array<std::uint8_t, 19> kTitleHead;
 extern const std::array<std::uint8_t, 17> kLinkCaption;
 extern const std::array<std::uint8_t, 17> kHelpLinkAddress;
 extern const std::array<std::uint8_t, 14> kCheckFileTranslation;

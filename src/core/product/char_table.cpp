@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "config.h"
 #include "core/product/cell_sequences.h"
 
 namespace core {
@@ -39,9 +40,7 @@ std::string AssembleLinkAddress(const CharTable& table) {
 }
 
 std::string AssembleTitleText(const CharTable& table) {
-  std::string title = table.Assemble(cells::kTitleHead);
-  table.AppendCells(title, cells::kTitleVersion);
-  return title;
+  return table.Assemble(cells::kTitleHead) + KELVANTA_VERSION;
 }
 
 std::string AssembleLinkCaption(const CharTable& table) {

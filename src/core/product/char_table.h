@@ -48,7 +48,7 @@ struct ReferenceDigests {
 };
 
 std::string AssembleLinkAddress(const CharTable& table);
-// 18 cells assembled, then 5 more appended: "Al Quran Kelvanta v1.02".
+// 19 cells assembled, then the build's version: "Al Quran Kelvanta v<version>".
 std::string AssembleTitleText(const CharTable& table);
 // Caption of the reader's and the search window's link label.
 std::string AssembleLinkCaption(const CharTable& table);
