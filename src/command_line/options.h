@@ -63,7 +63,7 @@ inline constexpr std::size_t kHelpColumn = 19;
 std::string OptionLines(const std::vector<Option>& options);
 // help_head, the option lines, help_tail.
 std::string HelpText(const Command& command);
-// "kelvanta-cari 1.02\n".
+// The name, a space, the version from the build, a newline.
 std::string VersionText(std::string_view name);
 
 // Reads the arguments after the program's name against the command's
