@@ -94,7 +94,7 @@ std::vector<core::SearchHit> EveryEntryRows() {
   core::LoadVerses(dir + "/" + std::string(core::kTranslationFileName), store.translation);
   core::LoadVerses(dir + "/" + std::string(core::kArabicFileName), store.arabic);
   core::SetLatinNames(store);
-  return core::RunSearch(store, {"", core::SearchMode::kUnordered, core::SearchScript::kLatin});
+  return core::RunSearch(store, {"", core::WordOrder::kAnyOrder, core::SearchScript::kLatin});
 }
 
 // The floor of the search: what GTK itself needs to replace 6,350 rows of a

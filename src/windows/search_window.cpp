@@ -143,12 +143,12 @@ void SearchWindow::OnQueryKeyPress(char& key) {
   if (key == '\r') latin_search_button.Click();
 }
 
-core::SearchMode SearchWindow::Mode() const {
-  return ordered_option.Checked() ? core::SearchMode::kOrdered : core::SearchMode::kUnordered;
+core::WordOrder SearchWindow::Order() const {
+  return ordered_option.Checked() ? core::WordOrder::kPhrase : core::WordOrder::kAnyOrder;
 }
 
 void SearchWindow::Search(core::SearchScript script) {
-  last_search_ = core::SearchOptions{query.Text(), Mode(), script};
+  last_search_ = core::SearchOptions{query.Text(), Order(), script};
   // The list is empty while the search runs (and while its memory warning
   // is up). The grid sets the rows it takes away aside, and when the search
   // lists the same rows again, as a repeated search does, it shows those

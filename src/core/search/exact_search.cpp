@@ -337,7 +337,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
       options.script == SearchScript::kLatin ? store.translation : store.arabic;
   const std::string query = EffectiveQuery(options);
   std::vector<std::string> pieces;
-  if (options.mode == SearchMode::kUnordered) {
+  if (options.order == WordOrder::kAnyOrder) {
     SplitWords(' ', query, pieces);
   } else {
     // The query is looked for as one piece; an empty one occurs nowhere.

@@ -1,7 +1,8 @@
 // Full-text search over the verse store, in the translation (Latin) or the
-// Arabic table, ordered (the query as one piece) or unordered (every
-// space-separated word somewhere in the entry). A linear scan of all 6,350
-// entries (each surah's slot 0 and its verses), byte-wise, no index.
+// Arabic table, ordered (kPhrase: the query as one piece) or unordered
+// (kAnyOrder: every space-separated word somewhere in the entry). A linear
+// scan of all 6,350 entries (each surah's slot 0 and its verses),
+// byte-wise, no index.
 #pragma once
 
 #include <functional>
@@ -11,15 +12,15 @@
 
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
+#include "core/search/verse_match.h"
 
 namespace core {
 
 enum class SearchScript { kLatin, kArabic };
-enum class SearchMode { kOrdered, kUnordered };
 
 struct SearchOptions {
   std::string typed_query;  // the query field's text, as typed
-  SearchMode mode = SearchMode::kOrdered;
+  WordOrder order = WordOrder::kPhrase;
   SearchScript script = SearchScript::kLatin;
 };
 

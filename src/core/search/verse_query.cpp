@@ -87,7 +87,7 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
 QueryAnswer VerseQueryRunner::RunExact(const VerseQuery& query) const {
   SearchOptions options;
   options.typed_query = query.words;
-  options.mode = query.order == WordOrder::kPhrase ? SearchMode::kOrdered : SearchMode::kUnordered;
+  options.order = query.order;
   options.script = HasArabicLetter(query.words) ? SearchScript::kArabic : SearchScript::kLatin;
   const bool arabic = options.script == SearchScript::kArabic;
   const std::string compared = EffectiveQuery(options);
@@ -98,7 +98,7 @@ QueryAnswer VerseQueryRunner::RunExact(const VerseQuery& query) const {
     FoundVerse found{hit.surah, hit.index, std::move(hit.label), {}, {}};
     const std::string_view text =
         (arabic ? store_.arabic : store_.translation).At(hit.surah, hit.index);
-    const std::vector<MarkRange> marks = options.mode == SearchMode::kOrdered
+    const std::vector<MarkRange> marks = options.order == WordOrder::kPhrase
                                              ? OrderedMarks(text, compared)
                                              : UnorderedMarks(text, compared);
     (arabic ? found.arabic : found.translation) = BytesOf(text, marks);

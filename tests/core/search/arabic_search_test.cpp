@@ -335,7 +335,7 @@ TEST(ArabicSearchDataTest, StoredFormsAreWholeWordsWithTheirVerseCounts) {
     EXPECT_EQ(form.verses, holding) << form.word;
     total += form.verses;
     const std::vector<SearchHit> hits =
-        RunSearch(Store(), {form.word, SearchMode::kOrdered, SearchScript::kArabic});
+        RunSearch(Store(), {form.word, WordOrder::kPhrase, SearchScript::kArabic});
     EXPECT_GE(hits.size(), static_cast<std::size_t>(form.verses)) << form.word;
   }
   EXPECT_GE(total, static_cast<int>(found.size()));

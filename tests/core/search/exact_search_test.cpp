@@ -62,15 +62,15 @@ std::vector<std::string> Labels(const std::vector<SearchHit>& hits) {
 struct SearchCase {
   const char* what;
   SearchScript script;
-  SearchMode mode;
+  WordOrder mode;
   std::string query;
   std::vector<std::string> labels;
 };
 
 constexpr SearchScript kLatin = SearchScript::kLatin;
 constexpr SearchScript kArabic = SearchScript::kArabic;
-constexpr SearchMode kOrdered = SearchMode::kOrdered;
-constexpr SearchMode kUnordered = SearchMode::kUnordered;
+constexpr WordOrder kOrdered = WordOrder::kPhrase;
+constexpr WordOrder kUnordered = WordOrder::kAnyOrder;
 
 TEST(SearchTest, FindsTheExpectedRowsInScanOrder) {
   const std::vector<SearchCase> cases = {
@@ -242,7 +242,7 @@ TEST(SearchTest, GuardFiresEvenWhenNothingCanMatch) {
   VerseStore store;
   VerseCounts counts{};
   counts[7] = 301;
-  for (SearchMode mode : {kOrdered, kUnordered}) {
+  for (WordOrder mode : {kOrdered, kUnordered}) {
     int guards = 0;
     RunSearch(store, {"", mode, kLatin}, counts, [&] { ++guards; });
     RunSearch(store, {"a  b", mode, kArabic}, counts, [&] { ++guards; });
@@ -295,7 +295,7 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
 
   for (int round = 0; round < 300; ++round) {
     std::string query = pick(query_bytes, 1 + random() % 7);
-    for (SearchMode mode : {kOrdered, kUnordered}) {
+    for (WordOrder mode : {kOrdered, kUnordered}) {
       std::vector<std::string> pieces;
       if (mode == kOrdered) {
         pieces = {query};
@@ -348,7 +348,7 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
   struct Case {
     const char* what;
     std::string query;
-    SearchMode mode;
+    WordOrder mode;
     std::vector<std::pair<int, int>> places;
   };
   const std::vector<Case> cases = {
@@ -407,7 +407,7 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
 
   for (int round = 0; round < 400; ++round) {
     const std::string query = pick(1 + random() % 5);
-    for (SearchMode mode : {kOrdered, kUnordered}) {
+    for (WordOrder mode : {kOrdered, kUnordered}) {
       std::vector<std::string> pieces = {query};
       if (mode == kUnordered) SplitWords(' ', query, pieces);
       std::vector<int> expected;
