@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::pair<int, int>> found;
   for (const core::SearchHit& hit : core::RunSearch(store, {query, mode, script}, counts)) {
     found.emplace_back(hit.surah, hit.index);
-    fuzz::Check(hit.label == core::HitLabel(table.At(hit.surah, 0), hit.surah, hit.index),
+    fuzz::Check(hit.label == core::SearchRowLabel(table.At(hit.surah, 0), {hit.surah, hit.index}),
                 "hit label");
   }
   fuzz::Check(found == expected, "hits as the model finds them, in scan order");

@@ -20,6 +20,7 @@
 #include "core/data/data_folder.h"
 #include "core/data/work_folder.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "core/search/exact_search.h"
 #include "core/search/verse_query.h"
@@ -128,10 +129,8 @@ class Output {
     const char* on = marks_ ? "\033[1;31m" : "";
     const char* off = marks_ ? "\033[0m" : "";
     for (const core::FoundVerse& found : answer.verses) {
-      const std::string heading = found.verse == 0
-                                      ? found.label
-                                      : core::VerseLabel({found.surah, found.verse}) + "  " +
-                                            std::string(core::LatinName(found.surah));
+      const std::string heading =
+          found.verse == 0 ? found.label : core::ListingHeading({found.surah, found.verse});
       std::printf(
           "%s\n%s\n%s\n\n", heading.c_str(),
           Marked(store_.arabic.At(found.surah, found.verse), found.arabic, on, off).c_str(),

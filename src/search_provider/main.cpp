@@ -22,6 +22,7 @@
 #include "core/base/io_error.h"
 #include "core/data/data_folder.h"
 #include "core/data/work_folder.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/desktop_search.h"
 
@@ -224,7 +225,7 @@ class Provider {
       g_variant_builder_init(&meta, G_VARIANT_TYPE("a{sv}"));
       g_variant_builder_add(&meta, "{sv}", "id", g_variant_new_string(id));
       g_variant_builder_add(&meta, "{sv}", "name",
-                            g_variant_new_string(core::DesktopSearch::ResultName(*verse).c_str()));
+                            g_variant_new_string(core::QsCitation(*verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "description",
                             g_variant_new_string(search_.Description(result).c_str()));
       g_variant_builder_add(&meta, "{sv}", "icon", icon);
@@ -248,7 +249,7 @@ class Provider {
       g_variant_builder_add(&properties, "{sv}", "subtext",
                             g_variant_new_string(search_.Description(result).c_str()));
       g_variant_builder_add(&matches, "(sssida{sv})", core::ResultId(result.verse).c_str(),
-                            core::DesktopSearch::ResultName(result.verse).c_str(), kIconName,
+                            core::QsCitation(result.verse).c_str(), kIconName,
                             result.reference ? kExactMatch : kPossibleMatch, relevance,
                             &properties);
       relevance -= 0.01;

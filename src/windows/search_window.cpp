@@ -191,7 +191,7 @@ void SearchWindow::OnResultChosen() {
 
   // Marks are placed on the stored bytes, not the text as shown.
   const std::string arabic(session_.store.arabic.At(surah, verse));
-  const std::string line = core::TranslationLine(session_.store, surah, verse);
+  const std::string line = core::TranslationLine(session_.store, {surah, verse});
 
   // What is marked is read at two moments. The script is the last search's:
   // the rows listed came from that text, so a Latin query is marked in the

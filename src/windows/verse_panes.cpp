@@ -24,7 +24,7 @@ void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.Clear();
   arabic.Clear();
-  const std::string line = core::TranslationLine(store, surah, verse);
+  const std::string line = core::TranslationLine(store, {surah, verse});
   translation.AppendLine(line);
   arabic.AppendLine(store.arabic.At(surah, verse));
   toolkit::Announce(translation, line);

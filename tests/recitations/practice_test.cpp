@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scripture/citation.h"
 #include "recitations/playback.h"
 
 namespace recitations {

@@ -7,6 +7,7 @@
 
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_reference.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
@@ -150,11 +151,6 @@ std::vector<DesktopResult> DesktopSearch::Narrow(const std::vector<Verse>& previ
   return results;
 }
 
-std::string DesktopSearch::ResultName(Verse verse) {
-  return "QS. " + std::string(LatinName(verse.surah)) + " [" + Decimal(verse.surah) +
-         "]: " + Decimal(verse.verse);
-}
-
 std::string DesktopSearch::Description(const DesktopResult& result) const {
   const std::string_view text = store_.translation.At(result.verse.surah, result.verse.verse);
   std::vector<ByteRange> ranges = result.translation;
@@ -227,7 +223,7 @@ std::string DesktopSearch::Description(const DesktopResult& result) const {
 
 std::string DesktopSearch::ClipboardText(Verse verse) const {
   return std::string(store_.arabic.At(verse.surah, verse.verse)) + "\n" +
-         std::string(store_.translation.At(verse.surah, verse.verse)) + "\n(" + ResultName(verse) +
+         std::string(store_.translation.At(verse.surah, verse.verse)) + "\n(" + QsCitation(verse) +
          ")";
 }
 

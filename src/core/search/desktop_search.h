@@ -52,8 +52,6 @@ class DesktopSearch {
   std::vector<DesktopResult> Narrow(const std::vector<Verse>& previous,
                                     std::string_view typed) const;
 
-  // "QS. Al Baqarah [2]: 255".
-  static std::string ResultName(Verse verse);
   // The translation of the verse; when words of it matched, the shortest
   // stretch of it that shows a match of every query word, with a few words
   // around it.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/base/text.h"
+#include "core/scripture/citation.h"
 
 namespace core {
 namespace {
@@ -317,15 +318,6 @@ std::string EffectiveQuery(const SearchOptions& options) {
   return options.typed_query;
 }
 
-std::string HitLabel(std::string_view name, int surah, int index) {
-  std::string label(name);
-  label += " (";
-  label += Decimal(surah);
-  label += ")/";
-  label += Decimal(index);
-  return label;
-}
-
 std::string FoundRowsAnnouncement(std::size_t rows) {
   if (rows == 0) return "Tidak ada ayat yang ditemukan";
   return std::to_string(rows) + " ayat ditemukan";
@@ -354,7 +346,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
         break;
       }
       if (!matcher.Matches(table, surah, index)) continue;
-      hits.push_back({surah, index, HitLabel(table.At(surah, 0), surah, index)});
+      hits.push_back({surah, index, SearchRowLabel(table.At(surah, 0), {surah, index})});
     }
   }
   return hits;

@@ -44,9 +44,6 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
                                  const VerseCounts& counts = CatalogueVerseCounts(),
                                  const std::function<void()>& on_guard = {});
 
-// The hit label: slot-0 text of the surah, " (", surah, ")/", index.
-std::string HitLabel(std::string_view name, int surah, int index);
-
 // What a screen reader is told once a search has listed its rows:
 // "2 ayat ditemukan", or "Tidak ada ayat yang ditemukan" for none.
 std::string FoundRowsAnnouncement(std::size_t rows);

@@ -442,11 +442,6 @@ TEST(SearchTest, FoundRowsAnnouncementCountsTheRows) {
   for (const auto& [rows, text] : cases) EXPECT_EQ(FoundRowsAnnouncement(rows), text) << rows;
 }
 
-TEST(SearchTest, HitLabelJoinsNameSurahAndIndex) {
-  EXPECT_EQ(HitLabel("Al Baqarah", 2, 62), "Al Baqarah (2)/62");
-  EXPECT_EQ(HitLabel("An Naas", 114, 0), "An Naas (114)/0");
-}
-
 struct SplitCase {
   std::string text;
   std::vector<std::string> pieces;
