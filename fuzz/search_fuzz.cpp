@@ -65,10 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::vector<std::pair<int, int>> found;
-  for (const core::SearchHit& hit : core::RunSearch(store, {query, mode, script}, counts)) {
-    found.emplace_back(hit.surah, hit.index);
-    fuzz::Check(hit.label == core::SearchRowLabel(table.At(hit.surah, 0), {hit.surah, hit.index}),
-                "hit label");
+  for (const core::FoundVerse& hit : core::RunSearch(store, {query, mode, script}, counts)) {
+    found.emplace_back(hit.verse.surah, hit.verse.verse);
+    fuzz::Check(hit.arabic.empty() && hit.translation.empty(), "hits carry no ranges");
   }
   fuzz::Check(found == expected, "hits as the model finds them, in scan order");
   if (mode == core::WordOrder::kAnyOrder) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "core/base/text.h"
-#include "core/scripture/citation.h"
 
 namespace core {
 namespace {
@@ -323,8 +322,9 @@ std::string FoundRowsAnnouncement(std::size_t rows) {
   return std::to_string(rows) + " ayat ditemukan";
 }
 
-std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 const VerseCounts& counts, const std::function<void()>& on_guard) {
+std::vector<FoundVerse> RunSearch(const VerseStore& store, const SearchOptions& options,
+                                  const VerseCounts& counts,
+                                  const std::function<void()>& on_guard) {
   const VerseTable& table =
       options.script == SearchScript::kLatin ? store.translation : store.arabic;
   const std::string query = EffectiveQuery(options);
@@ -337,7 +337,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
   }
   const EntryMatcher matcher(pieces, options.script);
 
-  std::vector<SearchHit> hits;
+  std::vector<FoundVerse> hits;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     const int count = counts[surah];
     for (int index = 0; index <= count; ++index) {
@@ -346,7 +346,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
         break;
       }
       if (!matcher.Matches(table, surah, index)) continue;
-      hits.push_back({surah, index, SearchRowLabel(table.At(surah, 0), {surah, index})});
+      hits.push_back({{surah, index}, {}, {}});
     }
   }
   return hits;

@@ -24,12 +24,6 @@ struct SearchOptions {
   SearchScript script = SearchScript::kLatin;
 };
 
-struct SearchHit {
-  int surah = 0;
-  int index = 0;      // verse number, 0 for the surah's slot-0 entry
-  std::string label;  // "Al Baqarah (2)/62" (Arabic: the surah heading)
-};
-
 // Splits text at every occurrence of the delimiter, keeping empty pieces:
 // "a  b" gives a, "", b; " a" gives "", a; an empty text gives no piece.
 void SplitWords(char delimiter, std::string_view text, std::vector<std::string>& list);
@@ -37,12 +31,15 @@ void SplitWords(char delimiter, std::string_view text, std::vector<std::string>&
 // The query a search compares: lower-cased (Latin) or as typed (Arabic).
 std::string EffectiveQuery(const SearchOptions& options);
 
-// Runs the search and gives back its hits in reading order. `on_guard` is
-// called when a verse count would take the scan past index 300: the rest of
-// that surah is skipped.
-std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 const VerseCounts& counts = CatalogueVerseCounts(),
-                                 const std::function<void()>& on_guard = {});
+// Runs the search and gives back the entries it finds in reading order
+// (verse 0: a surah's entry 0), without ranges: where the query stands in
+// an entry is marking's to say (marking.h), for the one row a user chooses
+// or, in the query runner, for each. `on_guard` is called when a verse
+// count would take the scan past index 300: the rest of that surah is
+// skipped.
+std::vector<FoundVerse> RunSearch(const VerseStore& store, const SearchOptions& options,
+                                  const VerseCounts& counts = CatalogueVerseCounts(),
+                                  const std::function<void()>& on_guard = {});
 
 // What a screen reader is told once a search has listed its rows:
 // "2 ayat ditemukan", or "Tidak ada ayat yang ditemukan" for none.

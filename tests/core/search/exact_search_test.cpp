@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/base/text.h"
+#include "core/scripture/citation.h"
 
 namespace core {
 namespace {
@@ -53,9 +54,17 @@ VerseStore FixtureStore() {
   return store;
 }
 
-std::vector<std::string> Labels(const std::vector<SearchHit>& hits) {
+// A row as the search window labels it: by the name the table searched
+// gives its surah.
+std::string Label(const VerseStore& store, SearchScript script, const FoundVerse& hit) {
+  const VerseTable& table = script == SearchScript::kLatin ? store.translation : store.arabic;
+  return SearchRowLabel(table.At(hit.verse.surah, 0), hit.verse);
+}
+
+std::vector<std::string> Labels(const VerseStore& store, SearchScript script,
+                                const std::vector<FoundVerse>& hits) {
   std::vector<std::string> labels;
-  for (const SearchHit& hit : hits) labels.push_back(hit.label);
+  for (const FoundVerse& hit : hits) labels.push_back(Label(store, script, hit));
   return labels;
 }
 
@@ -171,19 +180,15 @@ TEST(SearchTest, FindsTheExpectedRowsInScanOrder) {
   const VerseStore store = FixtureStore();
   for (const SearchCase& c : cases) {
     const SearchOptions options{c.query, c.mode, c.script};
-    EXPECT_EQ(Labels(RunSearch(store, options, FixtureCounts())), c.labels)
+    EXPECT_EQ(Labels(store, c.script, RunSearch(store, options, FixtureCounts())), c.labels)
         << c.what << ", query \"" << c.query << "\"";
   }
 }
 
-TEST(SearchTest, HitsCarryTheirSurahAndIndex) {
+TEST(SearchTest, HitsAreEntriesWithoutRanges) {
   const VerseStore store = FixtureStore();
   const auto hits = RunSearch(store, {"imran", kOrdered, kLatin}, FixtureCounts());
-  ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].surah, 3);
-  EXPECT_EQ(hits[0].index, 0);
-  EXPECT_EQ(hits[1].surah, 3);
-  EXPECT_EQ(hits[1].index, 1);
+  EXPECT_EQ(hits, (std::vector<FoundVerse>{{{3, 0}, {}, {}}, {{3, 1}, {}, {}}}));
 }
 
 TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
@@ -191,10 +196,12 @@ TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
   for (SearchScript script : {kLatin, kArabic}) {
     const auto hits = RunSearch(store, {"", kUnordered, script}, FixtureCounts());
     ASSERT_EQ(hits.size(), static_cast<std::size_t>(kFixtureEntries));
-    EXPECT_EQ(hits[0].label, script == kLatin ? "Al Faatihah (1)/0" : "سورة الفاتحة (1)/0");
-    EXPECT_EQ(hits[1].label, script == kLatin ? "Al Faatihah (1)/1" : "سورة الفاتحة (1)/1");
+    EXPECT_EQ(Label(store, script, hits[0]),
+              script == kLatin ? "Al Faatihah (1)/0" : "سورة الفاتحة (1)/0");
+    EXPECT_EQ(Label(store, script, hits[1]),
+              script == kLatin ? "Al Faatihah (1)/1" : "سورة الفاتحة (1)/1");
     // Surahs without a name in the fixture still get their own row.
-    EXPECT_EQ(hits.back().label, " (114)/0");
+    EXPECT_EQ(Label(store, script, hits.back()), " (114)/0");
   }
 }
 
@@ -207,8 +214,9 @@ TEST(SearchTest, UnorderedSearchLooksForEachWordOfTheLoweredQuery) {
   // An empty word occurs nowhere, so the doubled and trailing spaces leave
   // nothing to find, where the two words alone are found.
   EXPECT_TRUE(RunSearch(store, options, FixtureCounts()).empty());
-  EXPECT_EQ(Labels(RunSearch(store, {"orang kafir", kUnordered, kLatin}, FixtureCounts())),
-            (std::vector<std::string>{"Al Faatihah (1)/2", "Al Baqarah (2)/2"}));
+  EXPECT_EQ(
+      Labels(store, kLatin, RunSearch(store, {"orang kafir", kUnordered, kLatin}, FixtureCounts())),
+      (std::vector<std::string>{"Al Faatihah (1)/2", "Al Baqarah (2)/2"}));
 }
 
 TEST(SearchTest, EffectiveQueryLowerCasesLatinOnly) {
@@ -232,10 +240,10 @@ TEST(SearchTest, GuardSkipsTheRestOfAnOverlongSurahOnce) {
   // Indexes 0..300 of surahs 1 and 3 (read as empty past the table), all of
   // surah 2, and every other surah's name entry.
   ASSERT_EQ(hits.size(), 301u + 3u + 301u + (kSurahCount - 3));
-  EXPECT_EQ(hits[300].label, "Satu (1)/300");
-  EXPECT_EQ(hits[301].label, "Dua (2)/0");
-  EXPECT_EQ(hits[304 + 300].label, "Tiga (3)/300");
-  EXPECT_EQ(hits[304 + 301].label, " (4)/0");
+  EXPECT_EQ(hits[300].verse, (Verse{1, 300}));
+  EXPECT_EQ(hits[301].verse, (Verse{2, 0}));
+  EXPECT_EQ(hits[304 + 300].verse, (Verse{3, 300}));
+  EXPECT_EQ(hits[304 + 301].verse, (Verse{4, 0}));
 }
 
 TEST(SearchTest, GuardFiresEvenWhenNothingCanMatch) {
@@ -267,9 +275,9 @@ TEST(SearchTest, ShortEntryAfterLongOneIsJudgedOnItsOwn) {
   counts[1] = 2;
   store.translation.Set(1, 1, "abc SHABIIN xyz");
   store.translation.Set(1, 2, "abc");
-  EXPECT_EQ(Labels(RunSearch(store, {"shabiin", kOrdered, kLatin}, counts)),
+  EXPECT_EQ(Labels(store, kLatin, RunSearch(store, {"shabiin", kOrdered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
-  EXPECT_EQ(Labels(RunSearch(store, {"abc shab", kUnordered, kLatin}, counts)),
+  EXPECT_EQ(Labels(store, kLatin, RunSearch(store, {"abc shab", kUnordered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
 }
 
@@ -314,8 +322,8 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
         }
       }
       std::vector<std::pair<int, int>> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kLatin}, counts)) {
-        found.emplace_back(hit.surah, hit.index);
+      for (const FoundVerse& hit : RunSearch(store, {query, mode, kLatin}, counts)) {
+        found.emplace_back(hit.verse.surah, hit.verse.verse);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\", "
                                  << (mode == kOrdered ? "ordered" : "unordered");
@@ -373,8 +381,8 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int, int>> places;
-    for (const SearchHit& hit : RunSearch(store, {c.query, c.mode, kArabic}, counts)) {
-      places.emplace_back(hit.surah, hit.index);
+    for (const FoundVerse& hit : RunSearch(store, {c.query, c.mode, kArabic}, counts)) {
+      places.emplace_back(hit.verse.surah, hit.verse.verse);
     }
     EXPECT_EQ(places, c.places) << c.what;
   }
@@ -424,8 +432,8 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
         if (all) expected.push_back(v);
       }
       std::vector<int> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kArabic}, counts)) {
-        if (hit.surah == 1) found.push_back(hit.index);
+      for (const FoundVerse& hit : RunSearch(store, {query, mode, kArabic}, counts)) {
+        if (hit.verse.surah == 1) found.push_back(hit.verse.verse);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\"";
     }
@@ -503,9 +511,9 @@ class SearchRealDataTest : public ::testing::Test {
     return found;
   }
 
-  static std::vector<std::pair<int, int>> Places(const std::vector<SearchHit>& hits) {
+  static std::vector<std::pair<int, int>> Places(const std::vector<FoundVerse>& hits) {
     std::vector<std::pair<int, int>> places;
-    for (const SearchHit& hit : hits) places.emplace_back(hit.surah, hit.index);
+    for (const FoundVerse& hit : hits) places.emplace_back(hit.verse.surah, hit.verse.verse);
     return places;
   }
 
@@ -515,9 +523,9 @@ class SearchRealDataTest : public ::testing::Test {
 TEST_F(SearchRealDataTest, EmptyUnorderedQueryListsAll6350Entries) {
   const auto hits = RunSearch(store_, {"", kUnordered, kLatin});
   ASSERT_EQ(hits.size(), 6350u);
-  EXPECT_EQ(hits[0].label, "Al Faatihah (1)/0");
-  EXPECT_EQ(hits[1].label, "Al Faatihah (1)/1");
-  EXPECT_EQ(hits.back().label, "An Naas (114)/6");
+  EXPECT_EQ(Label(store_, kLatin, hits[0]), "Al Faatihah (1)/0");
+  EXPECT_EQ(Label(store_, kLatin, hits[1]), "Al Faatihah (1)/1");
+  EXPECT_EQ(Label(store_, kLatin, hits.back()), "An Naas (114)/6");
 }
 
 TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {
