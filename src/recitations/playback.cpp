@@ -298,10 +298,10 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
       report.stopped = true;
       return report;
     }
-    const auto file = core::FindRecitation(verse.surah, verse.verse, options.folder);
+    const auto file = core::FindRecitation(verse, options.folder);
     if (!file) {
       ++report.missing;
-      listener.OnMissing(verse, core::AudioPath(verse.surah, verse.verse, ".mp3"));
+      listener.OnMissing(verse, core::AudioPath(verse, ".mp3"));
       continue;
     }
     double length = 0;

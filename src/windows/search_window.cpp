@@ -234,8 +234,8 @@ void SearchWindow::OnPreviousClicked() {
 }
 
 void SearchWindow::ShowCurrentVerse() {
-  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse, translation_pane,
-                   arabic_pane);
+  ShowVerseInPanes(session_.store, {session_.current_surah, session_.current_verse},
+                   translation_pane, arabic_pane);
 }
 
 void SearchWindow::OnLargerTextClicked() { EnlargePanes(translation_pane, arabic_pane); }
