@@ -13,7 +13,7 @@ namespace {
 void PlayAudioFile(const std::string& player, const std::string& audio_path) {
   gchar* working_directory = g_get_current_dir();
   const std::vector<std::string> arguments =
-      core::PlayerArguments(player, working_directory, audio_path);
+      core::ReaderPlayerArguments(player, working_directory, audio_path);
   g_free(working_directory);
   toolkit::StartDetached(arguments);
 }

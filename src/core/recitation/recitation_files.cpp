@@ -115,9 +115,9 @@ std::string MissingAudioMessage(std::string_view audio_path) {
   return message;
 }
 
-std::vector<std::string> PlayerArguments(std::string_view player,
-                                         std::string_view working_directory,
-                                         std::string_view audio_path) {
+std::vector<std::string> ReaderPlayerArguments(std::string_view player,
+                                               std::string_view working_directory,
+                                               std::string_view audio_path) {
   // One argument, no shell: the comma and any space in the directory need
   // no quoting.
   std::string file(working_directory);

@@ -61,9 +61,9 @@ std::string MissingAudioMessage(std::string_view audio_path);
 // verse shown: the player, then one argument, the working directory + "/"
 // + the audio path. (kelvanta-suara's practice player takes its own, see
 // recitations/playback.h.)
-std::vector<std::string> PlayerArguments(std::string_view player,
-                                         std::string_view working_directory,
-                                         std::string_view audio_path);
+std::vector<std::string> ReaderPlayerArguments(std::string_view player,
+                                               std::string_view working_directory,
+                                               std::string_view audio_path);
 
 // The "Rekam" button's message: two sentences joined by one carriage return.
 std::string RecordingUnavailableMessage();

@@ -30,7 +30,7 @@ TEST(AudioTest, PathsMessagesAndPlayerArguments) {
     EXPECT_EQ(path, c.path);
     EXPECT_EQ(MissingAudioMessage(path), std::string("File ") + c.path + " tidak ada.");
     // One argument after the program, however many spaces and commas.
-    EXPECT_EQ(PlayerArguments(kPlayerPath, c.working_directory, path),
+    EXPECT_EQ(ReaderPlayerArguments(kPlayerPath, c.working_directory, path),
               (std::vector<std::string>{"/usr/bin/mplayer", c.argument}));
   }
 }
