@@ -48,18 +48,21 @@ std::string ArabicVerse(std::string_view bytes) {
 }
 
 void CheckMatches(const core::ForgivingArabicSearch& search, const core::VerseStore& store,
-                  const std::vector<core::VerseMatch>& matches) {
+                  const std::vector<core::FoundVerse>& matches) {
   int last_surah = 0;
   int last_verse = 0;
-  for (const core::VerseMatch& m : matches) {
-    fuzz::Check(m.surah > last_surah || (m.surah == last_surah && m.verse > last_verse),
+  for (const core::FoundVerse& m : matches) {
+    const core::Verse verse = m.verse;
+    fuzz::Check(verse.surah > last_surah || (verse.surah == last_surah && verse.verse > last_verse),
                 "verses in reading order");
-    fuzz::Check(m.surah >= 1 && m.surah <= kSurahs && m.verse >= 1 && m.verse <= kVerses,
-                "a verse of the store");
-    last_surah = m.surah;
-    last_verse = m.verse;
-    const std::string_view text = store.arabic.At(m.surah, m.verse);
-    fuzz::Check(!m.ranges.empty(), "a found verse has a stretch");
+    fuzz::Check(
+        verse.surah >= 1 && verse.surah <= kSurahs && verse.verse >= 1 && verse.verse <= kVerses,
+        "a verse of the store");
+    last_surah = verse.surah;
+    last_verse = verse.verse;
+    const std::string_view text = store.arabic.At(verse.surah, verse.verse);
+    fuzz::Check(!m.arabic.empty(), "a found verse has a stretch");
+    fuzz::Check(m.translation.empty(), "nothing marked in the translation");
     std::vector<std::size_t> starts;  // where characters start, and the end
     std::vector<bool> base;           // whether that character is no mark
     for (const fuzz::Char& c : fuzz::Chars(text)) {
@@ -75,7 +78,7 @@ void CheckMatches(const core::ForgivingArabicSearch& search, const core::VerseSt
       return false;
     };
     std::size_t after = 0;
-    for (const core::ByteRange& r : m.ranges) {
+    for (const core::ByteRange& r : m.arabic) {
       fuzz::Check(after <= r.begin && r.begin < r.end && r.end <= text.size(),
                   "stretches inside the verse, in order and apart");
       fuzz::Check(on_boundary(r.begin) && on_boundary(r.end), "stretches on whole characters");
@@ -91,9 +94,9 @@ void CheckMatches(const core::ForgivingArabicSearch& search, const core::VerseSt
   fuzz::Check(total >= static_cast<int>(matches.size()), "every found verse has a form");
 }
 
-bool Finds(const std::vector<core::VerseMatch>& matches, int surah, int verse) {
-  for (const core::VerseMatch& m : matches) {
-    if (m.surah == surah && m.verse == verse) return true;
+bool Finds(const std::vector<core::FoundVerse>& matches, core::Verse verse) {
+  for (const core::FoundVerse& m : matches) {
+    if (m.verse == verse) return true;
   }
   return false;
 }
@@ -133,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string pasted = pick == 0 ? verse : words[pick % words.size()];
   if (core::ForgivingArabicSearch::Fold(pasted).empty()) return 0;
   for (const core::WordOrder order : {core::WordOrder::kPhrase, core::WordOrder::kAnyOrder}) {
-    const std::vector<core::VerseMatch> found = search.Find(pasted, order);
+    const std::vector<core::FoundVerse> found = search.Find(pasted, order);
     CheckMatches(search, store, found);
-    fuzz::Check(Finds(found, 1, 1), "a stretch of a verse pasted as the query finds the verse");
+    fuzz::Check(Finds(found, {1, 1}), "a stretch of a verse pasted as the query finds the verse");
   }
   return 0;
 }

@@ -47,38 +47,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::uint8_t n = input.Byte() % 4; n > 0; --n) {
     previous.push_back(input.Byte() % 2 ? core::Verse{2, 255} : core::Verse{1, 1});
   }
-  const std::vector<core::DesktopResult> answer = search.Answer(typed);
-  const std::vector<core::DesktopResult> narrowed = search.Narrow(previous, typed);
-  for (const auto* results : {&answer, &narrowed}) {
-    fuzz::Check(results->size() <= core::DesktopSearch::kMostResults, "at most 30 results");
+  const core::DesktopAnswer answer = search.Answer(typed);
+  const core::DesktopAnswer narrowed = search.Narrow(previous, typed);
+  for (const core::DesktopAnswer* results : {&answer, &narrowed}) {
+    fuzz::Check(results->verses.size() <= core::DesktopSearch::kMostResults, "at most 30 results");
+    fuzz::Check(results->named <= results->verses.size(), "named verses are verses of the answer");
     std::vector<core::Verse> seen;
-    for (const core::DesktopResult& result : *results) {
-      fuzz::Check(core::VerseOfResultId(core::ResultId(result.verse)) == result.verse,
+    for (std::size_t i = 0; i < results->verses.size(); ++i) {
+      const core::FoundVerse& found = results->verses[i];
+      fuzz::Check(core::VerseOfResultId(core::ResultId(found.verse)) == found.verse,
                   "a result's id names its verse");
-      fuzz::Check(std::find(seen.begin(), seen.end(), result.verse) == seen.end(),
-                  "no verse twice");
-      seen.push_back(result.verse);
-      const std::string description = search.Description(result);
+      fuzz::Check(std::find(seen.begin(), seen.end(), found.verse) == seen.end(), "no verse twice");
+      fuzz::Check(i >= results->named || (found.arabic.empty() && found.translation.empty()),
+                  "a verse named by reference has nothing marked");
+      seen.push_back(found.verse);
+      const std::string description = search.Description(*results, found.verse);
       fuzz::Check(g_utf8_validate(description.c_str(), -1, nullptr), "a description is text");
     }
   }
-  const bool named = std::any_of(narrowed.begin(), narrowed.end(),
-                                 [](const core::DesktopResult& r) { return r.reference; });
-  if (!previous.empty() && !named) {
-    for (const core::DesktopResult& result : narrowed) {
-      fuzz::Check(std::find(previous.begin(), previous.end(), result.verse) != previous.end(),
+  if (!previous.empty() && narrowed.named == 0) {
+    for (const core::FoundVerse& found : narrowed.verses) {
+      fuzz::Check(std::find(previous.begin(), previous.end(), found.verse) != previous.end(),
                   "narrowing keeps only previous verses");
     }
   }
 
   // Stretches anywhere in the translation, even across characters.
-  core::DesktopResult chosen{{2, 255}, false, {}, typed};
+  core::DesktopAnswer chosen{{{{2, 255}, {}, {}}}, 0, typed};
   while (!input.Done()) {
     const std::size_t begin = (input.Byte() << 8 | input.Byte()) % (translation.size() + 2);
     const std::size_t end = begin + input.Byte();
-    chosen.translation.push_back({begin, end});
+    chosen.verses[0].translation.push_back({begin, end});
   }
-  const std::string description = search.Description(chosen);
+  const std::string description = search.Description(chosen, {2, 255});
   fuzz::Check(g_utf8_validate(description.c_str(), -1, nullptr), "a description is text");
   fuzz::Check(InTranslation(description, translation), "a description is cut from the text");
   return 0;

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t flags = input.Byte();
   const core::SearchScript script =
       (flags & 1) ? core::SearchScript::kArabic : core::SearchScript::kLatin;
-  const core::SearchMode mode =
-      (flags & 2) ? core::SearchMode::kUnordered : core::SearchMode::kOrdered;
+  const core::WordOrder mode = (flags & 2) ? core::WordOrder::kAnyOrder : core::WordOrder::kPhrase;
   const std::string query = input.Piece();
 
   // A fresh store for every input: a table keeps every text it was given.
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool arabic = script == core::SearchScript::kArabic;
   const std::string effective = arabic ? query : fuzz::Lower(query);
   std::vector<std::string> pieces;
-  if (mode == core::SearchMode::kOrdered) {
+  if (mode == core::WordOrder::kPhrase) {
     pieces = {effective};
   } else if (!effective.empty()) {
     std::size_t start = 0;
@@ -66,13 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::vector<std::pair<int, int>> found;
-  for (const core::SearchHit& hit : core::RunSearch(store, {query, mode, script}, counts)) {
-    found.emplace_back(hit.surah, hit.index);
-    fuzz::Check(hit.label == core::HitLabel(table.At(hit.surah, 0), hit.surah, hit.index),
-                "hit label");
+  for (const core::FoundVerse& hit : core::RunSearch(store, {query, mode, script}, counts)) {
+    found.emplace_back(hit.verse.surah, hit.verse.verse);
+    fuzz::Check(hit.arabic.empty() && hit.translation.empty(), "hits carry no ranges");
   }
   fuzz::Check(found == expected, "hits as the model finds them, in scan order");
-  if (mode == core::SearchMode::kUnordered) {
+  if (mode == core::WordOrder::kAnyOrder) {
     std::vector<std::string> words;
     core::SplitWords(' ', core::EffectiveQuery({query, mode, script}), words);
     fuzz::Check(words == pieces, "word list");

@@ -67,9 +67,9 @@ void MemmemFloorBench(benchmark::State& state, std::vector<const char*> queries)
   const std::string& text = search.FoldedText();
   std::vector<std::string> needles;
   for (const char* query : queries) {
-    const core::VerseMatch first = search.Find(query, core::WordOrder::kPhrase).at(0);
-    const std::string_view verse = search.StoredText(first.surah, first.verse);
-    const core::ByteRange range = first.ranges.at(0);
+    const core::FoundVerse first = search.Find(query, core::WordOrder::kPhrase).at(0);
+    const std::string_view verse = search.StoredText(first.verse);
+    const core::ByteRange range = first.arabic.at(0);
     needles.push_back(
         core::ForgivingArabicSearch::Fold(verse.substr(range.begin, range.end - range.begin)));
   }

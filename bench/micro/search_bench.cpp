@@ -49,7 +49,7 @@ bool Has(const std::string& entry, const char* word) {
   return memmem(entry.data(), entry.size(), word, strlen(word)) != nullptr;
 }
 
-void RunSearchBench(benchmark::State& state, const char* query, core::SearchMode mode,
+void RunSearchBench(benchmark::State& state, const char* query, core::WordOrder mode,
                     core::SearchScript script = core::SearchScript::kLatin) {
   const Scripture& scripture = LoadedScripture();
   const core::SearchOptions options{query, mode, script};
@@ -84,11 +84,11 @@ void MemmemFloorBench(benchmark::State& state, std::vector<const char*> words,
 }
 
 void Shabiin_RunSearch(benchmark::State& state) {
-  RunSearchBench(state, "shabiin", core::SearchMode::kOrdered);
+  RunSearchBench(state, "shabiin", core::WordOrder::kPhrase);
 }
 void Shabiin_MemmemFloor(benchmark::State& state) { MemmemFloorBench(state, {"shabiin"}); }
 void OrangKafir_RunSearch(benchmark::State& state) {
-  RunSearchBench(state, "orang kafir", core::SearchMode::kUnordered);
+  RunSearchBench(state, "orang kafir", core::WordOrder::kAnyOrder);
 }
 void OrangKafir_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {"orang", "kafir"});
@@ -100,10 +100,10 @@ void OrangKafir_MemmemFloor(benchmark::State& state) {
 constexpr const char* kAllahStored = "\u0671\u0644\u0644\u0651\u064e\u0647\u0650";
 constexpr const char* kAllahCanonical = "\u0671\u0644\u0644\u064e\u0651\u0647\u0650";
 void AllahStored_RunSearch(benchmark::State& state) {
-  RunSearchBench(state, kAllahStored, core::SearchMode::kOrdered, core::SearchScript::kArabic);
+  RunSearchBench(state, kAllahStored, core::WordOrder::kPhrase, core::SearchScript::kArabic);
 }
 void AllahCanonical_RunSearch(benchmark::State& state) {
-  RunSearchBench(state, kAllahCanonical, core::SearchMode::kOrdered, core::SearchScript::kArabic);
+  RunSearchBench(state, kAllahCanonical, core::WordOrder::kPhrase, core::SearchScript::kArabic);
 }
 void Allah_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {kAllahStored}, /*arabic=*/true);
@@ -112,7 +112,7 @@ void Allah_MemmemFloor(benchmark::State& state) {
 constexpr const char* kRabbAllah =
     "\u0631\u064e\u0628\u0651\u0650 \u0671\u0644\u0644\u064e\u0651\u0647\u0650";
 void RabbAllah_RunSearch(benchmark::State& state) {
-  RunSearchBench(state, kRabbAllah, core::SearchMode::kUnordered, core::SearchScript::kArabic);
+  RunSearchBench(state, kRabbAllah, core::WordOrder::kAnyOrder, core::SearchScript::kArabic);
 }
 void RabbAllah_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {"\u0631\u064e\u0628\u0651\u0650", kAllahStored}, /*arabic=*/true);

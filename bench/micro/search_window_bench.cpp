@@ -24,6 +24,7 @@
 #include "core/base/text.h"
 #include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/exact_search.h"
 #include "gui_bench.h"
@@ -85,12 +86,25 @@ class SearchWindowSession {
   bool ready_ = false;
 };
 
-// The rows "Cari Latin" lists for the empty unordered query, made by the
-// search itself so the floor shows exactly the same texts.
-std::vector<core::SearchHit> EveryEntryRows() {
+// The rows "Cari Latin" lists for the empty unordered query, found by the
+// search itself and labelled as the window labels them, so the floor shows
+// exactly the same texts.
+struct Rows {
+  std::vector<std::string> labels, surahs, verses;
+};
+
+Rows EveryEntryRows() {
   core::VerseStore store;
   core::LoadVerseStore(KELVANTA_DATA_DIR, store);
-  return core::RunSearch(store, {"", core::SearchMode::kUnordered, core::SearchScript::kLatin});
+  Rows rows;
+  for (const core::FoundVerse& hit :
+       core::RunSearch(store, {"", core::WordOrder::kAnyOrder, core::SearchScript::kLatin})) {
+    rows.labels.push_back(
+        core::SearchRowLabel(store.translation.At(hit.verse.surah, 0), hit.verse));
+    rows.surahs.push_back(core::Decimal(hit.verse.surah));
+    rows.verses.push_back(core::Decimal(hit.verse.verse));
+  }
+  return rows;
 }
 
 // The floor of the search: what GTK itself needs to replace 6,350 rows of a
@@ -101,15 +115,10 @@ void BM_SearchFloor_BareTreeViewFill(benchmark::State& state) {
     state.SkipWithError("no X display; run under xvfb-run");
     return;
   }
-  const std::vector<core::SearchHit> hits = EveryEntryRows();
-  if (hits.size() != kEveryEntry) {
+  const Rows rows = EveryEntryRows();
+  if (rows.labels.size() != kEveryEntry) {
     state.SkipWithError("the empty query did not list every entry");
     return;
-  }
-  std::vector<std::string> surahs, verses;
-  for (const core::SearchHit& hit : hits) {
-    surahs.push_back(core::Decimal(hit.surah));
-    verses.push_back(core::Decimal(hit.index));
   }
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -154,9 +163,9 @@ void BM_SearchFloor_BareTreeViewFill(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = bench::Clock::now();
     gtk_list_store_clear(store);
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-      gtk_list_store_insert_with_values(store, nullptr, -1, 0, "", 1, hits[i].label.c_str(), 2,
-                                        surahs[i].c_str(), 3, verses[i].c_str(), -1);
+    for (std::size_t i = 0; i < rows.labels.size(); ++i) {
+      gtk_list_store_insert_with_values(store, nullptr, -1, 0, "", 1, rows.labels[i].c_str(), 2,
+                                        rows.surahs[i].c_str(), 3, rows.verses[i].c_str(), -1);
     }
     const auto filled = bench::Clock::now();
     bench::DrainEvents();

@@ -21,6 +21,7 @@
 #include "core/base/text.h"
 #include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "core/search/exact_search.h"
 #include "core/search/verse_query.h"
@@ -83,11 +84,6 @@ std::optional<std::string> DataFolder(const Command& command) {
   return core::ChooseDataFolder(current, installed->data_folder);
 }
 
-// Code point offset of byte `byte` of a text.
-long CodePoints(std::string_view text, std::size_t byte) {
-  return core::DisplayCharCount(text.substr(0, byte));
-}
-
 // The text with its matched stretches between `on` and `off`.
 std::string Marked(std::string_view text, const std::vector<core::ByteRange>& ranges,
                    const char* on, const char* off) {
@@ -108,18 +104,25 @@ class Output {
  public:
   Output(const core::VerseStore& store, bool marks) : store_(store), marks_(marks) {}
 
+  // An exact search's entry 0 of a surah, labelled as the search window
+  // lists it: by the surah's name in the table searched.
+  std::string EntryLabel(const core::QueryAnswer& answer, core::Verse entry) const {
+    const core::VerseTable& searched =
+        answer.kind == core::QueryAnswer::kArabicSearch ? store_.arabic : store_.translation;
+    return core::SearchRowLabel(searched.At(entry.surah, 0), entry);
+  }
+
   void Human(const core::QueryAnswer& answer) const {
     const char* on = marks_ ? "\033[1;31m" : "";
     const char* off = marks_ ? "\033[0m" : "";
     for (const core::FoundVerse& found : answer.verses) {
-      const std::string heading = found.verse == 0
-                                      ? found.label
-                                      : core::VerseLabel({found.surah, found.verse}) + "  " +
-                                            std::string(core::LatinName(found.surah));
+      const core::Verse verse = found.verse;
+      const std::string heading =
+          verse.verse == 0 ? EntryLabel(answer, verse) : core::ListingHeading(verse);
       std::printf(
           "%s\n%s\n%s\n\n", heading.c_str(),
-          Marked(store_.arabic.At(found.surah, found.verse), found.arabic, on, off).c_str(),
-          Marked(store_.translation.At(found.surah, found.verse), found.translation, on, off)
+          Marked(store_.arabic.At(verse.surah, verse.verse), found.arabic, on, off).c_str(),
+          Marked(store_.translation.At(verse.surah, verse.verse), found.translation, on, off)
               .c_str());
     }
     if (!answer.stored_forms.empty()) {
@@ -135,19 +138,20 @@ class Output {
   void JsonLines(const core::QueryAnswer& answer) const {
     JsonGenerator* generator = json_generator_new();
     for (const core::FoundVerse& found : answer.verses) {
-      const std::string_view arabic = store_.arabic.At(found.surah, found.verse);
-      const std::string_view translation = store_.translation.At(found.surah, found.verse);
+      const core::Verse verse = found.verse;
+      const std::string_view arabic = store_.arabic.At(verse.surah, verse.verse);
+      const std::string_view translation = store_.translation.At(verse.surah, verse.verse);
       JsonBuilder* builder = json_builder_new();
       json_builder_begin_object(builder);
       json_builder_set_member_name(builder, "surah");
-      json_builder_add_int_value(builder, found.surah);
+      json_builder_add_int_value(builder, verse.surah);
       json_builder_set_member_name(builder, "verse");
-      json_builder_add_int_value(builder, found.verse);
+      json_builder_add_int_value(builder, verse.verse);
       json_builder_set_member_name(builder, "name");
-      json_builder_add_string_value(builder, std::string(core::LatinName(found.surah)).c_str());
-      if (found.verse == 0) {
+      json_builder_add_string_value(builder, std::string(core::LatinName(verse.surah)).c_str());
+      if (verse.verse == 0) {
         json_builder_set_member_name(builder, "label");
-        json_builder_add_string_value(builder, found.label.c_str());
+        json_builder_add_string_value(builder, EntryLabel(answer, verse).c_str());
       }
       json_builder_set_member_name(builder, "arabic");
       json_builder_add_string_value(builder, std::string(arabic).c_str());
@@ -162,9 +166,9 @@ class Output {
           json_builder_set_member_name(builder, "field");
           json_builder_add_string_value(builder, field);
           json_builder_set_member_name(builder, "start");
-          json_builder_add_int_value(builder, CodePoints(text, range.begin));
+          json_builder_add_int_value(builder, core::CharacterOffset(text, range.begin));
           json_builder_set_member_name(builder, "end");
-          json_builder_add_int_value(builder, CodePoints(text, range.end));
+          json_builder_add_int_value(builder, core::CharacterOffset(text, range.end));
           json_builder_end_object(builder);
         }
       };

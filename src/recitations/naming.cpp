@@ -7,6 +7,7 @@
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "recitations/entries.h"
 
 namespace recitations {

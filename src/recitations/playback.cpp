@@ -107,7 +107,7 @@ class Runner {
       files.push_back(file_of.at(core::GlobalNumber(planned.verse)));
     }
     std::vector<std::string> arguments =
-        PlaybackArguments(options_.player, options_.settings.speed, files);
+        PracticePlayerArguments(options_.player, options_.settings.speed, files);
     std::vector<gchar*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -243,8 +243,8 @@ std::int64_t PlannedPlays(std::int64_t verses, const PracticeSettings& settings)
   return per_round_set * settings.rounds * settings.repeat;
 }
 
-std::vector<std::string> PlaybackArguments(std::string_view player, double speed,
-                                           const std::vector<std::string>& files) {
+std::vector<std::string> PracticePlayerArguments(std::string_view player, double speed,
+                                                 const std::vector<std::string>& files) {
   std::vector<std::string> arguments = {
       std::string(player),  "-really-quiet", "-msglevel", "cplayer=1:identify=4",
       "-noconsolecontrols", "-nolirc",       "-vo",       "null"};
@@ -298,10 +298,10 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
       report.stopped = true;
       return report;
     }
-    const auto file = core::FindRecitation(verse.surah, verse.verse, options.folder);
+    const auto file = core::FindRecitation(verse, options.folder);
     if (!file) {
       ++report.missing;
-      listener.OnMissing(verse, core::AudioPath(verse.surah, verse.verse, ".mp3"));
+      listener.OnMissing(verse, core::AudioPath(verse, ".mp3"));
       continue;
     }
     double length = 0;

@@ -72,11 +72,12 @@ inline constexpr std::int64_t kMostPlannedPlays = 100000;
 // the system's limit.
 inline constexpr std::size_t kMostFilesPerPlayer = 1000;
 
-// The player's argument vector for the files of one step: quiet but for
+// The argument vector of the practice player (kelvanta-suara's `putar`),
+// which plays the files of one step and reports on them: quiet but for
 // its errors and the name of each file as it starts, no keyboard, no
 // video, the tempo when it is not 1, then each file as one argument.
-std::vector<std::string> PlaybackArguments(std::string_view player, double speed,
-                                           const std::vector<std::string>& files);
+std::vector<std::string> PracticePlayerArguments(std::string_view player, double speed,
+                                                 const std::vector<std::string>& files);
 
 // What the player says as it plays, fed in pieces as it comes (standard
 // output and error alike): each file it starts, and the line by which

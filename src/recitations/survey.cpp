@@ -36,7 +36,7 @@ Survey SurveyFolder(const std::string& folder) {
       add("bukan berkas biasa");
     } else if (status.st_size == 0) {
       add("kosong");
-    } else if (const auto played = core::FindRecitation(verse->surah, verse->verse, folder);
+    } else if (const auto played = core::FindRecitation(*verse, folder);
                played && !g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
       add("tidak akan diputar: ada .wav untuk ayat yang sama");
     }

@@ -27,6 +27,7 @@
 #include "core/base/io_error.h"
 #include "core/data/data_folder.h"
 #include "core/data/work_folder.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/desktop_search.h"
 
@@ -140,9 +141,10 @@ class Provider {
     GVariant* terms = g_variant_get_child_value(parameters, 0);
     guint32 timestamp = 0;
     g_variant_get_child(parameters, 1, "u", &timestamp);
-    const std::vector<core::DesktopResult> results = search_.Answer(Typed(terms));
+    const core::DesktopAnswer answer = search_.Answer(Typed(terms));
     g_variant_unref(terms);
-    StartReader(results.empty() ? std::nullopt : std::optional(results.front().verse), timestamp);
+    StartReader(answer.verses.empty() ? std::nullopt : std::optional(answer.verses.front().verse),
+                timestamp);
     return nullptr;
   }
 
@@ -166,23 +168,15 @@ class Provider {
   }
 
   // The last answer, kept for the metadata the desktop asks for next.
-  void Remember(std::vector<core::DesktopResult> results) { answer_ = std::move(results); }
+  void Remember(core::DesktopAnswer answer) { answer_ = std::move(answer); }
 
   GVariant* Ids() const {
     GVariantBuilder ids;
     g_variant_builder_init(&ids, G_VARIANT_TYPE("as"));
-    for (const core::DesktopResult& result : answer_) {
-      g_variant_builder_add(&ids, "s", core::ResultId(result.verse).c_str());
+    for (const core::FoundVerse& found : answer_.verses) {
+      g_variant_builder_add(&ids, "s", core::ResultId(found.verse).c_str());
     }
     return g_variant_builder_end(&ids);
-  }
-
-  // The result of the last answer for a verse, or the verse alone.
-  core::DesktopResult ResultOf(core::Verse verse) const {
-    for (const core::DesktopResult& result : answer_) {
-      if (result.verse == verse) return result;
-    }
-    return core::DesktopResult{verse, false, {}, {}};
   }
 
   GVariant* Metas(GVariant* ids) const {
@@ -197,14 +191,13 @@ class Provider {
     while (g_variant_iter_next(&iter, "&s", &id)) {
       const auto verse = core::VerseOfResultId(id);
       if (!verse) continue;
-      const core::DesktopResult result = ResultOf(*verse);
       GVariantBuilder meta;
       g_variant_builder_init(&meta, G_VARIANT_TYPE("a{sv}"));
       g_variant_builder_add(&meta, "{sv}", "id", g_variant_new_string(id));
       g_variant_builder_add(&meta, "{sv}", "name",
-                            g_variant_new_string(core::DesktopSearch::ResultName(*verse).c_str()));
+                            g_variant_new_string(core::QsCitation(*verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "description",
-                            g_variant_new_string(search_.Description(result).c_str()));
+                            g_variant_new_string(search_.Description(answer_, *verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "icon", icon);
       g_variant_builder_add(&meta, "{sv}", "clipboardText",
                             g_variant_new_string(search_.ClipboardText(*verse).c_str()));
@@ -220,15 +213,15 @@ class Provider {
     GVariantBuilder matches;
     g_variant_builder_init(&matches, G_VARIANT_TYPE("a(sssida{sv})"));
     double relevance = 1.0;
-    for (const core::DesktopResult& result : answer_) {
+    for (std::size_t i = 0; i < answer_.verses.size(); ++i) {
+      const core::Verse verse = answer_.verses[i].verse;
       GVariantBuilder properties;
       g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
       g_variant_builder_add(&properties, "{sv}", "subtext",
-                            g_variant_new_string(search_.Description(result).c_str()));
-      g_variant_builder_add(&matches, "(sssida{sv})", core::ResultId(result.verse).c_str(),
-                            core::DesktopSearch::ResultName(result.verse).c_str(), kIconName,
-                            result.reference ? kExactMatch : kPossibleMatch, relevance,
-                            &properties);
+                            g_variant_new_string(search_.Description(answer_, verse).c_str()));
+      g_variant_builder_add(
+          &matches, "(sssida{sv})", core::ResultId(verse).c_str(), core::QsCitation(verse).c_str(),
+          kIconName, i < answer_.named ? kExactMatch : kPossibleMatch, relevance, &properties);
       relevance -= 0.01;
     }
     return g_variant_builder_end(&matches);
@@ -263,7 +256,7 @@ class Provider {
   std::string reader_;
   core::VerseStore store_;
   core::DesktopSearch search_;
-  std::vector<core::DesktopResult> answer_;
+  core::DesktopAnswer answer_;
 };
 
 // Every method of dbus_interfaces.xml, with the member that answers it.

@@ -26,6 +26,7 @@
 #include "core/product/product.h"
 #include "core/recitation/recitation_files.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_reference.h"
 #include "recitations/entries.h"
 #include "recitations/importer.h"

@@ -200,8 +200,8 @@ void ReaderWindow::ChooseVerse(core::Verse verse) {
 }
 
 void ReaderWindow::ShowCurrentVerse() {
-  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse, translation_pane,
-                   arabic_pane);
+  ShowVerseInPanes(session_.store, {session_.current_surah, session_.current_verse},
+                   translation_pane, arabic_pane);
 }
 
 void ReaderWindow::OnNextClicked() {

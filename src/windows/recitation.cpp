@@ -13,7 +13,7 @@ namespace {
 void PlayAudioFile(const std::string& player, const std::string& audio_path) {
   gchar* working_directory = g_get_current_dir();
   const std::vector<std::string> arguments =
-      core::PlayerArguments(player, working_directory, audio_path);
+      core::ReaderPlayerArguments(player, working_directory, audio_path);
   g_free(working_directory);
   toolkit::StartDetached(arguments);
 }
@@ -31,10 +31,10 @@ void PlayCurrentVerse(const core::Session& session, const std::string& player) {
   }
   // A failure to make the folder shows up as the missing-file message.
   core::EnsureAudioFolder();
-  if (const auto path = core::FindRecitation(session.current_surah, session.current_verse)) {
+  const core::Verse verse{session.current_surah, session.current_verse};
+  if (const auto path = core::FindRecitation(verse)) {
     PlayAudioFile(player, *path);
     return;
   }
-  toolkit::ShowMessage(core::MissingAudioMessage(
-      core::AudioPath(session.current_surah, session.current_verse, ".mp3")));
+  toolkit::ShowMessage(core::MissingAudioMessage(core::AudioPath(verse, ".mp3")));
 }

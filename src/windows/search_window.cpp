@@ -5,6 +5,7 @@
 
 #include "core/base/text.h"
 #include "core/product/product.h"
+#include "core/scripture/citation.h"
 #include "core/search/marking.h"
 #include "design/layout.h"
 #include "toolkit/dialogs.h"
@@ -143,12 +144,12 @@ void SearchWindow::OnQueryKeyPress(char& key) {
   if (key == '\r') latin_search_button.Click();
 }
 
-core::SearchMode SearchWindow::Mode() const {
-  return ordered_option.Checked() ? core::SearchMode::kOrdered : core::SearchMode::kUnordered;
+core::WordOrder SearchWindow::Order() const {
+  return ordered_option.Checked() ? core::WordOrder::kPhrase : core::WordOrder::kAnyOrder;
 }
 
 void SearchWindow::Search(core::SearchScript script) {
-  last_search_ = core::SearchOptions{query.Text(), Mode(), script};
+  last_search_ = core::SearchOptions{query.Text(), Order(), script};
   // The list is empty while the search runs (and while its memory warning
   // is up). The grid sets the rows it takes away aside, and when the search
   // lists the same rows again, as a repeated search does, it shows those
@@ -158,18 +159,23 @@ void SearchWindow::Search(core::SearchScript script) {
   // knows when its rows stop being what it was given (a sort, a cell set).
   results.ReplaceRows({});
 
-  const std::vector<core::SearchHit> hits =
+  const std::vector<core::FoundVerse> hits =
       core::RunSearch(session_.store, last_search_, core::CatalogueVerseCounts(),
                       [] { toolkit::ShowMessage(std::string(kMemoryWarning)); });
   // Each row's texts are made as the grid takes them, into the same strings.
+  // The label names the surah as the table searched does (an Arabic search:
+  // by its Arabic heading).
+  const core::VerseTable& searched =
+      script == core::SearchScript::kLatin ? session_.store.translation : session_.store.arabic;
   const std::string empty;
-  std::string surah, verse;
+  std::string label, surah, verse;
   results.ReplaceRows(hits.size(), [&](std::size_t r, const std::string** cells) {
-    const core::SearchHit& hit = hits[r];
+    const core::Verse hit = hits[r].verse;
+    label = core::SearchRowLabel(searched.At(hit.surah, 0), hit);
     surah = core::Decimal(hit.surah);
-    verse = core::Decimal(hit.index);
+    verse = core::Decimal(hit.verse);
     cells[0] = &empty;
-    cells[1] = &hit.label;
+    cells[1] = &label;
     cells[2] = &surah;
     cells[3] = &verse;
   });
@@ -191,7 +197,7 @@ void SearchWindow::OnResultChosen() {
 
   // Marks are placed on the stored bytes, not the text as shown.
   const std::string arabic(session_.store.arabic.At(surah, verse));
-  const std::string line = core::TranslationLine(session_.store, surah, verse);
+  const std::string line = core::TranslationLine(session_.store, {surah, verse});
 
   // What is marked is read at two moments. The script is the last search's:
   // the rows listed came from that text, so a Latin query is marked in the
@@ -209,11 +215,14 @@ void SearchWindow::OnResultChosen() {
   // The Arabic pane recolours its marks in place, keeping its shapes.
   highlight.bold = !arabic_search;
 
-  const std::vector<core::MarkRange> marks = ordered_option.Checked()
+  const std::vector<core::ByteRange> marks = ordered_option.Checked()
                                                  ? core::OrderedMarks(shown, marked)
                                                  : core::UnorderedMarks(shown, marked);
-  for (const core::MarkRange& mark : marks)
-    pane.SetTextAttributes(mark.start, mark.length, highlight);
+  // The pane counts in characters.
+  for (const core::ByteRange& mark : marks) {
+    const long start = core::CharacterOffset(shown, mark.begin);
+    pane.SetTextAttributes(start, core::CharacterOffset(shown, mark.end) - start, highlight);
+  }
 }
 
 void SearchWindow::OnNextClicked() {
@@ -225,8 +234,8 @@ void SearchWindow::OnPreviousClicked() {
 }
 
 void SearchWindow::ShowCurrentVerse() {
-  ShowVerseInPanes(session_.store, session_.current_surah, session_.current_verse, translation_pane,
-                   arabic_pane);
+  ShowVerseInPanes(session_.store, {session_.current_surah, session_.current_verse},
+                   translation_pane, arabic_pane);
 }
 
 void SearchWindow::OnLargerTextClicked() { EnlargePanes(translation_pane, arabic_pane); }

@@ -67,7 +67,7 @@ class SearchWindow : public toolkit::Form {
  private:
   PartControl ControlOf(core::SearchPart part);
   void Search(core::SearchScript script);
-  core::SearchMode Mode() const;
+  core::WordOrder Order() const;
 
   core::Session& session_;
   Callbacks callbacks_;

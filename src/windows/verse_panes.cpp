@@ -20,13 +20,13 @@ void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic) 
   translation.SetLanguage("id");
 }
 
-void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
+void ShowVerseInPanes(const core::VerseStore& store, core::Verse verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic) {
   translation.Clear();
   arabic.Clear();
-  const std::string line = core::TranslationLine(store, surah, verse);
+  const std::string line = core::TranslationLine(store, verse);
   translation.AppendLine(line);
-  arabic.AppendLine(store.arabic.At(surah, verse));
+  arabic.AppendLine(store.arabic.At(verse.surah, verse.verse));
   toolkit::Announce(translation, line);
 }
 
@@ -36,7 +36,7 @@ void StepAndShow(core::Session& session, StepDirection direction, toolkit::RichM
   const bool moved = direction == StepDirection::kNext ? core::StepToNextVerse(session)
                                                        : core::StepToPreviousVerse(session);
   if (moved) {
-    ShowVerseInPanes(session.store, session.current_surah, session.current_verse, translation,
+    ShowVerseInPanes(session.store, {session.current_surah, session.current_verse}, translation,
                      arabic);
   }
 }

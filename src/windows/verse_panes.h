@@ -16,10 +16,9 @@ inline constexpr std::string_view kArabicFamily = "Scheherazade";
 // from the window's design table.
 void SetUpVersePanes(toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 
-// Shows verse v of surah s: the numbered translation line and the Arabic
-// text alone, each pane cleared first; a screen reader is told the
-// translation line.
-void ShowVerseInPanes(const core::VerseStore& store, int surah, int verse,
+// Shows a verse: the numbered translation line and the Arabic text alone,
+// each pane cleared first; a screen reader is told the translation line.
+void ShowVerseInPanes(const core::VerseStore& store, core::Verse verse,
                       toolkit::RichMemo& translation, toolkit::RichMemo& arabic);
 
 // Moves the shared selection one verse on (or back) within its surah and

@@ -213,7 +213,7 @@ TEST_F(AccessibilityTest, PanesTellTheLanguageOfAllTheirText) {
 
   // A chosen result's marks split the runs; each keeps the language.
   SearchWindow& search =
-      gui_test::OpenSearchAndSearch(program(), "ayat 25", core::SearchMode::kOrdered);
+      gui_test::OpenSearchAndSearch(program(), "ayat 25", core::WordOrder::kPhrase);
   gui_test::ClickGridRow(search.results.view(), 1);
   ASSERT_GT(RunLanguages(search.translation_pane).size(), 1u);
   ExpectLanguage(search.translation_pane, "id");

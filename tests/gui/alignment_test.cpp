@@ -88,7 +88,7 @@ TEST_F(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
   ExpectFlushLeft(reader.translation_pane);
 
   SearchWindow& search =
-      gui_test::OpenSearchAndSearch(*app_.program, "terjemah 1 ayat 1", core::SearchMode::kOrdered);
+      gui_test::OpenSearchAndSearch(*app_.program, "terjemah 1 ayat 1", core::WordOrder::kPhrase);
   search.results.SetRow(1);
   search.OnResultChosen();
   ExpectFlushRight(search.arabic_pane);
@@ -99,7 +99,7 @@ TEST_F(Alignment, ArabicSitsRightAndTranslationLeftInBothWindows) {
 TEST_F(Alignment, AMarkedArabicVerseKeepsTheShapesOfTheUnmarkedOne) {
   // The middle letter of the verse's first word, joined on both sides.
   SearchWindow& search = gui_test::OpenSearchAndSearch(
-      *app_.program, "\xd8\xb3", core::SearchMode::kOrdered, core::SearchScript::kArabic);
+      *app_.program, "\xd8\xb3", core::WordOrder::kPhrase, core::SearchScript::kArabic);
   // A verse, not a surah's name entry.
   int row = 1;
   while (row < search.results.RowCount() && search.results.Cell(3, row) == "0") ++row;

@@ -195,7 +195,7 @@ TEST_F(GridDrawing, ReaderListsDrawRowsAndColumnsAsTheLayoutGives) {
 
 TEST_F(GridDrawing, SearchResultsDrawRowsAndTheNameColumnAsTheLayoutGives) {
   SearchWindow& search =
-      gui_test::OpenSearchAndSearch(*app_.program, "", core::SearchMode::kUnordered);
+      gui_test::OpenSearchAndSearch(*app_.program, "", core::WordOrder::kAnyOrder);
   ASSERT_GT(search.results.RowCount(), 100);
 
   for (const Size& size : kSizes) {

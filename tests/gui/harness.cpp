@@ -138,16 +138,15 @@ DialogRecorder::~DialogRecorder() {
   toolkit::SetErrorSink(nullptr);
 }
 
-void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
+void Search(SearchWindow& form, const std::string& query, core::WordOrder mode,
             core::SearchScript script) {
   form.query.SetText(query);
-  (mode == core::SearchMode::kOrdered ? form.ordered_option : form.unordered_option)
-      .SetChecked(true);
+  (mode == core::WordOrder::kPhrase ? form.ordered_option : form.unordered_option).SetChecked(true);
   (script == core::SearchScript::kLatin ? form.latin_search_button : form.arabic_search_button)
       .Click();
 }
 
-SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::SearchMode mode,
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::WordOrder mode,
                                   core::SearchScript script) {
   program.reader_window().search_button.Click();
   SearchWindow& form = program.search_window();

@@ -117,10 +117,10 @@ class Screenshot {
 };
 
 // Types the query, picks the mode and clicks "Cari Latin" or "Cari Arab".
-void Search(SearchWindow& form, const std::string& query, core::SearchMode mode,
+void Search(SearchWindow& form, const std::string& query, core::WordOrder mode,
             core::SearchScript script = core::SearchScript::kLatin);
 // Opens the search window with the reader's "Pencarian" and searches there.
-SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::SearchMode mode,
+SearchWindow& OpenSearchAndSearch(Program& program, const std::string& query, core::WordOrder mode,
                                   core::SearchScript script = core::SearchScript::kLatin);
 
 // The component of `form` with this GTK widget name, or null.

@@ -14,6 +14,7 @@
 
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "harness.h"
 #include "toolkit/form.h"

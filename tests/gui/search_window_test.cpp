@@ -24,7 +24,7 @@ using gui_test::TestProgram;
 
 namespace {
 
-using Mode = core::SearchMode;
+using Mode = core::WordOrder;
 using Script = core::SearchScript;
 
 const std::string kBism = "\xd8\xa8\xd8\xb3\xd9\x85";  // the first word of every fixture verse
@@ -70,7 +70,7 @@ struct Session {
 };
 
 void SetMode(SearchWindow& form, Mode mode) {
-  (mode == Mode::kOrdered ? form.ordered_option : form.unordered_option).SetChecked(true);
+  (mode == Mode::kPhrase ? form.ordered_option : form.unordered_option).SetChecked(true);
 }
 
 void Search(SearchWindow& form, const std::string& query, Mode mode,
@@ -138,11 +138,11 @@ TEST(SearchWindow, OpensOverADisabledReaderAndKeepsItsContentWhenReopened) {
   gui_test::Cross(form.link.widget(), /*enter=*/false);
   EXPECT_EQ(form.link.FontColor(), toolkit::kBlack);
 
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
   const std::string marks = Marks(form.translation_pane);
   form.query.SetText("kata lain");
-  SetMode(form, Mode::kUnordered);
+  SetMode(form, Mode::kAnyOrder);
 
   form.Close();
   gui_test::Pump();
@@ -168,7 +168,7 @@ TEST(SearchWindow, EnterRunsTheLatinSearchInTheSelectedMode) {
   Session session;
   SearchWindow& form = session.form();
   // Both words are in every verse, never next to each other in this order.
-  Search(form, "ayat terjemah", Mode::kUnordered, Script::kArabic);
+  Search(form, "ayat terjemah", Mode::kAnyOrder, Script::kArabic);
   ASSERT_EQ(form.results.RowCount(), 1);
   ASSERT_EQ(form.last_search().script, core::SearchScript::kArabic);
 
@@ -177,12 +177,12 @@ TEST(SearchWindow, EnterRunsTheLatinSearchInTheSelectedMode) {
   EXPECT_EQ(form.last_search().script, core::SearchScript::kLatin);
   EXPECT_EQ(form.query.Text(), "ayat terjemah");
 
-  SetMode(form, Mode::kOrdered);
+  SetMode(form, Mode::kPhrase);
   gui_test::SendKey(form.query.widget(), GDK_Return);
   EXPECT_EQ(form.results.RowCount(), 1);
 
   // Any other key searches nothing.
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   gui_test::SendKey(form.query.widget(), GDK_a);
   EXPECT_EQ(form.results.RowCount(), SurahsWithAtLeast(62) + 1);
 }
@@ -203,28 +203,28 @@ TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
   const std::string heading2 = gui_test::FixtureHeading(2);
   // clang-format off
   const std::vector<SearchCase> cases = {
-      {"ayat 62", Mode::kOrdered, Script::kLatin, SurahsWithAtLeast(62) + 1,
+      {"ayat 62", Mode::kPhrase, Script::kLatin, SurahsWithAtLeast(62) + 1,
        {"Al Baqarah (2)/62", "Ali 'Imran (3)/62"}, 2, 62},
-      {"BAQARAH", Mode::kOrdered, Script::kLatin, 2, {"Al Baqarah (2)/0"}, 2, 0},
-      {"baqarah", Mode::kOrdered, Script::kLatin, 2, {"Al Baqarah (2)/0"}, 2, 0},
-      {"", Mode::kUnordered, Script::kLatin, 6351, {"Al Faatihah (1)/0", "Al Faatihah (1)/1"}, 1, 0},
-      {"", Mode::kOrdered, Script::kLatin, 1, {}, 0, 0},
+      {"BAQARAH", Mode::kPhrase, Script::kLatin, 2, {"Al Baqarah (2)/0"}, 2, 0},
+      {"baqarah", Mode::kPhrase, Script::kLatin, 2, {"Al Baqarah (2)/0"}, 2, 0},
+      {"", Mode::kAnyOrder, Script::kLatin, 6351, {"Al Faatihah (1)/0", "Al Faatihah (1)/1"}, 1, 0},
+      {"", Mode::kPhrase, Script::kLatin, 1, {}, 0, 0},
       // Lines end after the number: a trailing space matches nothing.
-      {"ayat 62 ", Mode::kOrdered, Script::kLatin, 1, {}, 0, 0},
-      {kBism + " 2:62", Mode::kOrdered, Script::kArabic, 2, {Label(heading2, 2, 62)}, 2, 62},
+      {"ayat 62 ", Mode::kPhrase, Script::kLatin, 1, {}, 0, 0},
+      {kBism + " 2:62", Mode::kPhrase, Script::kArabic, 2, {Label(heading2, 2, 62)}, 2, 62},
       // Also inside "12:62" and "22:62".
-      {"2:62 " + kBism, Mode::kUnordered, Script::kArabic, 4,
+      {"2:62 " + kBism, Mode::kAnyOrder, Script::kArabic, 4,
        {Label(heading2, 2, 62), Label(gui_test::FixtureHeading(12), 12, 62)}, 2, 62},
       // Headings 11 and 110 to 114.
-      {gui_test::FixtureHeading(11), Mode::kOrdered, Script::kArabic, 7,
+      {gui_test::FixtureHeading(11), Mode::kPhrase, Script::kArabic, 7,
        {Label(gui_test::FixtureHeading(11), 11, 0), Label(gui_test::FixtureHeading(110), 110, 0)},
        11, 0},
       // Latin surah names are not searched by the Arabic search.
-      {"baqarah", Mode::kOrdered, Script::kArabic, 1, {}, 0, 0},
+      {"baqarah", Mode::kPhrase, Script::kArabic, 1, {}, 0, 0},
   };
   // clang-format on
   for (const SearchCase& c : cases) {
-    SCOPED_TRACE(c.query + (c.mode == Mode::kOrdered ? " ordered" : " unordered") +
+    SCOPED_TRACE(c.query + (c.mode == Mode::kPhrase ? " ordered" : " unordered") +
                  (c.script == Script::kLatin ? " Latin" : " Arabic"));
     Search(form, c.query, c.mode, c.script);
     const toolkit::StringGrid& grid = form.results;
@@ -243,7 +243,7 @@ TEST(SearchWindow, SearchesListEveryHitWithItsSurahAndVerse) {
 TEST(SearchWindow, ChoosingARowShowsItsVerseAndMakesItCurrent) {
   Session session;
   SearchWindow& form = session.form();
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
   EXPECT_EQ(form.translation_pane.Text(), "(2/62) terjemah 2 ayat 62");
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
@@ -260,7 +260,7 @@ TEST(SearchWindow, ChoosingARowShowsItsVerseAndMakesItCurrent) {
   EXPECT_EQ(session.state().current_verse, 62);
 
   // A new search lists new rows and leaves the shown verse alone.
-  Search(form, "baqarah", Mode::kOrdered);
+  Search(form, "baqarah", Mode::kPhrase);
   EXPECT_EQ(form.translation_pane.Text(), "(3/62) terjemah 3 ayat 62");
   EXPECT_EQ(session.state().current_verse, 62);
   EXPECT_TRUE(session.dialogs.errors.empty());
@@ -282,7 +282,7 @@ TEST(SearchWindow, ChoosingARowMarksTheQueryOfTheMomentInTheTranslation) {
   SearchWindow& form = session.form();
 
   // Searched and marked with the same query.
-  Search(form, "shabiin", Mode::kOrdered);
+  Search(form, "shabiin", Mode::kPhrase);
   ASSERT_EQ(form.results.RowCount(), 3);
   EXPECT_EQ(form.results.Cell(1, 2), "Ali 'Imran (3)/5");
   Choose(form, 2, 62);
@@ -292,23 +292,23 @@ TEST(SearchWindow, ChoosingARowMarksTheQueryOfTheMomentInTheTranslation) {
 
   // Every entry listed, so each case can choose its verse; what is marked
   // follows the query field and the mode at the moment of the choice.
-  Search(form, "", Mode::kUnordered);
+  Search(form, "", Mode::kAnyOrder);
   const std::vector<MarkCase> cases = {
       // "(3/5) émigré → SHABIIN, д shabiin": characters, not bytes.
-      {"after multi-byte text", "shabiin", Mode::kOrdered, 3, 5,
+      {"after multi-byte text", "shabiin", Mode::kPhrase, 3, 5,
        "               ^^^^^^^    ^^^^^^^"},
-      {"one letter, any case", "o", Mode::kOrdered, 2, 62, "       ^     ^"},
-      {"in the number prefix", "2", Mode::kOrdered, 2, 62, " ^  ^"},
-      {"query typed after the search", "DAN", Mode::kOrdered, 2, 62,
+      {"one letter, any case", "o", Mode::kPhrase, 2, 62, "       ^     ^"},
+      {"in the number prefix", "2", Mode::kPhrase, 2, 62, " ^  ^"},
+      {"query typed after the search", "DAN", Mode::kPhrase, 2, 62,
        "                           ^^^"},
-      {"no text joined across a hit", "ab", Mode::kOrdered, 4, 7, "       ^^"},
-      {"a query that is nowhere", "kafir", Mode::kOrdered, 2, 62, ""},
-      {"empty query", "", Mode::kOrdered, 2, 62, ""},
-      {"each word wherever it stands", "kafir orang", Mode::kUnordered, 5, 9,
+      {"no text joined across a hit", "ab", Mode::kPhrase, 4, 7, "       ^^"},
+      {"a query that is nowhere", "kafir", Mode::kPhrase, 2, 62, ""},
+      {"empty query", "", Mode::kPhrase, 2, 62, ""},
+      {"each word wherever it stands", "kafir orang", Mode::kAnyOrder, 5, 9,
        "      ^^^^^ ^^^^^          ^^^^^ ^^^^^ ^^^^^"},
-      {"words may overlap", "rang orang-o", Mode::kUnordered, 5, 9,
+      {"words may overlap", "rang orang-o", Mode::kAnyOrder, 5, 9,
        "       ^^^^                ^^^^^^^^^^^"},
-      {"empty words mark nothing", " dan  ", Mode::kUnordered, 2, 62,
+      {"empty words mark nothing", " dan  ", Mode::kAnyOrder, 2, 62,
        "                           ^^^"},
   };
   for (const MarkCase& c : cases) {
@@ -324,7 +324,7 @@ TEST(SearchWindow, ChoosingARowMarksTheQueryOfTheMomentInTheTranslation) {
 TEST(SearchWindow, MarksBoldRedInThePanesFont) {
   Session session;
   SearchWindow& form = session.form();
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
   const toolkit::TextAttributes plain = form.translation_pane.GetTextAttributes(0);
   const toolkit::TextAttributes marked = form.translation_pane.GetTextAttributes(18);
@@ -340,20 +340,20 @@ TEST(SearchWindow, AfterAnArabicSearchTheArabicPaneIsMarked) {
   Session session;
   SearchWindow& form = session.form();
   // "بسم 2:62": the second word starts at character 4, byte 7.
-  Search(form, kBism, Mode::kOrdered, Script::kArabic);
+  Search(form, kBism, Mode::kPhrase, Script::kArabic);
   Choose(form, 2, 62);
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureArabic(2, 62));
   EXPECT_EQ(Marks(form.arabic_pane), "rrr");  // red, not bold
   EXPECT_EQ(Marks(form.translation_pane), "");
   EXPECT_EQ(form.arabic_pane.GetTextAttributes(0).family, "Scheherazade");
 
-  Search(form, "2:62 " + kBism, Mode::kUnordered, Script::kArabic);
+  Search(form, "2:62 " + kBism, Mode::kAnyOrder, Script::kArabic);
   Choose(form, 2, 62);
   EXPECT_EQ(Marks(form.arabic_pane), "rrr rrrr");
   EXPECT_EQ(Marks(form.translation_pane), "");
 
   // A heading chosen from its name entry.
-  Search(form, gui_test::FixtureHeading(7), Mode::kOrdered, Script::kArabic);
+  Search(form, gui_test::FixtureHeading(7), Mode::kPhrase, Script::kArabic);
   Choose(form, 7, 0);
   EXPECT_EQ(form.translation_pane.Text(), "(7/0) Al A'raaf");
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureHeading(7));
@@ -375,7 +375,7 @@ TEST(SearchWindow, NextAndPreviousStepWithinTheSurahFromTheChosenVerse) {
   EXPECT_EQ(shown(), "");
   EXPECT_EQ(session.state().current_verse, 5);
 
-  Search(form, "baqarah", Mode::kOrdered);
+  Search(form, "baqarah", Mode::kPhrase);
   Choose(form, 2, 0);
   EXPECT_EQ(shown(), "(2/0) Al Baqarah");
   EXPECT_EQ(form.arabic_pane.Text(), gui_test::FixtureHeading(2));
@@ -394,7 +394,7 @@ TEST(SearchWindow, NextAndPreviousStepWithinTheSurahFromTheChosenVerse) {
   EXPECT_EQ(shown(), "(2/1) terjemah 2 ayat 1");
   EXPECT_EQ(session.state().current_verse, 1);
 
-  Search(form, "ayat 286", Mode::kOrdered);
+  Search(form, "ayat 286", Mode::kPhrase);
   Choose(form, 2, 286);
   form.next_button.Click();  // the last verse: no passing into surah 3
   EXPECT_EQ(shown(), "(2/286) terjemah 2 ayat 286");
@@ -410,7 +410,7 @@ TEST(SearchWindow, ASortedGridChoosesByTheRowsOwnNumbers) {
   Session session;
   SearchWindow& form = session.form();
   // Verses 1, 10 to 19 and 100 to 129 of surah 9.
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   ASSERT_EQ(form.results.RowCount(), 1 + 1 + 10 + 30);
 
   form.results.SortByColumn(3, /*ascending=*/false);
@@ -445,35 +445,35 @@ TEST(SearchWindow, ASearchRunAgainListsItsRowsAfreshInScanOrder) {
           gtk_tree_view_column_get_sort_indicator(gtk_tree_view_get_column(grid.view(), c)));
     }
   };
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
   gui_test::ClickGridRow(grid.view(), 5);
   ASSERT_EQ(grid.Row(), 5);
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
 
   // Sorted, then searched again: the rows come in scan order again.
   grid.SortByColumn(3, /*ascending=*/false);
   ASSERT_EQ(grid.Cell(3, 1), "129");
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
 
   // A cell written over, then searched again: the hit's own text is back.
   grid.SetCell(1, 1, "x");
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
 
   // Other rows in between, then the same again.
-  Search(form, "terjemah 9 ayat 2", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 2", Mode::kPhrase);
   ASSERT_EQ(grid.RowCount(), 1 + 1 + 10);
   EXPECT_EQ(grid.Cell(1, 1), "At Taubah (9)/2");
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
-  Search(form, "", Mode::kOrdered);
+  Search(form, "", Mode::kPhrase);
   EXPECT_EQ(grid.RowCount(), 1);
-  Search(form, "", Mode::kOrdered);
+  Search(form, "", Mode::kPhrase);
   EXPECT_EQ(grid.RowCount(), 1);
-  Search(form, "terjemah 9 ayat 1", Mode::kOrdered);
+  Search(form, "terjemah 9 ayat 1", Mode::kPhrase);
   expect_scan_order();
   EXPECT_TRUE(session.dialogs.messages.empty());
 }
@@ -494,9 +494,9 @@ TEST(SearchWindow, ChoosingInAGridWithoutHitsReportsTheBadNumberAndChangesNothin
   EXPECT_EQ(form.translation_pane.Text(), "");
 
   // After a search without hits, with a verse shown before.
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
-  Search(form, "tidak ada", Mode::kOrdered);
+  Search(form, "tidak ada", Mode::kPhrase);
   ASSERT_EQ(form.results.RowCount(), 1);
   session.dialogs.errors.clear();
   click_empty_grid();
@@ -532,7 +532,7 @@ TEST(SearchWindow, PlaysTheChosenVerseAndTheReaderGoesOnFromIt) {
 
   reader.search_button.Click();
   gui_test::Pump();
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
   form.play_button.Click();
   gchar* cwd = g_get_current_dir();
@@ -563,7 +563,7 @@ TEST(SearchWindow, ZoomChangesOnlyItsOwnPanesAndNotTheMarks) {
   ReaderWindow& reader = session.reader();
   const int reader_translation = reader.translation_pane.FontSize();
   const int reader_arabic = reader.arabic_pane.FontSize();
-  Search(form, "ayat 62", Mode::kOrdered);
+  Search(form, "ayat 62", Mode::kPhrase);
   Choose(form, 2, 62);
   const int translation = form.translation_pane.FontSize();
   const int arabic = form.arabic_pane.FontSize();
@@ -584,7 +584,7 @@ TEST(SearchWindow, ZoomChangesOnlyItsOwnPanesAndNotTheMarks) {
 
   // With an Arabic mark over the pane's first word both panes still move
   // together, one point a click; the mark only recolours, in the pane's size.
-  Search(form, kBism, Mode::kOrdered, Script::kArabic);
+  Search(form, kBism, Mode::kPhrase, Script::kArabic);
   Choose(form, 2, 62);
   ASSERT_EQ(form.arabic_pane.GetTextAttributes(2).color, toolkit::kRed);
   for (int click = 1; click <= 3; ++click) form.larger_text_button.Click();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scripture/citation.h"
 #include "recitations/playback.h"
 
 namespace recitations {
@@ -119,10 +120,10 @@ TEST(PracticePlanTest, PlayerArgumentsAskForItsReportAndTheTempo) {
     for (const std::string& a : arguments) text += (text.empty() ? "" : " ") + a;
     return text;
   };
-  EXPECT_EQ(
-      joined(PlaybackArguments("/usr/bin/mplayer", 1, {"/w/suara/1,1.mp3", "/w/suara/1,2.wav"})),
-      common + " /w/suara/1,1.mp3 /w/suara/1,2.wav");
-  EXPECT_EQ(joined(PlaybackArguments("/usr/bin/mplayer", 0.75, {"/w/suara/1,1.mp3"})),
+  EXPECT_EQ(joined(PracticePlayerArguments("/usr/bin/mplayer", 1,
+                                           {"/w/suara/1,1.mp3", "/w/suara/1,2.wav"})),
+            common + " /w/suara/1,1.mp3 /w/suara/1,2.wav");
+  EXPECT_EQ(joined(PracticePlayerArguments("/usr/bin/mplayer", 0.75, {"/w/suara/1,1.mp3"})),
             common + " -af scaletempo -speed 0.75 /w/suara/1,1.mp3");
 }
 

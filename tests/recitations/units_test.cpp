@@ -11,6 +11,7 @@
 #include "core/base/shown_text.h"
 #include "core/recitation/recitation_files.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "recitations/entries.h"
 #include "recitations/naming.h"

@@ -176,6 +176,10 @@ std::string CanonicalMarkOrder(std::string_view text) {
   return out;
 }
 
+long CharacterOffset(std::string_view text, std::size_t byte) {
+  return DisplayCharCount(text.substr(0, byte));
+}
+
 long DisplayCharCount(std::string_view text) {
   long count = 0;
   std::size_t i = 0;

@@ -34,6 +34,12 @@ bool IsDisplayUtf8(std::string_view text);
 // one, each byte of an invalid sequence counts one.
 long DisplayCharCount(std::string_view text);
 
+// Characters of the text before byte `byte` (at most its size), counted as
+// DisplayCharCount counts them. The searches give byte ranges; a text pane
+// and a JSON reader count in characters, and this is where one becomes the
+// other.
+long CharacterOffset(std::string_view text, std::size_t byte);
+
 // Bytes of the character at text[i] (i < size) as DisplayCharCount counts
 // it: the length of a valid sequence, or 1 for a byte that starts none.
 std::size_t DisplayCharLength(std::string_view text, std::size_t i);

@@ -18,8 +18,8 @@ std::string RecitationFileName(Verse verse, std::string_view extension) {
   return name;
 }
 
-std::string AudioPath(int surah, int verse, std::string_view extension) {
-  return std::string(kAudioFolder) + "/" + RecitationFileName({surah, verse}, extension);
+std::string AudioPath(Verse verse, std::string_view extension) {
+  return std::string(kAudioFolder) + "/" + RecitationFileName(verse, extension);
 }
 
 namespace {
@@ -37,9 +37,9 @@ std::string AudioFolder(std::string_view folder) {
   return UnderFolder(folder, std::string(kAudioFolder));
 }
 
-std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder) {
+std::optional<std::string> FindRecitation(Verse verse, std::string_view folder) {
   for (std::string_view extension : kRecitationExtensions) {
-    std::string path = UnderFolder(folder, AudioPath(surah, verse, extension));
+    std::string path = UnderFolder(folder, AudioPath(verse, extension));
     if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) return path;
   }
   return std::nullopt;
@@ -115,9 +115,9 @@ std::string MissingAudioMessage(std::string_view audio_path) {
   return message;
 }
 
-std::vector<std::string> PlayerArguments(std::string_view player,
-                                         std::string_view working_directory,
-                                         std::string_view audio_path) {
+std::vector<std::string> ReaderPlayerArguments(std::string_view player,
+                                               std::string_view working_directory,
+                                               std::string_view audio_path) {
   // One argument, no shell: the comma and any space in the directory need
   // no quoting.
   std::string file(working_directory);

@@ -22,7 +22,7 @@ inline constexpr std::string_view kChooseVerseMessage = "Pilih ayat terlebih dah
 std::string RecitationFileName(Verse verse, std::string_view extension);
 
 // "suara/" + RecitationFileName.
-std::string AudioPath(int surah, int verse, std::string_view extension);
+std::string AudioPath(Verse verse, std::string_view extension);
 
 // The suara folder under a working folder: "suara" for the current one
 // (empty), otherwise `folder` + "/suara".
@@ -35,7 +35,7 @@ inline constexpr std::string_view kRecitationExtensions[] = {".wav", ".mp3"};
 // suara/<s>,<v>.wav and suara/<s>,<v>.mp3 that exists under `folder` (the
 // reader's working folder; empty for the current one). The path comes back
 // as AudioPath gives it, prefixed with `folder` + "/" when one was given.
-std::optional<std::string> FindRecitation(int surah, int verse, std::string_view folder = {});
+std::optional<std::string> FindRecitation(Verse verse, std::string_view folder = {});
 
 // The verses whose recitation the reader would play and find not empty:
 // the file FindRecitation chooses under `folder` is, after links, a
@@ -57,11 +57,13 @@ std::optional<Verse> ParseRecitationName(std::string_view file_name);
 // "File " + audio path + " tidak ada."
 std::string MissingAudioMessage(std::string_view audio_path);
 
-// The player's argument vector: the player, then one argument, the working
-// directory + "/" + the audio path.
-std::vector<std::string> PlayerArguments(std::string_view player,
-                                         std::string_view working_directory,
-                                         std::string_view audio_path);
+// The argument vector of the reader's player, started on its own for the
+// verse shown: the player, then one argument, the working directory + "/"
+// + the audio path. (kelvanta-suara's practice player takes its own, see
+// recitations/playback.h.)
+std::vector<std::string> ReaderPlayerArguments(std::string_view player,
+                                               std::string_view working_directory,
+                                               std::string_view audio_path);
 
 // The "Rekam" button's message: two sentences joined by one carriage return.
 std::string RecordingUnavailableMessage();

@@ -100,12 +100,8 @@ ReferenceReading VersesOfSurah(int surah, std::string_view spec, const std::stri
 
 std::optional<VerseRange> JuzRange(int juz) {
   if (juz < 1 || juz > kJuzCount) return std::nullopt;
-  const facts::JuzStart start = facts::kJuzStarts[juz - 1];
-  VerseRange range{{start.surah, start.verse}, {kSurahCount, VerseCount(kSurahCount)}};
-  if (juz < kJuzCount) {
-    const facts::JuzStart next = facts::kJuzStarts[juz];
-    range.last = *VerseAt(GlobalNumber({next.surah, next.verse}) - 1);
-  }
+  VerseRange range{facts::kJuzStarts[juz - 1], {kSurahCount, VerseCount(kSurahCount)}};
+  if (juz < kJuzCount) range.last = *VerseAt(GlobalNumber(facts::kJuzStarts[juz]) - 1);
   return range;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/base/line_reader.h"
 #include "core/base/text.h"
+#include "core/scripture/citation.h"
 
 namespace core {
 namespace {
@@ -145,13 +146,10 @@ std::string_view VerseTable::CanonicalAt(int surah, int slot) const {
   return canonical_[i].empty() ? slots_[i] : std::string_view(canonical_[i]);
 }
 
-std::string TranslationLine(const VerseStore& store, int surah, int verse) {
-  std::string line = "(";
-  line += std::to_string(surah);
-  line += '/';
-  line += std::to_string(verse);
-  line += ") ";
-  line += store.translation.At(surah, verse);
+std::string TranslationLine(const VerseStore& store, Verse verse) {
+  std::string line = PaneCitation(verse);
+  line += ' ';
+  line += store.translation.At(verse.surah, verse.verse);
   return line;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/scripture/catalogue.h"
+#include "core/scripture/verses.h"
 
 namespace core {
 
@@ -91,9 +92,9 @@ struct VerseStore {
   VerseTable translation;  // slot 0: Latin name
 };
 
-// The translation pane's line for verse v of surah s: "(s/v) " and the
-// translation (for v = 0, the surah's Latin name).
-std::string TranslationLine(const VerseStore& store, int surah, int verse);
+// The translation pane's line for a verse: its PaneCitation, a space and
+// the translation (for verse 0, the surah's Latin name).
+std::string TranslationLine(const VerseStore& store, Verse verse);
 
 // Puts the Latin names of the catalogue into slot 0 of the translation table.
 void SetLatinNames(VerseStore& store);

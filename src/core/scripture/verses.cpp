@@ -5,6 +5,7 @@
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 
 namespace core {
 
@@ -60,28 +61,6 @@ int CountVerses(const VerseFlags& flags, int surah) {
   int count = 0;
   for (int v = 1; v <= VerseCount(surah); ++v) count += flags[GlobalNumber({surah, v})];
   return count;
-}
-
-std::string VerseLabel(Verse v) { return Decimal(v.surah) + ":" + Decimal(v.verse); }
-
-std::vector<std::string> MissingRanges(const VerseFlags& present) {
-  std::vector<std::string> ranges;
-  for (int n = 1; n <= kTotalVerses;) {
-    if (present[n]) {
-      ++n;
-      continue;
-    }
-    int end = n;
-    while (end < kTotalVerses && !present[end + 1]) ++end;
-    const Verse first = *VerseAt(n), last = *VerseAt(end);
-    std::string range = VerseLabel(first);
-    if (end > n) {
-      range += "-" + (last.surah == first.surah ? Decimal(last.verse) : VerseLabel(last));
-    }
-    ranges.push_back(std::move(range));
-    n = end + 1;
-  }
-  return ranges;
 }
 
 std::optional<std::string> OutsideCatalogue(Verse v, bool surah_only) {

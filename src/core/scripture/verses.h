@@ -1,5 +1,5 @@
-// Verses as positions in the whole Quran, the ranges a user types
-// ("2:255-260") and the ranges the tools print for what is missing.
+// Verses as positions in the whole Quran and the ranges a user types
+// ("2:255-260"). How a verse is written back is in citation.h.
 #pragma once
 
 #include <optional>
@@ -28,10 +28,6 @@ int CountVerses(const VerseFlags& flags);
 // Verses of `surah` that are set.
 int CountVerses(const VerseFlags& flags, int surah);
 
-// The verses not set, as ranges in catalogue order, joined across surahs:
-// "1:3", "2:1-141", "2:143-114:6".
-std::vector<std::string> MissingRanges(const VerseFlags& present);
-
 // A range of verses as typed: "S", "S:V", "S:V-W" or "S:V-T:W". On a bad
 // range, `error` gets a sentence in Indonesian saying what is wrong.
 struct VerseRange {
@@ -44,8 +40,6 @@ std::optional<std::string> OutsideCatalogue(Verse verse, bool surah_only = false
 std::optional<VerseRange> ParseVerseRange(std::string_view text, std::string* error);
 // Every verse from first to last, in order.
 std::vector<Verse> VersesOf(const VerseRange& range);
-
-std::string VerseLabel(Verse verse);  // "2:255"
 
 // The value of 1 to 6 ASCII digits and nothing else (leading zeros allowed).
 std::optional<int> DigitsValue(std::string_view text);

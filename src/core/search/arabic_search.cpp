@@ -854,7 +854,7 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
   }
 }
 
-std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
+std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
   const std::vector<Pattern> patterns = Compile(query, order);
   if (patterns.empty()) return {};
   for (const Pattern& pattern : patterns) {
@@ -922,7 +922,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
       return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
     });
   }
-  std::vector<VerseMatch> matches;
+  std::vector<FoundVerse> matches;
   // Where each folded letter of a found verse came from: kept, or found by
   // folding that verse again.
   std::vector<ByteRange> sources;
@@ -937,8 +937,8 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
     const Verse& v = verses_[m.verse];
-    if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
-      matches.push_back({v.surah, v.verse, {}});
+    if (matches.empty() || matches.back().verse != core::Verse{v.surah, v.verse}) {
+      matches.push_back({{v.surah, v.verse}, {}, {}});
       stored = store_.arabic.At(v.surah, v.verse);
       verse_begin = v.begin;
       if (!clusters_kept_) {
@@ -948,7 +948,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
         });
       }
     }
-    std::vector<ByteRange>& ranges = matches.back().ranges;
+    std::vector<ByteRange>& ranges = matches.back().arabic;
     const ByteRange range{begin_of(m.first), end_of(m.last)};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
@@ -960,17 +960,17 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
 }
 
 std::vector<StoredForm> ForgivingArabicSearch::StoredForms(
-    const std::vector<VerseMatch>& matches) const {
+    const std::vector<FoundVerse>& found) const {
   struct Seen {
     int verses = 0;
     std::size_t first = 0;
-    const VerseMatch* last = nullptr;
+    const FoundVerse* last = nullptr;
   };
   std::map<std::string, Seen> seen;
   std::size_t order = 0;
-  for (const VerseMatch& match : matches) {
-    const std::string_view text = store_.arabic.At(match.surah, match.verse);
-    for (const ByteRange& range : match.ranges) {
+  for (const FoundVerse& match : found) {
+    const std::string_view text = store_.arabic.At(match.verse.surah, match.verse.verse);
+    for (const ByteRange& range : match.arabic) {
       if (range.begin > range.end || range.end > text.size()) continue;
       // The stored words are what lies between spaces.
       std::size_t begin = text.rfind(' ', range.begin);

@@ -60,15 +60,16 @@ class ForgivingArabicSearch {
 
   // The verses that hold the query, in reading order. kAnyOrder: every
   // space-separated word somewhere in the verse; kPhrase: the words in
-  // order as one stretch. The ranges are every stretch that matched, on
-  // whole characters (a letter with all its marks) of the stored text. A
-  // query with no letter finds nothing, and one with a character that is
-  // not Arabic (a Latin letter, a digit) finds nothing either.
-  std::vector<VerseMatch> Find(std::string_view query, WordOrder order) const;
+  // order as one stretch. The Arabic ranges are every stretch that
+  // matched, on whole characters (a letter with all its marks) of the
+  // stored text; the translation's are empty. A query with no letter finds
+  // nothing, and one with a character that is not Arabic (a Latin letter, a
+  // digit) finds nothing either.
+  std::vector<FoundVerse> Find(std::string_view query, WordOrder order) const;
 
-  // The distinct stored words the matches fall on, most verses first (then
-  // in order of first appearance).
-  std::vector<StoredForm> StoredForms(const std::vector<VerseMatch>& matches) const;
+  // The distinct stored words the Arabic ranges fall on, most verses first
+  // (then in order of first appearance).
+  std::vector<StoredForm> StoredForms(const std::vector<FoundVerse>& found) const;
 
   // Any text folded as the verses are, one byte per letter: for the
   // benchmark's baseline and the tests.
@@ -76,7 +77,9 @@ class ForgivingArabicSearch {
   // The whole folded text, verses separated by '\n'.
   const std::string& FoldedText() const { return folded_; }
   // The stored text of a verse, which the ranges of its matches index.
-  std::string_view StoredText(int surah, int verse) const { return store_.arabic.At(surah, verse); }
+  std::string_view StoredText(core::Verse verse) const {
+    return store_.arabic.At(verse.surah, verse.verse);
+  }
 
  private:
   struct Verse {

@@ -7,6 +7,7 @@
 
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "core/scripture/verse_reference.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
@@ -78,16 +79,24 @@ bool NamesVerses(const std::vector<std::string>& words, const std::string& joine
   return HasDigit(joined) && HasAsciiLetter(joined);
 }
 
-void Add(std::vector<DesktopResult>* results, const QueryAnswer& answer, bool reference,
-         const std::string& searched) {
-  for (const FoundVerse& found : answer.verses) {
-    const Verse verse{found.surah, found.verse};
-    const bool known = std::any_of(results->begin(), results->end(),
-                                   [&](const DesktopResult& r) { return r.verse == verse; });
+// Adds the verses the answer does not hold yet; those named by reference
+// (which come first) count as named.
+void Add(DesktopAnswer* answer, std::vector<FoundVerse> verses, bool named) {
+  for (FoundVerse& found : verses) {
+    const bool known =
+        std::any_of(answer->verses.begin(), answer->verses.end(),
+                    [&](const FoundVerse& held) { return held.verse == found.verse; });
     if (known) continue;
-    results->push_back({verse, reference, reference ? std::vector<ByteRange>{} : found.translation,
-                        reference ? std::string() : searched});
+    answer->verses.push_back(std::move(found));
+    if (named) ++answer->named;
   }
+}
+
+void CutToMostResults(DesktopAnswer* answer) {
+  if (answer->verses.size() > DesktopSearch::kMostResults) {
+    answer->verses.resize(DesktopSearch::kMostResults);
+  }
+  answer->named = std::min(answer->named, answer->verses.size());
 }
 
 // Cuts `text` back to a whole character at or before `at`.
@@ -100,64 +109,65 @@ std::size_t CharStart(std::string_view text, std::size_t at) {
 
 DesktopSearch::DesktopSearch(const VerseStore& store) : store_(store), runner_(store) {}
 
-std::vector<DesktopResult> DesktopSearch::WholeAnswer(std::string_view typed) const {
+DesktopAnswer DesktopSearch::WholeAnswer(std::string_view typed) const {
   const std::vector<std::string> words = Words(typed);
-  std::vector<DesktopResult> results;
+  DesktopAnswer results;
   if (words.empty()) return results;
   const std::string joined = Joined(words, 0);
 
   const ReferenceReading reading = ReadReference(joined);
   if (reading.kind == ReferenceReading::kReference && NamesVerses(words, joined)) {
-    Add(&results, runner_.Run({.words = joined}), true, "");
+    Add(&results, runner_.Run({.words = joined}).verses, true);
     return results;
   }
   if (OneOf(words[0], kTriggerWords) && words.size() > 1) {
     const std::string rest = Joined(words, 1);
     const int arabic = ArabicLetters(rest);
     if (arabic == 1) return results;
-    const QueryAnswer answer = runner_.Run({.words = rest});
+    QueryAnswer answer = runner_.Run({.words = rest});
     if (answer.kind == QueryAnswer::kError) return results;
-    Add(&results, answer, answer.kind == QueryAnswer::kReference, rest);
+    const bool named = answer.kind == QueryAnswer::kReference;
+    Add(&results, std::move(answer.verses), named);
+    results.searched = rest;
     // A surah's name is also a word of the translation.
-    if (answer.kind == QueryAnswer::kReference && !HasDigit(rest)) {
-      Add(&results, runner_.Run({.words = rest, .search_only = true}), false, rest);
+    if (named && !HasDigit(rest)) {
+      Add(&results, runner_.Run({.words = rest, .search_only = true}).verses, false);
     }
     return results;
   }
   if (ArabicLetters(joined) >= 2) {
-    Add(&results, runner_.Run({.words = joined, .search_only = true}), false, "");
+    Add(&results, runner_.Run({.words = joined, .search_only = true}).verses, false);
   }
   return results;
 }
 
-std::vector<DesktopResult> DesktopSearch::Answer(std::string_view typed) const {
-  std::vector<DesktopResult> results = WholeAnswer(typed);
-  if (results.size() > kMostResults) results.resize(kMostResults);
+DesktopAnswer DesktopSearch::Answer(std::string_view typed) const {
+  DesktopAnswer results = WholeAnswer(typed);
+  CutToMostResults(&results);
   return results;
 }
 
-std::vector<DesktopResult> DesktopSearch::Narrow(const std::vector<Verse>& previous,
-                                                 std::string_view typed) const {
-  std::vector<DesktopResult> results = WholeAnswer(typed);
-  const bool named = std::any_of(results.begin(), results.end(),
-                                 [](const DesktopResult& r) { return r.reference; });
-  if (!previous.empty() && previous.size() < kMostResults && !named) {
-    std::erase_if(results, [&](const DesktopResult& r) {
-      return std::find(previous.begin(), previous.end(), r.verse) == previous.end();
+DesktopAnswer DesktopSearch::Narrow(const std::vector<Verse>& previous,
+                                    std::string_view typed) const {
+  DesktopAnswer results = WholeAnswer(typed);
+  if (!previous.empty() && previous.size() < kMostResults && results.named == 0) {
+    std::erase_if(results.verses, [&](const FoundVerse& found) {
+      return std::find(previous.begin(), previous.end(), found.verse) == previous.end();
     });
   }
-  if (results.size() > kMostResults) results.resize(kMostResults);
+  CutToMostResults(&results);
   return results;
 }
 
-std::string DesktopSearch::ResultName(Verse verse) {
-  return "QS. " + std::string(LatinName(verse.surah)) + " [" + Decimal(verse.surah) +
-         "]: " + Decimal(verse.verse);
-}
-
-std::string DesktopSearch::Description(const DesktopResult& result) const {
-  const std::string_view text = store_.translation.At(result.verse.surah, result.verse.verse);
-  std::vector<ByteRange> ranges = result.translation;
+std::string DesktopSearch::Description(const DesktopAnswer& answer, Verse verse) const {
+  const std::string_view text = store_.translation.At(verse.surah, verse.verse);
+  std::vector<ByteRange> ranges;
+  for (const FoundVerse& found : answer.verses) {
+    if (found.verse == verse) {
+      ranges = found.translation;
+      break;
+    }
+  }
   std::erase_if(ranges,
                 [&](const ByteRange& r) { return r.begin >= r.end || r.end > text.size(); });
   if (ranges.empty()) {
@@ -171,7 +181,7 @@ std::string DesktopSearch::Description(const DesktopResult& result) const {
 
   // Each match stands for the first query word it matches (or for itself,
   // when the search found it through another spelling).
-  const std::vector<std::string> query = FoldedQueryWords(result.searched);
+  const std::vector<std::string> query = FoldedQueryWords(answer.searched);
   std::vector<std::string> keys;
   for (const ByteRange& range : ranges) {
     const std::vector<std::string> found =
@@ -227,7 +237,7 @@ std::string DesktopSearch::Description(const DesktopResult& result) const {
 
 std::string DesktopSearch::ClipboardText(Verse verse) const {
   return std::string(store_.arabic.At(verse.surah, verse.verse)) + "\n" +
-         std::string(store_.translation.At(verse.surah, verse.verse)) + "\n(" + ResultName(verse) +
+         std::string(store_.translation.At(verse.surah, verse.verse)) + "\n(" + QsCitation(verse) +
          ")";
 }
 

@@ -25,11 +25,12 @@
 
 namespace core {
 
-struct DesktopResult {
-  Verse verse;
-  bool reference = false;              // named by reference rather than found
-  std::vector<ByteRange> translation;  // matched words in the stored translation
-  std::string searched;                // the words looked for in the translation
+// The verses named by reference come first, with no ranges, then those
+// found, each in reading order, none twice.
+struct DesktopAnswer {
+  std::vector<FoundVerse> verses;
+  std::size_t named = 0;  // how many of the first verses were named by reference
+  std::string searched;   // the words looked for in the translation
 };
 
 class DesktopSearch {
@@ -43,28 +44,26 @@ class DesktopSearch {
   // The answer to what was typed (GNOME's terms joined by spaces, or
   // KRunner's line): at most 30 verses, those named by reference first,
   // then those found, in reading order, none twice.
-  std::vector<DesktopResult> Answer(std::string_view typed) const;
+  DesktopAnswer Answer(std::string_view typed) const;
 
   // What the desktop asks when more has been typed: of the previous
   // answer, the verses the new words still find. The previous answer is
   // given up for a whole new one when it cannot hold the new one (it was
   // empty or cut at 30) or when the new words name verses by reference.
-  std::vector<DesktopResult> Narrow(const std::vector<Verse>& previous,
-                                    std::string_view typed) const;
+  DesktopAnswer Narrow(const std::vector<Verse>& previous, std::string_view typed) const;
 
-  // "QS. Al Baqarah [2]: 255".
-  static std::string ResultName(Verse verse);
-  // The translation of the verse; when words of it matched, the shortest
-  // stretch of it that shows a match of every query word, with a few words
-  // around it.
-  std::string Description(const DesktopResult& result) const;
+  // The translation of a verse of the answer; when words of it matched,
+  // the shortest stretch of it that shows a match of every word searched,
+  // with a few words around it. A verse not in the answer: the start of its
+  // translation.
+  std::string Description(const DesktopAnswer& answer, Verse verse) const;
   // What is copied: the Arabic text, the translation and the citation, a
   // line each.
   std::string ClipboardText(Verse verse) const;
 
  private:
   // The answer without its cut at 30.
-  std::vector<DesktopResult> WholeAnswer(std::string_view typed) const;
+  DesktopAnswer WholeAnswer(std::string_view typed) const;
 
   const VerseStore& store_;
   VerseQueryRunner runner_;

@@ -317,27 +317,19 @@ std::string EffectiveQuery(const SearchOptions& options) {
   return options.typed_query;
 }
 
-std::string HitLabel(std::string_view name, int surah, int index) {
-  std::string label(name);
-  label += " (";
-  label += Decimal(surah);
-  label += ")/";
-  label += Decimal(index);
-  return label;
-}
-
 std::string FoundRowsAnnouncement(std::size_t rows) {
   if (rows == 0) return "Tidak ada ayat yang ditemukan";
   return std::to_string(rows) + " ayat ditemukan";
 }
 
-std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 const VerseCounts& counts, const std::function<void()>& on_guard) {
+std::vector<FoundVerse> RunSearch(const VerseStore& store, const SearchOptions& options,
+                                  const VerseCounts& counts,
+                                  const std::function<void()>& on_guard) {
   const VerseTable& table =
       options.script == SearchScript::kLatin ? store.translation : store.arabic;
   const std::string query = EffectiveQuery(options);
   std::vector<std::string> pieces;
-  if (options.mode == SearchMode::kUnordered) {
+  if (options.order == WordOrder::kAnyOrder) {
     SplitWords(' ', query, pieces);
   } else {
     // The query is looked for as one piece; an empty one occurs nowhere.
@@ -345,7 +337,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
   }
   const EntryMatcher matcher(pieces, options.script);
 
-  std::vector<SearchHit> hits;
+  std::vector<FoundVerse> hits;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     const int count = counts[surah];
     for (int index = 0; index <= count; ++index) {
@@ -354,7 +346,7 @@ std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& o
         break;
       }
       if (!matcher.Matches(table, surah, index)) continue;
-      hits.push_back({surah, index, HitLabel(table.At(surah, 0), surah, index)});
+      hits.push_back({{surah, index}, {}, {}});
     }
   }
   return hits;

@@ -1,7 +1,8 @@
 // Full-text search over the verse store, in the translation (Latin) or the
-// Arabic table, ordered (the query as one piece) or unordered (every
-// space-separated word somewhere in the entry). A linear scan of all 6,350
-// entries (each surah's slot 0 and its verses), byte-wise, no index.
+// Arabic table, ordered (kPhrase: the query as one piece) or unordered
+// (kAnyOrder: every space-separated word somewhere in the entry). A linear
+// scan of all 6,350 entries (each surah's slot 0 and its verses),
+// byte-wise, no index.
 #pragma once
 
 #include <functional>
@@ -11,22 +12,16 @@
 
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
+#include "core/search/verse_match.h"
 
 namespace core {
 
 enum class SearchScript { kLatin, kArabic };
-enum class SearchMode { kOrdered, kUnordered };
 
 struct SearchOptions {
   std::string typed_query;  // the query field's text, as typed
-  SearchMode mode = SearchMode::kOrdered;
+  WordOrder order = WordOrder::kPhrase;
   SearchScript script = SearchScript::kLatin;
-};
-
-struct SearchHit {
-  int surah = 0;
-  int index = 0;      // verse number, 0 for the surah's slot-0 entry
-  std::string label;  // "Al Baqarah (2)/62" (Arabic: the surah heading)
 };
 
 // Splits text at every occurrence of the delimiter, keeping empty pieces:
@@ -36,15 +31,15 @@ void SplitWords(char delimiter, std::string_view text, std::vector<std::string>&
 // The query a search compares: lower-cased (Latin) or as typed (Arabic).
 std::string EffectiveQuery(const SearchOptions& options);
 
-// Runs the search and gives back its hits in reading order. `on_guard` is
-// called when a verse count would take the scan past index 300: the rest of
-// that surah is skipped.
-std::vector<SearchHit> RunSearch(const VerseStore& store, const SearchOptions& options,
-                                 const VerseCounts& counts = CatalogueVerseCounts(),
-                                 const std::function<void()>& on_guard = {});
-
-// The hit label: slot-0 text of the surah, " (", surah, ")/", index.
-std::string HitLabel(std::string_view name, int surah, int index);
+// Runs the search and gives back the entries it finds in reading order
+// (verse 0: a surah's entry 0), without ranges: where the query stands in
+// an entry is marking's to say (marking.h), for the one row a user chooses
+// or, in the query runner, for each. `on_guard` is called when a verse
+// count would take the scan past index 300: the rest of that surah is
+// skipped.
+std::vector<FoundVerse> RunSearch(const VerseStore& store, const SearchOptions& options,
+                                  const VerseCounts& counts = CatalogueVerseCounts(),
+                                  const std::function<void()>& on_guard = {});
 
 // What a screen reader is told once a search has listed its rows:
 // "2 ayat ditemukan", or "Tidak ada ayat yang ditemukan" for none.

@@ -163,7 +163,7 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= VerseCount(surah); ++verse) {
       const std::string_view text = store.translation.At(surah, verse);
-      VerseWords entry{surah, verse, static_cast<std::uint32_t>(words_.size()), 0};
+      VerseWords entry{{surah, verse}, static_cast<std::uint32_t>(words_.size()), 0};
       std::size_t i = 0;
       while (i < text.size()) {
         if (!IsWordByte(static_cast<unsigned char>(text[i]))) {
@@ -210,10 +210,10 @@ std::size_t IndonesianSearch::MatchAt(const VerseWords& verse, std::size_t at,
   return 0;
 }
 
-std::vector<VerseMatch> IndonesianSearch::Find(std::string_view query, WordOrder order) const {
+std::vector<FoundVerse> IndonesianSearch::Find(std::string_view query, WordOrder order) const {
   std::vector<Alternatives> query_words;
   for (const std::string& word : FoldedQueryWords(query)) query_words.push_back(SpellingsOf(word));
-  std::vector<VerseMatch> found;
+  std::vector<FoundVerse> found;
   if (query_words.empty()) return found;
 
   std::vector<bool> marked;
@@ -253,15 +253,15 @@ std::vector<VerseMatch> IndonesianSearch::Find(std::string_view query, WordOrder
       all = any;
     }
     if (!all) continue;
-    VerseMatch match{verse.surah, verse.verse, {}};
+    FoundVerse match{verse.verse, {}, {}};
     for (std::size_t k = 0; k < verse.count; ++k) {
       if (!marked[k]) continue;
       const Word& word = words_[verse.first + k];
       // Words one after another in the phrase are marked as one stretch.
-      if (!match.ranges.empty() && k > 0 && marked[k - 1] && order == WordOrder::kPhrase) {
-        match.ranges.back().end = word.end;
+      if (!match.translation.empty() && k > 0 && marked[k - 1] && order == WordOrder::kPhrase) {
+        match.translation.back().end = word.end;
       } else {
-        match.ranges.push_back({word.begin, word.end});
+        match.translation.push_back({word.begin, word.end});
       }
     }
     found.push_back(std::move(match));

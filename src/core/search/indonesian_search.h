@@ -28,8 +28,9 @@ class IndonesianSearch {
 
   // The verses whose translation holds every word of the query (kAnyOrder)
   // or the words one after another (kPhrase), in reading order, with the
-  // whole words of the text that matched. A query with no word finds nothing.
-  std::vector<VerseMatch> Find(std::string_view query, WordOrder order) const;
+  // whole words of the translation that matched (no Arabic ranges). A query
+  // with no word finds nothing.
+  std::vector<FoundVerse> Find(std::string_view query, WordOrder order) const;
 
  private:
   struct Word {
@@ -39,8 +40,7 @@ class IndonesianSearch {
     std::uint32_t end = 0;
   };
   struct VerseWords {
-    int surah = 0;
-    int verse = 0;
+    Verse verse;
     std::uint32_t first = 0;  // index of its first word in words_
     std::uint32_t count = 0;
   };

@@ -17,18 +17,12 @@ namespace {
 class Clusters {
  public:
   explicit Clusters(std::string_view line) : size_(line.size()) {
-    long chars = 0;
     for (std::size_t i = 0; i < line.size();) {
       std::size_t length = 0;
       const int cc = CombiningClassAt(line, i, &length);
-      if (cc == 0 || i == 0) {
-        starts_.push_back(i);
-        chars_before_.push_back(chars);
-      }
-      ++chars;
+      if (cc == 0 || i == 0) starts_.push_back(i);
       i += length;
     }
-    total_chars_ = chars;
   }
 
   // The cluster holding byte `at` (< the line's size): its start.
@@ -37,12 +31,6 @@ class Clusters {
   std::size_t EndOf(std::size_t at) const {
     const std::size_t next = IndexOf(at) + 1;
     return next < starts_.size() ? starts_[next] : size_;
-  }
-  // Characters before a cluster boundary.
-  long CharsBefore(std::size_t boundary) const {
-    if (boundary == size_) return total_chars_;
-    const auto it = std::lower_bound(starts_.begin(), starts_.end(), boundary);
-    return chars_before_[static_cast<std::size_t>(it - starts_.begin())];
   }
 
  private:
@@ -53,8 +41,6 @@ class Clusters {
 
   std::size_t size_;
   std::vector<std::size_t> starts_;  // byte offsets, ascending, first 0
-  std::vector<long> chars_before_;   // characters before each start
-  long total_chars_ = 0;
 };
 
 // Appends the places of `query` in `lowered` (the line, lower-cased). A
@@ -64,10 +50,9 @@ class Clusters {
 // a letter is marked with its marks; found that way the marks of a place
 // found in the ordered form lie on the same characters of the line. Each
 // place is looked for after the end of the mark before, so no character is
-// marked twice for one query. Offsets are counted the way the pane counts:
-// in displayed characters of the line.
+// marked twice for one query.
 void AppendMarks(std::string_view lowered, std::string_view ordered, const Clusters& clusters,
-                 std::string_view query, std::vector<MarkRange>& marks) {
+                 std::string_view query, std::vector<ByteRange>& marks) {
   if (query.empty()) return;
   const std::string ordered_query = CanonicalMarkOrder(query);
   const bool same = ordered == lowered && ordered_query == query;
@@ -82,10 +67,8 @@ void AppendMarks(std::string_view lowered, std::string_view ordered, const Clust
       end = canonical + ordered_query.size();
     }
     if (begin == std::string_view::npos) return;
-    const std::size_t first = clusters.StartOf(begin);
     const std::size_t last = clusters.EndOf(end - 1);
-    const long start = clusters.CharsBefore(first);
-    marks.push_back({start, clusters.CharsBefore(last) - start});
+    marks.push_back({clusters.StartOf(begin), last});
     from = last;
   }
 }
@@ -100,15 +83,15 @@ struct PreparedLine {
 
 }  // namespace
 
-std::vector<MarkRange> OrderedMarks(std::string_view line, std::string_view query) {
-  std::vector<MarkRange> marks;
+std::vector<ByteRange> OrderedMarks(std::string_view line, std::string_view query) {
+  std::vector<ByteRange> marks;
   const PreparedLine prepared(line);
   AppendMarks(prepared.lowered, prepared.ordered, prepared.clusters, query, marks);
   return marks;
 }
 
-std::vector<MarkRange> UnorderedMarks(std::string_view line, std::string_view query) {
-  std::vector<MarkRange> marks;
+std::vector<ByteRange> UnorderedMarks(std::string_view line, std::string_view query) {
+  std::vector<ByteRange> marks;
   const PreparedLine prepared(line);
   std::vector<std::string> words;
   SplitWords(' ', query, words);

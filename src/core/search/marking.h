@@ -1,18 +1,15 @@
-// Where a chosen search hit gets marked: the places of the query (ordered)
-// or of each of its words (unordered) in the shown line, as character
-// ranges of the displayed text, which is what a text pane counts in.
+// Where an exact search's query stands in a line: the places of the query
+// (ordered) or of each of its words (unordered), as byte ranges of the
+// line. A text pane counts in characters; the window turns the ranges into
+// its offsets where it marks them (CharacterOffset in core/base/text.h).
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-namespace core {
+#include "core/search/verse_match.h"
 
-struct MarkRange {
-  long start = 0;   // in characters of the displayed line, from 0
-  long length = 0;  // in characters
-  bool operator==(const MarkRange&) const = default;
-};
+namespace core {
 
 // Occurrences of `query` in the ASCII-lower-cased line, found left to right
 // without overlapping each other; `query` is compared as given (the caller
@@ -22,10 +19,11 @@ struct MarkRange {
 // characters with the combining marks that follow them, on the line's own
 // characters, so for any bytes a mark is never empty, never starts or ends
 // inside a character and never reaches past the line. Empty query: nothing.
-std::vector<MarkRange> OrderedMarks(std::string_view line, std::string_view query);
+std::vector<ByteRange> OrderedMarks(std::string_view line, std::string_view query);
 
 // Each space-separated word of `query` looked for on its own over the whole
-// line (words may overlap each other); empty words mark nothing.
-std::vector<MarkRange> UnorderedMarks(std::string_view line, std::string_view query);
+// line, word after word (so the marks of two words may overlap and need
+// not be in order); empty words mark nothing.
+std::vector<ByteRange> UnorderedMarks(std::string_view line, std::string_view query);
 
 }  // namespace core

@@ -1,25 +1,29 @@
-// What a search that forgives spelling finds in a verse: the verse and the
-// stretches of its stored text that matched, so a caller can mark them.
-// The Arabic and the Indonesian search both answer in these terms.
+// What every search finds: a verse and the stretches of its stored texts
+// that matched, so a caller can mark them, and how the words of a query
+// must stand. The exact, the Arabic and the Indonesian search, the query
+// runner and the desktop search all answer in these terms; labels, ids and
+// character offsets are made where a verse is shown.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "core/scripture/verses.h"
+
 namespace core {
 
-// Bytes [begin, end) of the stored text, on whole characters.
+// Bytes [begin, end) of a stored text, on whole characters.
 struct ByteRange {
   std::size_t begin = 0;
   std::size_t end = 0;
   bool operator==(const ByteRange&) const = default;
 };
 
-struct VerseMatch {
-  int surah = 0;
-  int verse = 0;
-  std::vector<ByteRange> ranges;  // in order, not overlapping
-  bool operator==(const VerseMatch&) const = default;
+struct FoundVerse {
+  Verse verse;                         // verse 0: a surah's entry 0 (the exact search only)
+  std::vector<ByteRange> arabic;       // what matched in the stored Arabic text,
+  std::vector<ByteRange> translation;  // and in the stored translation; in order, not overlapping
+  bool operator==(const FoundVerse&) const = default;
 };
 
 // How the words of a query must stand in a verse.

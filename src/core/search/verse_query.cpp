@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/base/text.h"
 #include "core/scripture/verse_reference.h"
 #include "core/search/exact_search.h"
 #include "core/search/marking.h"
@@ -10,35 +9,21 @@
 namespace core {
 namespace {
 
-// Character ranges of a text as bytes of it.
-std::vector<ByteRange> BytesOf(std::string_view text, std::vector<MarkRange> marks) {
+// Marks in order, those that overlap or touch joined into one, as a
+// FoundVerse holds them: the words of an unordered query may overlap, and
+// two occurrences may follow each other without a gap.
+void JoinMarks(std::vector<ByteRange>& marks) {
   std::sort(marks.begin(), marks.end(),
-            [](const MarkRange& a, const MarkRange& b) { return a.start < b.start; });
-  std::vector<ByteRange> ranges;
-  std::size_t byte = 0;
-  long character = 0;
-  auto advance_to = [&](long target) {
-    while (character < target && byte < text.size()) {
-      byte += DisplayCharLength(text, byte);
-      ++character;
-    }
-    return byte;
-  };
-  for (const MarkRange& mark : marks) {
-    // The words of an unordered query may overlap; such marks are joined.
-    if (mark.start < character) {
-      byte = 0;
-      character = 0;
-    }
-    const std::size_t begin = advance_to(mark.start);
-    const std::size_t end = advance_to(mark.start + mark.length);
-    if (!ranges.empty() && begin <= ranges.back().end) {
-      ranges.back().end = std::max(ranges.back().end, end);
+            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+  std::size_t kept = 0;
+  for (const ByteRange& mark : marks) {
+    if (kept > 0 && mark.begin <= marks[kept - 1].end) {
+      marks[kept - 1].end = std::max(marks[kept - 1].end, mark.end);
     } else {
-      ranges.push_back({begin, end});
+      marks[kept++] = mark;
     }
   }
-  return ranges;
+  marks.resize(kept);
 }
 
 }  // namespace
@@ -58,9 +43,7 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     }
     if (reading.kind == ReferenceReading::kReference) {
       answer.kind = QueryAnswer::kReference;
-      for (const Verse& verse : VersesOf(reading.range)) {
-        answer.verses.push_back({verse.surah, verse.verse, {}, {}, {}});
-      }
+      for (const Verse& verse : VersesOf(reading.range)) answer.verses.push_back({verse, {}, {}});
       return answer;
     }
   }
@@ -69,40 +52,35 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
       arabic_ = std::make_unique<ForgivingArabicSearch>(store_, CatalogueVerseCounts(), use_);
     }
     answer.kind = QueryAnswer::kArabicSearch;
-    const std::vector<VerseMatch> matches = arabic_->Find(query.words, query.order);
-    for (const VerseMatch& match : matches) {
-      answer.verses.push_back({match.surah, match.verse, {}, match.ranges, {}});
-    }
-    answer.stored_forms = arabic_->StoredForms(matches);
+    answer.verses = arabic_->Find(query.words, query.order);
+    answer.stored_forms = arabic_->StoredForms(answer.verses);
     return answer;
   }
   if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
   answer.kind = QueryAnswer::kLatinSearch;
-  for (VerseMatch& match : indonesian_->Find(query.words, query.order)) {
-    answer.verses.push_back({match.surah, match.verse, {}, {}, std::move(match.ranges)});
-  }
+  answer.verses = indonesian_->Find(query.words, query.order);
   return answer;
 }
 
 QueryAnswer VerseQueryRunner::RunExact(const VerseQuery& query) const {
   SearchOptions options;
   options.typed_query = query.words;
-  options.mode = query.order == WordOrder::kPhrase ? SearchMode::kOrdered : SearchMode::kUnordered;
+  options.order = query.order;
   options.script = HasArabicLetter(query.words) ? SearchScript::kArabic : SearchScript::kLatin;
   const bool arabic = options.script == SearchScript::kArabic;
   const std::string compared = EffectiveQuery(options);
 
   QueryAnswer answer;
   answer.kind = arabic ? QueryAnswer::kArabicSearch : QueryAnswer::kLatinSearch;
-  for (SearchHit& hit : RunSearch(store_, options)) {
-    FoundVerse found{hit.surah, hit.index, std::move(hit.label), {}, {}};
-    const std::string_view text =
-        (arabic ? store_.arabic : store_.translation).At(hit.surah, hit.index);
-    const std::vector<MarkRange> marks = options.mode == SearchMode::kOrdered
-                                             ? OrderedMarks(text, compared)
-                                             : UnorderedMarks(text, compared);
-    (arabic ? found.arabic : found.translation) = BytesOf(text, marks);
-    answer.verses.push_back(std::move(found));
+  answer.verses = RunSearch(store_, options);
+  const VerseTable& table = arabic ? store_.arabic : store_.translation;
+  for (FoundVerse& found : answer.verses) {
+    const std::string_view text = table.At(found.verse.surah, found.verse.verse);
+    std::vector<ByteRange> marks = options.order == WordOrder::kPhrase
+                                       ? OrderedMarks(text, compared)
+                                       : UnorderedMarks(text, compared);
+    JoinMarks(marks);
+    (arabic ? found.arabic : found.translation) = std::move(marks);
   }
   return answer;
 }

@@ -22,18 +22,12 @@ struct VerseQuery {
   bool exact = false;  // exactly the search window's search (a search only)
 };
 
-struct FoundVerse {
-  int surah = 0;
-  int verse = 0;                       // 0: a surah's heading entry (exact searches only)
-  std::string label;                   // the search window's row label (exact searches only)
-  std::vector<ByteRange> arabic;       // what matched, in the stored Arabic text
-  std::vector<ByteRange> translation;  // and in the stored translation
-};
-
 struct QueryAnswer {
   enum Kind { kReference, kArabicSearch, kLatinSearch, kError };
   Kind kind = kError;
   std::string error;  // kError: why, in Indonesian
+  // The verses in reading order; a reference's have no ranges, an exact
+  // search's may hold a surah's entry 0 (verse 0).
   std::vector<FoundVerse> verses;
   // Forgiving Arabic searches: the stored words that matched, with the
   // number of verses each is found in.

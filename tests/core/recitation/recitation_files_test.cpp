@@ -13,7 +13,7 @@ namespace {
 
 TEST(AudioTest, PathsMessagesAndPlayerArguments) {
   struct Case {
-    int surah, verse;
+    Verse verse;
     const char* extension;
     const char* working_directory;
     const char* path;
@@ -26,17 +26,17 @@ TEST(AudioTest, PathsMessagesAndPlayerArguments) {
       {1, 7, ".wav", "/tmp/my quran, copy", "suara/1,7.wav", "/tmp/my quran, copy/suara/1,7.wav"},
   };
   for (const Case& c : cases) {
-    const std::string path = AudioPath(c.surah, c.verse, c.extension);
+    const std::string path = AudioPath(c.verse, c.extension);
     EXPECT_EQ(path, c.path);
     EXPECT_EQ(MissingAudioMessage(path), std::string("File ") + c.path + " tidak ada.");
     // One argument after the program, however many spaces and commas.
-    EXPECT_EQ(PlayerArguments(kPlayerPath, c.working_directory, path),
+    EXPECT_EQ(ReaderPlayerArguments(kPlayerPath, c.working_directory, path),
               (std::vector<std::string>{"/usr/bin/mplayer", c.argument}));
   }
 }
 
 TEST(AudioTest, MissingFileMessageNamesTheMp3Path) {
-  EXPECT_EQ(MissingAudioMessage(AudioPath(2, 255, ".mp3")), "File suara/2,255.mp3 tidak ada.");
+  EXPECT_EQ(MissingAudioMessage(AudioPath({2, 255}, ".mp3")), "File suara/2,255.mp3 tidak ada.");
 }
 
 TEST(AudioTest, RecordingMessageJoinsTwoSentencesWithABareCarriageReturn) {
@@ -92,7 +92,7 @@ TEST(AudioTest, FindsTheWavBeforeTheMp3AndMakesTheFolderWhenMissing) {
     }
     EXPECT_EQ(EnsureAudioFolder(work.path()), c.folder_after);
     EXPECT_EQ(g_file_test((work.path() + "/suara").c_str(), G_FILE_TEST_IS_DIR), c.folder_after);
-    const std::optional<std::string> found = FindRecitation(2, 255, work.path());
+    const std::optional<std::string> found = FindRecitation({2, 255}, work.path());
     EXPECT_EQ(found, c.found ? std::optional(work.path() + "/" + *c.found) : std::nullopt);
   }
 }

@@ -80,15 +80,16 @@ const std::map<VerseId, std::string>& PlainEdition() {
   return *plain;
 }
 
-std::set<VerseId> Verses(const std::vector<VerseMatch>& matches) {
+std::set<VerseId> Verses(const std::vector<FoundVerse>& matches) {
   std::set<VerseId> out;
-  for (const VerseMatch& m : matches) out.insert({m.surah, m.verse});
+  for (const FoundVerse& m : matches) out.insert({m.verse.surah, m.verse.verse});
   return out;
 }
 
-std::string RangeText(const VerseMatch& match, const ByteRange& range) {
-  return std::string(
-      Store().arabic.At(match.surah, match.verse).substr(range.begin, range.end - range.begin));
+std::string RangeText(const FoundVerse& match, const ByteRange& range) {
+  return std::string(Store()
+                         .arabic.At(match.verse.surah, match.verse.verse)
+                         .substr(range.begin, range.end - range.begin));
 }
 
 std::string Name(VerseId id) { return std::to_string(id.first) + ":" + std::to_string(id.second); }
@@ -196,13 +197,13 @@ TEST(ArabicSearchDataTest, EachRuleFindsTheStoredWord) {
   };
   for (const RuleCase& c : kCases) {
     SCOPED_TRACE(std::string(c.rule) + ": " + c.query);
-    const std::vector<VerseMatch> found = Search().Find(c.query, WordOrder::kPhrase);
-    const auto it = std::find_if(found.begin(), found.end(), [&](const VerseMatch& m) {
-      return m.surah == c.verse.first && m.verse == c.verse.second;
+    const std::vector<FoundVerse> found = Search().Find(c.query, WordOrder::kPhrase);
+    const auto it = std::find_if(found.begin(), found.end(), [&](const FoundVerse& m) {
+      return m.verse.surah == c.verse.first && m.verse.verse == c.verse.second;
     });
     ASSERT_NE(it, found.end()) << Name(c.verse) << " not found";
     std::vector<std::string> stretches;
-    for (const ByteRange& range : it->ranges) stretches.push_back(RangeText(*it, range));
+    for (const ByteRange& range : it->arabic) stretches.push_back(RangeText(*it, range));
     EXPECT_NE(std::find(stretches.begin(), stretches.end(), c.stretch), stretches.end())
         << Name(c.verse) << ": " << ::testing::PrintToString(stretches);
   }
@@ -241,13 +242,14 @@ TEST(ArabicSearchDataTest, SpellingsOfOneWordFindTheSameVerses) {
 }
 
 TEST(ArabicSearchDataTest, AnyOrderFindsEachWordSomewhereAndMarksEachStretch) {
-  const std::vector<VerseMatch> any = Search().Find("الرحيم  الرحمن", WordOrder::kAnyOrder);
-  const auto it = std::find_if(any.begin(), any.end(),
-                               [](const VerseMatch& m) { return m.surah == 1 && m.verse == 3; });
+  const std::vector<FoundVerse> any = Search().Find("الرحيم  الرحمن", WordOrder::kAnyOrder);
+  const auto it = std::find_if(any.begin(), any.end(), [](const FoundVerse& m) {
+    return m.verse == Verse{1, 3};
+  });
   ASSERT_NE(it, any.end());
-  ASSERT_EQ(it->ranges.size(), 2u);
-  EXPECT_EQ(RangeText(*it, it->ranges[0]), "ٱلرَّحْمَٰنِ");
-  EXPECT_EQ(RangeText(*it, it->ranges[1]), "ٱلرَّحِيمِ");
+  ASSERT_EQ(it->arabic.size(), 2u);
+  EXPECT_EQ(RangeText(*it, it->arabic[0]), "ٱلرَّحْمَٰنِ");
+  EXPECT_EQ(RangeText(*it, it->arabic[1]), "ٱلرَّحِيمِ");
   // Every verse holding both, and only those.
   const std::set<VerseId> both = Verses(any);
   std::set<VerseId> each;
@@ -277,16 +279,16 @@ TEST(ArabicSearchDataTest, RangesFallOnWholeCharactersOfTheStoredText) {
   for (const char* query : {"الله", "الصلاة", "يا أيها", "آمنوا", "داود", "لأذبحنه", "علم",
                             "الرحمن الرحيم", "ننجي", "و", "ا"}) {
     for (const WordOrder order : {WordOrder::kPhrase, WordOrder::kAnyOrder}) {
-      const std::vector<VerseMatch> found = Search().Find(query, order);
+      const std::vector<FoundVerse> found = Search().Find(query, order);
       ASSERT_FALSE(found.empty()) << query;
       VerseId previous{0, 0};
-      for (const VerseMatch& m : found) {
-        EXPECT_LT(previous, VerseId(m.surah, m.verse)) << query;
-        previous = {m.surah, m.verse};
-        const std::string_view text = Store().arabic.At(m.surah, m.verse);
-        ASSERT_FALSE(m.ranges.empty());
+      for (const FoundVerse& m : found) {
+        EXPECT_LT(previous, VerseId(m.verse.surah, m.verse.verse)) << query;
+        previous = {m.verse.surah, m.verse.verse};
+        const std::string_view text = Store().arabic.At(m.verse.surah, m.verse.verse);
+        ASSERT_FALSE(m.arabic.empty());
         std::size_t after = 0;
-        for (const ByteRange& r : m.ranges) {
+        for (const ByteRange& r : m.arabic) {
           ASSERT_LE(after, r.begin) << query << " " << Name(previous);
           ASSERT_LT(r.begin, r.end);
           ASSERT_LE(r.end, text.size());
@@ -317,25 +319,27 @@ TEST(ArabicSearchDataTest, SearchesForOneQueryAndForManyMarkTheSameStretches) {
 // The stored forms are whole words, each counted once per verse that holds
 // it, most verses first, and each finds its verses in the exact search.
 TEST(ArabicSearchDataTest, StoredFormsAreWholeWordsWithTheirVerseCounts) {
-  const std::vector<VerseMatch> found = Search().Find("الصلاة", WordOrder::kPhrase);
+  const std::vector<FoundVerse> found = Search().Find("الصلاة", WordOrder::kPhrase);
   const std::vector<StoredForm> forms = Search().StoredForms(found);
   ASSERT_FALSE(forms.empty());
   EXPECT_EQ(forms.front(), (StoredForm{"ٱلصَّلَوٰةَ", 44}));
   for (std::size_t i = 1; i < forms.size(); ++i) EXPECT_GE(forms[i - 1].verses, forms[i].verses);
   VerseStore exact_store;
-  for (const VerseMatch& m : found)
-    exact_store.arabic.Set(m.surah, m.verse, std::string(Store().arabic.At(m.surah, m.verse)));
+  for (const FoundVerse& m : found)
+    exact_store.arabic.Set(m.verse.surah, m.verse.verse,
+                           std::string(Store().arabic.At(m.verse.surah, m.verse.verse)));
   int total = 0;
   for (const StoredForm& form : forms) {
     int holding = 0;
-    for (const VerseMatch& m : found) {
-      const std::string text = " " + std::string(Store().arabic.At(m.surah, m.verse)) + " ";
+    for (const FoundVerse& m : found) {
+      const std::string text =
+          " " + std::string(Store().arabic.At(m.verse.surah, m.verse.verse)) + " ";
       if (text.find(" " + form.word + " ") != std::string::npos) ++holding;
     }
     EXPECT_EQ(form.verses, holding) << form.word;
     total += form.verses;
-    const std::vector<SearchHit> hits =
-        RunSearch(Store(), {form.word, SearchMode::kOrdered, SearchScript::kArabic});
+    const std::vector<FoundVerse> hits =
+        RunSearch(Store(), {form.word, WordOrder::kPhrase, SearchScript::kArabic});
     EXPECT_GE(hits.size(), static_cast<std::size_t>(form.verses)) << form.word;
   }
   EXPECT_GE(total, static_cast<int>(found.size()));
@@ -366,13 +370,13 @@ TEST(ArabicSearchTest, SearchesVersesOnlyNotTheHeadings) {
   store.arabic.Set(1, 2, "ذَٰلِكَ ٱلْكِتَٰبُ");
   store.arabic.Set(2, 1, "كِتَٰبٌ");
   const ForgivingArabicSearch search(store);
-  const std::vector<VerseMatch> found = search.Find("كتاب", WordOrder::kPhrase);
+  const std::vector<FoundVerse> found = search.Find("كتاب", WordOrder::kPhrase);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(VerseId(found[0].surah, found[0].verse), VerseId(1, 2));
+  EXPECT_EQ(VerseId(found[0].verse.surah, found[0].verse.verse), VerseId(1, 2));
   EXPECT_EQ(
-      found[0].ranges,
+      found[0].arabic,
       (std::vector<ByteRange>{{std::string("ذَٰلِكَ ٱلْ").size(), std::string("ذَٰلِكَ ٱلْكِتَٰبُ").size()}}));
-  EXPECT_EQ(VerseId(found[1].surah, found[1].verse), VerseId(2, 1));
+  EXPECT_EQ(VerseId(found[1].verse.surah, found[1].verse.verse), VerseId(2, 1));
   EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلصَّلَوٰةَ"), ForgivingArabicSearch::Fold("الصلاة"));
 }
 
@@ -384,12 +388,12 @@ TEST(ArabicSearchTest, RangesReachIntoVersesLongerThan64KiB) {
   store.arabic.Set(1, 1, prefix + "ٱلْكِتَٰبُ");
   store.arabic.Set(1, 2, "كِتَٰبٌ");
   const ForgivingArabicSearch search(store);
-  const std::vector<VerseMatch> found = search.Find("كتاب", WordOrder::kPhrase);
+  const std::vector<FoundVerse> found = search.Find("كتاب", WordOrder::kPhrase);
   ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].ranges,
+  EXPECT_EQ(found[0].arabic,
             (std::vector<ByteRange>{{prefix.size() + std::string("ٱلْ").size(),
                                      prefix.size() + std::string("ٱلْكِتَٰبُ").size()}}));
-  EXPECT_EQ(found[1].ranges, (std::vector<ByteRange>{{0, std::string("كِتَٰبٌ").size()}}));
+  EXPECT_EQ(found[1].arabic, (std::vector<ByteRange>{{0, std::string("كِتَٰبٌ").size()}}));
 }
 
 }  // namespace

@@ -62,10 +62,9 @@ TEST(DesktopSearch, DescriptionShowsTheShortestStretchHoldingEveryWord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const core::DesktopResult result{{2, 45}, false, c.ranges, c.searched};
-    EXPECT_EQ(search.Description(result), c.expected);
+    const core::DesktopAnswer answer{{{{2, 45}, {}, c.ranges}}, 0, c.searched};
+    EXPECT_EQ(search.Description(answer, {2, 45}), c.expected);
   }
-  EXPECT_EQ(core::DesktopSearch::ResultName({2, 45}), "QS. Al Baqarah [2]: 45");
   EXPECT_EQ(core::VerseOfResultId("2:45"), (core::Verse{2, 45}));
   for (const char* id : {"2:287", "115:1", "2", "2:4x", ""}) {
     EXPECT_EQ(core::VerseOfResultId(id), std::nullopt) << id;

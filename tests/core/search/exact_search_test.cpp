@@ -9,6 +9,7 @@
 
 #include "core/base/text.h"
 #include "core/data/data_folder.h"
+#include "core/scripture/citation.h"
 
 namespace core {
 namespace {
@@ -54,24 +55,32 @@ VerseStore FixtureStore() {
   return store;
 }
 
-std::vector<std::string> Labels(const std::vector<SearchHit>& hits) {
+// A row as the search window labels it: by the name the table searched
+// gives its surah.
+std::string Label(const VerseStore& store, SearchScript script, const FoundVerse& hit) {
+  const VerseTable& table = script == SearchScript::kLatin ? store.translation : store.arabic;
+  return SearchRowLabel(table.At(hit.verse.surah, 0), hit.verse);
+}
+
+std::vector<std::string> Labels(const VerseStore& store, SearchScript script,
+                                const std::vector<FoundVerse>& hits) {
   std::vector<std::string> labels;
-  for (const SearchHit& hit : hits) labels.push_back(hit.label);
+  for (const FoundVerse& hit : hits) labels.push_back(Label(store, script, hit));
   return labels;
 }
 
 struct SearchCase {
   const char* what;
   SearchScript script;
-  SearchMode mode;
+  WordOrder mode;
   std::string query;
   std::vector<std::string> labels;
 };
 
 constexpr SearchScript kLatin = SearchScript::kLatin;
 constexpr SearchScript kArabic = SearchScript::kArabic;
-constexpr SearchMode kOrdered = SearchMode::kOrdered;
-constexpr SearchMode kUnordered = SearchMode::kUnordered;
+constexpr WordOrder kOrdered = WordOrder::kPhrase;
+constexpr WordOrder kUnordered = WordOrder::kAnyOrder;
 
 TEST(SearchTest, FindsTheExpectedRowsInScanOrder) {
   const std::vector<SearchCase> cases = {
@@ -172,19 +181,15 @@ TEST(SearchTest, FindsTheExpectedRowsInScanOrder) {
   const VerseStore store = FixtureStore();
   for (const SearchCase& c : cases) {
     const SearchOptions options{c.query, c.mode, c.script};
-    EXPECT_EQ(Labels(RunSearch(store, options, FixtureCounts())), c.labels)
+    EXPECT_EQ(Labels(store, c.script, RunSearch(store, options, FixtureCounts())), c.labels)
         << c.what << ", query \"" << c.query << "\"";
   }
 }
 
-TEST(SearchTest, HitsCarryTheirSurahAndIndex) {
+TEST(SearchTest, HitsAreEntriesWithoutRanges) {
   const VerseStore store = FixtureStore();
   const auto hits = RunSearch(store, {"imran", kOrdered, kLatin}, FixtureCounts());
-  ASSERT_EQ(hits.size(), 2u);
-  EXPECT_EQ(hits[0].surah, 3);
-  EXPECT_EQ(hits[0].index, 0);
-  EXPECT_EQ(hits[1].surah, 3);
-  EXPECT_EQ(hits[1].index, 1);
+  EXPECT_EQ(hits, (std::vector<FoundVerse>{{{3, 0}, {}, {}}, {{3, 1}, {}, {}}}));
 }
 
 TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
@@ -192,10 +197,12 @@ TEST(SearchTest, EmptyUnorderedQueryListsEveryEntry) {
   for (SearchScript script : {kLatin, kArabic}) {
     const auto hits = RunSearch(store, {"", kUnordered, script}, FixtureCounts());
     ASSERT_EQ(hits.size(), static_cast<std::size_t>(kFixtureEntries));
-    EXPECT_EQ(hits[0].label, script == kLatin ? "Al Faatihah (1)/0" : "سورة الفاتحة (1)/0");
-    EXPECT_EQ(hits[1].label, script == kLatin ? "Al Faatihah (1)/1" : "سورة الفاتحة (1)/1");
+    EXPECT_EQ(Label(store, script, hits[0]),
+              script == kLatin ? "Al Faatihah (1)/0" : "سورة الفاتحة (1)/0");
+    EXPECT_EQ(Label(store, script, hits[1]),
+              script == kLatin ? "Al Faatihah (1)/1" : "سورة الفاتحة (1)/1");
     // Surahs without a name in the fixture still get their own row.
-    EXPECT_EQ(hits.back().label, " (114)/0");
+    EXPECT_EQ(Label(store, script, hits.back()), " (114)/0");
   }
 }
 
@@ -208,8 +215,9 @@ TEST(SearchTest, UnorderedSearchLooksForEachWordOfTheLoweredQuery) {
   // An empty word occurs nowhere, so the doubled and trailing spaces leave
   // nothing to find, where the two words alone are found.
   EXPECT_TRUE(RunSearch(store, options, FixtureCounts()).empty());
-  EXPECT_EQ(Labels(RunSearch(store, {"orang kafir", kUnordered, kLatin}, FixtureCounts())),
-            (std::vector<std::string>{"Al Faatihah (1)/2", "Al Baqarah (2)/2"}));
+  EXPECT_EQ(
+      Labels(store, kLatin, RunSearch(store, {"orang kafir", kUnordered, kLatin}, FixtureCounts())),
+      (std::vector<std::string>{"Al Faatihah (1)/2", "Al Baqarah (2)/2"}));
 }
 
 TEST(SearchTest, EffectiveQueryLowerCasesLatinOnly) {
@@ -233,17 +241,17 @@ TEST(SearchTest, GuardSkipsTheRestOfAnOverlongSurahOnce) {
   // Indexes 0..300 of surahs 1 and 3 (read as empty past the table), all of
   // surah 2, and every other surah's name entry.
   ASSERT_EQ(hits.size(), 301u + 3u + 301u + (kSurahCount - 3));
-  EXPECT_EQ(hits[300].label, "Satu (1)/300");
-  EXPECT_EQ(hits[301].label, "Dua (2)/0");
-  EXPECT_EQ(hits[304 + 300].label, "Tiga (3)/300");
-  EXPECT_EQ(hits[304 + 301].label, " (4)/0");
+  EXPECT_EQ(hits[300].verse, (Verse{1, 300}));
+  EXPECT_EQ(hits[301].verse, (Verse{2, 0}));
+  EXPECT_EQ(hits[304 + 300].verse, (Verse{3, 300}));
+  EXPECT_EQ(hits[304 + 301].verse, (Verse{4, 0}));
 }
 
 TEST(SearchTest, GuardFiresEvenWhenNothingCanMatch) {
   VerseStore store;
   VerseCounts counts{};
   counts[7] = 301;
-  for (SearchMode mode : {kOrdered, kUnordered}) {
+  for (WordOrder mode : {kOrdered, kUnordered}) {
     int guards = 0;
     RunSearch(store, {"", mode, kLatin}, counts, [&] { ++guards; });
     RunSearch(store, {"a  b", mode, kArabic}, counts, [&] { ++guards; });
@@ -268,9 +276,9 @@ TEST(SearchTest, ShortEntryAfterLongOneIsJudgedOnItsOwn) {
   counts[1] = 2;
   store.translation.Set(1, 1, "abc SHABIIN xyz");
   store.translation.Set(1, 2, "abc");
-  EXPECT_EQ(Labels(RunSearch(store, {"shabiin", kOrdered, kLatin}, counts)),
+  EXPECT_EQ(Labels(store, kLatin, RunSearch(store, {"shabiin", kOrdered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
-  EXPECT_EQ(Labels(RunSearch(store, {"abc shab", kUnordered, kLatin}, counts)),
+  EXPECT_EQ(Labels(store, kLatin, RunSearch(store, {"abc shab", kUnordered, kLatin}, counts)),
             std::vector<std::string>{" (1)/1"});
 }
 
@@ -296,7 +304,7 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
 
   for (int round = 0; round < 300; ++round) {
     std::string query = pick(query_bytes, 1 + random() % 7);
-    for (SearchMode mode : {kOrdered, kUnordered}) {
+    for (WordOrder mode : {kOrdered, kUnordered}) {
       std::vector<std::string> pieces;
       if (mode == kOrdered) {
         pieces = {query};
@@ -315,8 +323,8 @@ TEST(SearchTest, AgreesWithAPlainScanOnRandomText) {
         }
       }
       std::vector<std::pair<int, int>> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kLatin}, counts)) {
-        found.emplace_back(hit.surah, hit.index);
+      for (const FoundVerse& hit : RunSearch(store, {query, mode, kLatin}, counts)) {
+        found.emplace_back(hit.verse.surah, hit.verse.verse);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\", "
                                  << (mode == kOrdered ? "ordered" : "unordered");
@@ -349,7 +357,7 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
   struct Case {
     const char* what;
     std::string query;
-    SearchMode mode;
+    WordOrder mode;
     std::vector<std::pair<int, int>> places;
   };
   const std::vector<Case> cases = {
@@ -374,8 +382,8 @@ TEST(SearchTest, ArabicMatchesMarksInEitherOrderAndNothingElse) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<int, int>> places;
-    for (const SearchHit& hit : RunSearch(store, {c.query, c.mode, kArabic}, counts)) {
-      places.emplace_back(hit.surah, hit.index);
+    for (const FoundVerse& hit : RunSearch(store, {c.query, c.mode, kArabic}, counts)) {
+      places.emplace_back(hit.verse.surah, hit.verse.verse);
     }
     EXPECT_EQ(places, c.places) << c.what;
   }
@@ -408,7 +416,7 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
 
   for (int round = 0; round < 400; ++round) {
     const std::string query = pick(1 + random() % 5);
-    for (SearchMode mode : {kOrdered, kUnordered}) {
+    for (WordOrder mode : {kOrdered, kUnordered}) {
       std::vector<std::string> pieces = {query};
       if (mode == kUnordered) SplitWords(' ', query, pieces);
       std::vector<int> expected;
@@ -425,8 +433,8 @@ TEST(SearchTest, ArabicAgreesWithItsDefinitionOnRandomText) {
         if (all) expected.push_back(v);
       }
       std::vector<int> found;
-      for (const SearchHit& hit : RunSearch(store, {query, mode, kArabic}, counts)) {
-        if (hit.surah == 1) found.push_back(hit.index);
+      for (const FoundVerse& hit : RunSearch(store, {query, mode, kArabic}, counts)) {
+        if (hit.verse.surah == 1) found.push_back(hit.verse.verse);
       }
       ASSERT_EQ(found, expected) << "query \"" << query << "\"";
     }
@@ -441,11 +449,6 @@ TEST(SearchTest, FoundRowsAnnouncementCountsTheRows) {
       {6236, "6236 ayat ditemukan"},
   };
   for (const auto& [rows, text] : cases) EXPECT_EQ(FoundRowsAnnouncement(rows), text) << rows;
-}
-
-TEST(SearchTest, HitLabelJoinsNameSurahAndIndex) {
-  EXPECT_EQ(HitLabel("Al Baqarah", 2, 62), "Al Baqarah (2)/62");
-  EXPECT_EQ(HitLabel("An Naas", 114, 0), "An Naas (114)/0");
 }
 
 struct SplitCase {
@@ -506,9 +509,9 @@ class SearchRealDataTest : public ::testing::Test {
     return found;
   }
 
-  static std::vector<std::pair<int, int>> Places(const std::vector<SearchHit>& hits) {
+  static std::vector<std::pair<int, int>> Places(const std::vector<FoundVerse>& hits) {
     std::vector<std::pair<int, int>> places;
-    for (const SearchHit& hit : hits) places.emplace_back(hit.surah, hit.index);
+    for (const FoundVerse& hit : hits) places.emplace_back(hit.verse.surah, hit.verse.verse);
     return places;
   }
 
@@ -518,9 +521,9 @@ class SearchRealDataTest : public ::testing::Test {
 TEST_F(SearchRealDataTest, EmptyUnorderedQueryListsAll6350Entries) {
   const auto hits = RunSearch(store_, {"", kUnordered, kLatin});
   ASSERT_EQ(hits.size(), 6350u);
-  EXPECT_EQ(hits[0].label, "Al Faatihah (1)/0");
-  EXPECT_EQ(hits[1].label, "Al Faatihah (1)/1");
-  EXPECT_EQ(hits.back().label, "An Naas (114)/6");
+  EXPECT_EQ(Label(store_, kLatin, hits[0]), "Al Faatihah (1)/0");
+  EXPECT_EQ(Label(store_, kLatin, hits[1]), "Al Faatihah (1)/1");
+  EXPECT_EQ(Label(store_, kLatin, hits.back()), "An Naas (114)/6");
 }
 
 TEST_F(SearchRealDataTest, AgreesWithAPlainScan) {

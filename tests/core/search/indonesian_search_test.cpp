@@ -29,12 +29,13 @@ struct Found {
 };
 Found Search(const IndonesianSearch& search, const char* query, WordOrder order) {
   Found found;
-  const std::vector<VerseMatch> matches = search.Find(query, order);
+  const std::vector<FoundVerse> matches = search.Find(query, order);
   found.verses = matches.size();
-  for (const VerseMatch& match : matches) {
-    const std::string_view text = DeliveredStore().translation.At(match.surah, match.verse);
-    EXPECT_FALSE(match.ranges.empty()) << match.surah << ":" << match.verse;
-    for (const ByteRange& range : match.ranges) {
+  for (const FoundVerse& match : matches) {
+    const std::string_view text =
+        DeliveredStore().translation.At(match.verse.surah, match.verse.verse);
+    EXPECT_FALSE(match.translation.empty()) << match.verse.surah << ":" << match.verse.verse;
+    for (const ByteRange& range : match.translation) {
       found.words.insert(LowerAscii(text.substr(range.begin, range.end - range.begin)));
     }
   }
@@ -99,15 +100,15 @@ TEST(IndonesianSearch, MarksWholeWordsInOrder) {
   VerseStore store;
   store.translation.Set(1, 1, "Maha Pengasih lagi Maha Penyayang; (kasih-Nya) tetapi");
   const IndonesianSearch search(store);
-  const std::vector<VerseMatch> found = search.Find("sayang kasih", WordOrder::kAnyOrder);
+  const std::vector<FoundVerse> found = search.Find("sayang kasih", WordOrder::kAnyOrder);
   ASSERT_EQ(found.size(), 1u);
-  EXPECT_EQ(found[0].surah, 1);
-  EXPECT_EQ(found[0].verse, 1);
-  EXPECT_EQ(found[0].ranges, (std::vector<ByteRange>{
-                                 {5, 13}, {24, 33}, {36, 45}}));  // Pengasih, Penyayang, kasih-Nya
-  const std::vector<VerseMatch> phrase = search.Find("maha penyayang", WordOrder::kPhrase);
+  EXPECT_EQ(found[0].verse, (Verse{1, 1}));
+  EXPECT_EQ(
+      found[0].translation,
+      (std::vector<ByteRange>{{5, 13}, {24, 33}, {36, 45}}));  // Pengasih, Penyayang, kasih-Nya
+  const std::vector<FoundVerse> phrase = search.Find("maha penyayang", WordOrder::kPhrase);
   ASSERT_EQ(phrase.size(), 1u);
-  EXPECT_EQ(phrase[0].ranges, (std::vector<ByteRange>{{19, 33}}));
+  EXPECT_EQ(phrase[0].translation, (std::vector<ByteRange>{{19, 33}}));
   EXPECT_TRUE(search.Find("api", WordOrder::kAnyOrder).empty());
 }
 

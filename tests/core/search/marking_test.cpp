@@ -11,19 +11,47 @@
 namespace core {
 namespace {
 
+// Whether byte `at` of a line is where a character starts (or the end).
+bool OnCharacterStart(std::string_view line, std::size_t at) {
+  std::size_t i = 0;
+  while (i < at && i < line.size()) i += DisplayCharLength(line, i);
+  return i == at;
+}
+
+// A mark as the pane is given it: start and length in characters.
+struct CharacterMark {
+  long start = 0;
+  long length = 0;
+};
+
 struct MarkCase {
   const char* what;
   std::string line;
   std::string query;
-  std::vector<MarkRange> marks;
+  std::vector<CharacterMark> marks;
 };
 
-std::string Describe(const std::vector<MarkRange>& marks) {
+std::string Describe(const std::vector<CharacterMark>& marks) {
   std::string out;
-  for (const MarkRange& m : marks) {
+  for (const CharacterMark& m : marks) {
     out += "[" + std::to_string(m.start) + "," + std::to_string(m.length) + ")";
   }
   return out;
+}
+
+// The byte ranges of a line in the pane's characters, as the window turns
+// them; a range that starts or ends inside a character shows as such.
+std::string Describe(std::string_view line, const std::vector<ByteRange>& ranges) {
+  std::vector<CharacterMark> marks;
+  for (const ByteRange& r : ranges) {
+    const long start = CharacterOffset(line, r.begin);
+    marks.push_back({start, CharacterOffset(line, r.end) - start});
+    if (!OnCharacterStart(line, r.begin) || !OnCharacterStart(line, r.end)) {
+      return "range [" + std::to_string(r.begin) + "," + std::to_string(r.end) +
+             ") cuts a character";
+    }
+  }
+  return Describe(marks);
 }
 
 TEST(MarkingTest, OrderedMarksEachOccurrenceOnce) {
@@ -50,7 +78,7 @@ TEST(MarkingTest, OrderedMarksEachOccurrenceOnce) {
       {"accented capital not folded", "(1/1) Émile", "émile", {}},
   };
   for (const MarkCase& c : cases) {
-    EXPECT_EQ(Describe(OrderedMarks(c.line, c.query)), Describe(c.marks))
+    EXPECT_EQ(Describe(c.line, OrderedMarks(c.line, c.query)), Describe(c.marks))
         << c.what << ": \"" << c.query << "\" in \"" << c.line << "\"";
   }
 }
@@ -72,7 +100,7 @@ TEST(MarkingTest, UnorderedMarksEachWordOverTheWholeLine) {
       {"no overlap within one word", "aabb", "ab b", {{1, 2}, {2, 1}, {3, 1}}},
   };
   for (const MarkCase& c : cases) {
-    EXPECT_EQ(Describe(UnorderedMarks(c.line, c.query)), Describe(c.marks))
+    EXPECT_EQ(Describe(c.line, UnorderedMarks(c.line, c.query)), Describe(c.marks))
         << c.what << ": \"" << c.query << "\" in \"" << c.line << "\"";
   }
 }
@@ -109,15 +137,17 @@ TEST(MarkingTest, MarksCoverWholeCharactersWithTheirMarks) {
       {"NUL counts as a character", std::string("a\0b", 3), std::string("\0", 1), {{1, 1}}},
   };
   for (const MarkCase& c : cases) {
-    EXPECT_EQ(Describe(OrderedMarks(c.line, c.query)), Describe(c.marks))
+    EXPECT_EQ(Describe(c.line, OrderedMarks(c.line, c.query)), Describe(c.marks))
         << c.what << ": \"" << c.query << "\" in \"" << c.line << "\"";
   }
-  EXPECT_EQ(Describe(UnorderedMarks(kAllahStored + " x", kAllahCanonical + " x")),
+  const std::string line = kAllahStored + " x";
+  EXPECT_EQ(Describe(line, UnorderedMarks(line, kAllahCanonical + " x")),
             Describe({{0, 7}, {8, 1}}));
 }
 
-// For any bytes: no mark is empty or reaches past the line, and the marks
-// of one query follow each other without overlapping.
+// For any bytes: no mark is empty, reaches past the line or cuts a
+// character, and the marks of one query follow each other without
+// overlapping.
 TEST(MarkingTest, AnyBytesGiveMarksWithinTheLine) {
   const std::string bytes = std::string("a \x80\x98\x9f\xa9\xc3\xd9\xf0\xff\x8e\x91", 13) + '\0';
   std::mt19937 random(11);
@@ -129,18 +159,18 @@ TEST(MarkingTest, AnyBytesGiveMarksWithinTheLine) {
   for (int round = 0; round < 3000; ++round) {
     const std::string line = pick(random() % 12);
     const std::string query = pick(1 + random() % 3);
-    const long chars = DisplayCharCount(line);
-    long end = 0;
-    for (const MarkRange& m : OrderedMarks(line, query)) {
-      ASSERT_GE(m.start, end) << Describe(OrderedMarks(line, query));
-      ASSERT_GT(m.length, 0);
-      ASSERT_LE(m.start + m.length, chars);
-      end = m.start + m.length;
+    std::size_t end = 0;
+    for (const ByteRange& m : OrderedMarks(line, query)) {
+      ASSERT_GE(m.begin, end) << Describe(line, OrderedMarks(line, query));
+      ASSERT_GT(m.end, m.begin);
+      ASSERT_LE(m.end, line.size());
+      ASSERT_TRUE(OnCharacterStart(line, m.begin) && OnCharacterStart(line, m.end));
+      end = m.end;
     }
-    for (const MarkRange& m : UnorderedMarks(line, query)) {
-      ASSERT_GE(m.start, 0);
-      ASSERT_GT(m.length, 0);
-      ASSERT_LE(m.start + m.length, chars);
+    for (const ByteRange& m : UnorderedMarks(line, query)) {
+      ASSERT_GT(m.end, m.begin);
+      ASSERT_LE(m.end, line.size());
+      ASSERT_TRUE(OnCharacterStart(line, m.begin) && OnCharacterStart(line, m.end));
     }
   }
 }
