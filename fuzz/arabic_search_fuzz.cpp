@@ -1,11 +1,13 @@
 // The forgiving Arabic search on a small store of fuzzed verses. For any
-// bytes, in both orders: the verses come in reading order, each with its
+// bytes, in both orders: each verse comes once, in reading order (the
+// verses holding a close form, then the others), each with its
 // stretches in order and apart, inside the verse on whole characters (never
 // between a letter and its marks), and the stored forms are the words
 // around them. For verses written in Arabic letters and marks: a word of a
 // verse, or the whole verse, pasted as the query finds that verse.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/search/arabic_search.h"
@@ -51,9 +53,15 @@ void CheckMatches(const core::ForgivingArabicSearch& search, const core::VerseSt
                   const std::vector<core::VerseMatch>& matches) {
   int last_surah = 0;
   int last_verse = 0;
+  int runs = 1;
+  std::vector<std::pair<int, int>> seen;
   for (const core::VerseMatch& m : matches) {
-    fuzz::Check(m.surah > last_surah || (m.surah == last_surah && m.verse > last_verse),
-                "verses in reading order");
+    if (m.surah < last_surah || (m.surah == last_surah && m.verse <= last_verse)) ++runs;
+    fuzz::Check(runs <= 2, "verses in reading order, the close ones and then the others");
+    for (const auto& [surah, verse] : seen) {
+      fuzz::Check(surah != m.surah || verse != m.verse, "each verse once");
+    }
+    seen.emplace_back(m.surah, m.verse);
     fuzz::Check(m.surah >= 1 && m.surah <= kSurahs && m.verse >= 1 && m.verse <= kVerses,
                 "a verse of the store");
     last_surah = m.surah;

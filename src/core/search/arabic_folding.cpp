@@ -145,8 +145,8 @@ inline gunichar CharAt(const CharTables& tables, std::string_view text, std::siz
 }
 
 bool IsHamza(int code) {
-  return code == kHamza || code == kHamzaAboveAlef || code == kHamzaBelowAlef ||
-         code == kHamzaOnWaw || code == kHamzaOnYeh;
+  return code == kHamza || code == kHamzaOnTatweel || code == kHamzaAboveAlef ||
+         code == kHamzaBelowAlef || code == kHamzaOnWaw || code == kHamzaOnYeh;
 }
 
 bool IsLetterLike(gunichar c) {
@@ -206,7 +206,11 @@ void ClusterCodes(std::string_view text, const Cluster& cl, gunichar base, unsig
   auto add = [&codes](int code) { codes.Add(static_cast<unsigned char>(code)); };
   bool alef_used = false;  // the superscript alef already read
   if (base == kTatweel || base == kHamzaAbove || base == kHamzaBelow) {
-    if (hamza_above || base != kTatweel) add(kHamza);  // يسـٔلون
+    if (base != kTatweel) {
+      add(kHamza);
+    } else if (hamza_above) {
+      add(kHamzaOnTatweel);  // يسـٔلون
+    }
   } else if (base == kSmallWaw) {
     add(kWaw | kOptional);
   } else if (base == kSmallYeh) {
@@ -216,10 +220,10 @@ void ClusterCodes(std::string_view text, const Cluster& cl, gunichar base, unsig
     add(kAlef);
   } else if (int code = LetterCode(base); code >= 0) {
     if (base == 0x0648 && superscript_alef && (marks & kMarkVowel) == 0) {
-      code = kAlef;  // الصلوٰة, not السمٰوٰت
+      code = kWawAsAlef;  // الصلوٰة, not السمٰوٰت
       alef_used = true;
     } else if (base == 0x0649 && superscript_alef) {
-      code = IsLetterLike(next) ? kAlef : kYeh;  // التورىٰة; على
+      code = IsLetterLike(next) ? kYehAsAlef : kYeh;  // التورىٰة; على
       alef_used = true;
     } else if (hamza_above) {
       if (code == kAlef) code = (marks & kMarkHamzaBelow) ? kHamzaBelowAlef : kHamzaAboveAlef;

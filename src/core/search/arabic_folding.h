@@ -16,21 +16,27 @@ namespace core::arabic {
 constexpr unsigned char kSeparator = '\n';  // between verses; nothing matches it
 constexpr unsigned char kSpace = ' ';
 constexpr unsigned char kOther = 0x01;           // any character that is not Arabic
-constexpr unsigned char kHamza = 0x21;           // ء, and the hamza above a tatweel
+constexpr unsigned char kHamza = 0x21;           // ء
 constexpr unsigned char kHamzaAboveAlef = 0x23;  // أ
 constexpr unsigned char kHamzaBelowAlef = 0x25;  // إ
 constexpr unsigned char kHamzaOnWaw = 0x24;      // ؤ
 constexpr unsigned char kHamzaOnYeh = 0x26;      // ئ
-constexpr unsigned char kAlef = 0x27;            // ا ٱ, and وٰ, ىٰ inside a word
+constexpr unsigned char kAlef = 0x27;            // ا ٱ
 constexpr unsigned char kKaf = 0x43;
 constexpr unsigned char kNoon = 0x46;
 constexpr unsigned char kHeh = 0x47;  // ه ة
 constexpr unsigned char kWaw = 0x48;
 constexpr unsigned char kYeh = 0x4A;  // ي ى
 // The superscript alef where it does not stand for a waw or yeh: an alef
-// the query must type, unless it is one of the common words ordinary
-// spelling writes without it.
+// ordinary spelling writes, which the text's own skeleton leaves out.
 constexpr unsigned char kSmallAlef = 0x60;
+// A waw or yeh with a superscript alef read as alef: the alef of ordinary
+// spelling (الصلاة, التوراة) on the letter of the text's skeleton (الصلوة).
+constexpr unsigned char kWawAsAlef = 0x61;  // وٰ
+constexpr unsigned char kYehAsAlef = 0x62;  // ىٰ inside a word
+// The hamza above a tatweel: where ordinary spelling seats it on a letter
+// (يسـٔلون, يسألون).
+constexpr unsigned char kHamzaOnTatweel = 0x63;
 constexpr unsigned char kOptional = 0x80;
 
 // A character of a text with the marks that follow it: the stretch of

@@ -7,7 +7,19 @@
 
 namespace core::arabic {
 
-Matcher::Matcher(const std::vector<Element>& elements) : elements_(elements.size()) {
+namespace {
+
+void FillKeep(const CodeSet& passable, std::array<std::uint64_t, 256>& keep) {
+  for (int c = 0; c < 256; ++c) {
+    if (passable.Has(static_cast<unsigned char>(c))) keep[c] = ~std::uint64_t{0};
+  }
+}
+
+}  // namespace
+
+Matcher::Matcher(const std::vector<Element>& elements, const CodeSet& passable)
+    : elements_(elements.size()) {
+  FillKeep(passable, keep_);
   if (elements_ <= 64) {
     for (std::size_t j = 0; j < elements_; ++j) {
       const std::uint64_t bit = std::uint64_t{1} << j;
@@ -56,8 +68,8 @@ std::vector<std::ptrdiff_t> Matcher::AllEnds(const unsigned char* text, std::ptr
   for (int k = 0; k < kStretches; ++k) shortest = std::min(shortest, bounds[k + 1] - bounds[k]);
   const auto step = [this, text, &ends, &d](int k, std::ptrdiff_t i) {
     const unsigned char c = text[i];
-    // A code the text marks optional also keeps the states it meets.
-    d[k] = (((d[k] << 1) | start_) & masks_[c]) | (d[k] & (std::uint64_t{0} - (c >> 7)));
+    // A code the pattern may pass also keeps the states it meets.
+    d[k] = (((d[k] << 1) | start_) & masks_[c]) | (d[k] & keep_[c]);
     if (d[k] & accept_) {
       ends[k].push_back(i);
       d[k] = 0;
@@ -101,8 +113,8 @@ std::ptrdiff_t Matcher::NextBits(const unsigned char* text, std::ptrdiff_t from,
       if (!longest) return i;
       end = i;
     }
-    // A code the text marks optional also keeps the states it meets.
-    if (c & kOptional) next |= d;
+    // A code the pattern may pass also keeps the states it meets.
+    next |= d & keep_[c];
     if (anchored && next == 0) break;
     d = next;
   }
@@ -143,7 +155,7 @@ std::ptrdiff_t Matcher::NextWide(const unsigned char* text, std::ptrdiff_t from,
       end = i;
     }
     for (std::size_t w = 0; w < n; ++w) {
-      if (c & kOptional) next[w] |= d[w];
+      next[w] |= d[w] & keep_[c];
       any |= next[w];
     }
     if (anchored && any == 0) break;
@@ -152,7 +164,9 @@ std::ptrdiff_t Matcher::NextWide(const unsigned char* text, std::ptrdiff_t from,
   return end;
 }
 
-WindowScan::WindowScan(const std::vector<Element>& elements) : count_(elements.size()) {
+WindowScan::WindowScan(const std::vector<Element>& elements, const CodeSet& passable)
+    : count_(elements.size()) {
+  FillKeep(passable, keep_);
   for (std::size_t j = 0; j < count_; ++j) {
     const std::uint64_t bit = std::uint64_t{1} << j;
     for (int c = 0; c < 256; ++c) {
@@ -179,8 +193,8 @@ std::ptrdiff_t WindowScan::Scan(const unsigned char* text, std::ptrdiff_t from,
     std::ptrdiff_t shift = window;
     for (;;) {
       const unsigned char c = text[i];
-      // A code the text marks optional may also be read as skipped.
-      const std::uint64_t keep = std::uint64_t{0} - (c >> 7);
+      // A code the pattern may pass may also be read as skipped.
+      const std::uint64_t keep = keep_[c];
       std::uint64_t next = ((state >> 1) & masks_[c]) | (state & keep);
       if constexpr (kOptionalElements) {
         for (;;) {

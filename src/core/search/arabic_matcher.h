@@ -14,13 +14,14 @@
 namespace core::arabic {
 
 // Matches one pattern over the folded text: a Shift-And automaton where a
-// code marked optional in the text keeps the states it meets, and an
+// code of the text the pattern may pass keeps the states it meets, and an
 // optional element is passed over for free. Up to 64 elements run as one
 // word of bits, longer patterns over as many words as they need.
 class Matcher {
  public:
-  // `elements` is not empty and neither ends with an optional element.
-  explicit Matcher(const std::vector<Element>& elements);
+  // `elements` is not empty and neither ends with an optional element;
+  // `passable` are the codes of the text a match may step over.
+  Matcher(const std::vector<Element>& elements, const CodeSet& passable);
 
   // Whether AllEnds can run this pattern: up to 64 elements, none optional.
   bool Plain() const { return elements_ <= 64 && optional_ == 0; }
@@ -49,6 +50,7 @@ class Matcher {
 
   std::size_t elements_;
   std::array<std::uint64_t, 256> masks_{};
+  std::array<std::uint64_t, 256> keep_{};  // all ones for a passable code
   std::uint64_t optional_ = 0;
   std::uint64_t accept_ = 0;
   std::uint64_t start_ = 0;  // the elements a match may begin with
@@ -62,12 +64,12 @@ class Matcher {
 // nondeterministic DAWG matching): a window as long as the shortest match
 // is read from its end backwards while what was read could still be part
 // of a match; the window then moves on to the last place where the start
-// of a match was seen. A code the text marks optional may be read as
+// of a match was seen. A code the pattern may pass may be read as
 // skipped anywhere, so the scan never misses a start; the caller checks
 // each place it gives. For patterns of up to 63 elements.
 class WindowScan {
  public:
-  explicit WindowScan(const std::vector<Element>& elements);
+  WindowScan(const std::vector<Element>& elements, const CodeSet& passable);
 
   // The first place at or after `from` where a match may begin, or `to`.
   std::ptrdiff_t Next(const unsigned char* text, std::ptrdiff_t from, std::ptrdiff_t to) const;
@@ -79,6 +81,7 @@ class WindowScan {
   std::size_t count_;
   std::size_t window_ = 0;  // the elements that are not optional
   std::array<std::uint64_t, 256> masks_{};
+  std::array<std::uint64_t, 256> keep_{};  // all ones for a passable code
   std::uint64_t optional_ = 0;
   std::uint64_t all_ = 0;
 };

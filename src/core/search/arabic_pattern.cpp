@@ -35,12 +35,16 @@ unsigned char CodeAt(const Word& word, std::size_t i) {
 // A letter as the table of common words spells it: any alef as a plain
 // one, no letter marked optional.
 unsigned char Key(unsigned char code) {
-  if (code == kHamzaAboveAlef || code == kHamzaBelowAlef || code == kSmallAlef) return kAlef;
+  if (code == kHamzaAboveAlef || code == kHamzaBelowAlef || code == kSmallAlef ||
+      code == kWawAsAlef || code == kYehAsAlef) {
+    return kAlef;
+  }
   return static_cast<unsigned char>(code & ~kOptional);
 }
 
 // The codes of the text a typed letter matches.
-CodeSet SetFor(unsigned char code) {
+CodeSet SetFor(unsigned char code, Reach reach) {
+  const bool far = reach == Reach::kFar;
   CodeSet set;
   auto both = [&set](unsigned char c) {
     set.Add(c);
@@ -50,12 +54,34 @@ CodeSet SetFor(unsigned char code) {
   switch (key) {
     case kAlef:
     case kSmallAlef:
+    case kWawAsAlef:
+    case kYehAsAlef:
       both(kAlef);
       both(kHamzaAboveAlef);
       both(kHamzaBelowAlef);
+      both(kWawAsAlef);
+      both(kYehAsAlef);
       set.Add(kSmallAlef);
+      if (far) both(kHamzaOnTatweel);  // يسالون: يَسْـَٔلُونَ
+      break;
+    case kWaw:
+      both(kWaw);
+      if (far) {
+        both(kHamzaOnWaw);      // المومنين
+        both(kHamzaOnTatweel);  // مسوولا: مَسْـُٔولًا
+        both(kWawAsAlef);       // الصلوة
+      }
+      break;
+    case kYeh:
+      both(kYeh);
+      if (far) {
+        both(kHamzaOnYeh);      // الملايكة
+        both(kHamzaOnTatweel);  // الافيدة: ٱلْأَفْـِٔدَةَ
+        both(kYehAsAlef);       // التورية
+      }
       break;
     case kHamza:
+    case kHamzaOnTatweel:
     case kHamzaAboveAlef:
     case kHamzaBelowAlef:
     case kHamzaOnWaw:
@@ -63,6 +89,7 @@ CodeSet SetFor(unsigned char code) {
       // Any seat, but hamza above and below an alef are different vowels
       // rather than different spellings: أن is not إن.
       both(kHamza);
+      both(kHamzaOnTatweel);
       both(kHamzaOnWaw);
       both(kHamzaOnYeh);
       if (key != kHamzaBelowAlef) both(kHamzaAboveAlef);
@@ -89,6 +116,8 @@ struct KeyWithGap {
   std::size_t gap;  // the optional alef goes before key[gap]
 };
 
+const std::vector<KeyWithGap> kNoWords;
+
 const std::vector<KeyWithGap>& WordsWithoutAlef() {
   static const std::vector<KeyWithGap> table = [] {
     std::vector<KeyWithGap> out;
@@ -106,13 +135,14 @@ const std::vector<KeyWithGap>& WordsWithoutAlef() {
   return table;
 }
 
-// The pattern of one query word.
-std::vector<Element> WordPattern(const Word& word) {
+// The pattern of one query word. The table of common words is for close
+// patterns only: a far one steps over every superscript alef.
+std::vector<Element> WordPattern(const Word& word, Reach reach) {
   std::string key;
   for (std::size_t i = 0; i < word.size(); ++i)
     key.push_back(static_cast<char>(Key(CodeAt(word, i))));
   std::vector<bool> alef_before(word.size() + 1, false);
-  for (const KeyWithGap& entry : WordsWithoutAlef()) {
+  for (const KeyWithGap& entry : reach == Reach::kClose ? WordsWithoutAlef() : kNoWords) {
     for (std::size_t at = key.find(entry.key); at != std::string::npos;
          at = key.find(entry.key, at + 1)) {
       alef_before[at + entry.gap] = true;
@@ -121,12 +151,12 @@ std::vector<Element> WordPattern(const Word& word) {
   std::vector<Element> pattern;
   for (std::size_t i = 0; i <= word.size(); ++i) {
     const bool typed_alef = i < word.size() && Key(CodeAt(word, i)) == kAlef;
-    if (alef_before[i] && !typed_alef) pattern.push_back({SetFor(kAlef), true});
+    if (alef_before[i] && !typed_alef) pattern.push_back({SetFor(kAlef, reach), true});
     if (i == word.size()) break;
     // آ, ءا: the hamza may be left out of the text (ا with a maddah).
     const bool madda =
         CodeAt(word, i) == kHamza && i + 1 < word.size() && CodeAt(word, i + 1) == kAlef;
-    pattern.push_back({SetFor(CodeAt(word, i)), madda});
+    pattern.push_back({SetFor(CodeAt(word, i), reach), madda});
   }
   return pattern;
 }
@@ -136,18 +166,25 @@ bool IsVocative(const Word& word) {
          Key(CodeAt(word, 1)) == kAlef;
 }
 
-Pattern Trimmed(std::vector<Element> elements) {
+Pattern Trimmed(std::vector<Element> elements, Reach reach) {
   while (!elements.empty() && elements.back().optional) elements.pop_back();
-  return {std::move(elements)};
+  Pattern pattern{std::move(elements), {}};
+  for (int c = kOptional; c < 256; ++c) pattern.passable.Add(static_cast<unsigned char>(c));
+  if (reach == Reach::kFar) {
+    pattern.passable.Add(kSmallAlef);
+    pattern.passable.Add(kHamza);
+    pattern.passable.Add(kHamzaOnTatweel);
+  }
+  return pattern;
 }
 
 }  // namespace
 
-std::vector<Pattern> Compile(std::string_view query, WordOrder order) {
+std::vector<Pattern> Compile(std::string_view query, WordOrder order, Reach reach) {
   const std::vector<Word> words = ReadQuery(query);
   std::vector<Pattern> patterns;
   if (order == WordOrder::kAnyOrder) {
-    for (const Word& word : words) patterns.push_back(Trimmed(WordPattern(word)));
+    for (const Word& word : words) patterns.push_back(Trimmed(WordPattern(word, reach), reach));
   } else if (!words.empty()) {
     std::vector<Element> all;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -157,10 +194,10 @@ std::vector<Pattern> Compile(std::string_view query, WordOrder order) {
         // يا أيها: the text joins a vocative to the word after it.
         all.push_back({space, IsVocative(words[i - 1])});
       }
-      const std::vector<Element> word = WordPattern(words[i]);
+      const std::vector<Element> word = WordPattern(words[i], reach);
       all.insert(all.end(), word.begin(), word.end());
     }
-    patterns.push_back(Trimmed(std::move(all)));
+    patterns.push_back(Trimmed(std::move(all), reach));
   }
   return patterns;
 }

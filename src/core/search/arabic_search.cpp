@@ -16,11 +16,13 @@ namespace core {
 using arabic::AppendFolded;
 using arabic::Cluster;
 using arabic::ClusterEnd;
+using arabic::CodeSet;
 using arabic::Compile;
 using arabic::Element;
 using arabic::kSeparator;
 using arabic::Matcher;
 using arabic::Pattern;
+using arabic::Reach;
 using arabic::WindowScan;
 
 namespace {
@@ -28,7 +30,24 @@ namespace {
 struct FoldedMatch {
   std::size_t verse;        // index into the verse list
   std::size_t first, last;  // folded positions, both inside the match
+  std::size_t pattern;      // which pattern of the query found it
 };
+
+// The codes a far pattern takes or steps over that its close twin does
+// not: a stretch without them is a close match as it stands.
+CodeSet FarOnlyCodes(const Pattern& far, const Pattern& close) {
+  CodeSet codes;
+  const bool twins = far.elements.size() == close.elements.size();
+  for (int c = 0; c < 256; ++c) {
+    const auto code = static_cast<unsigned char>(c);
+    bool differs = !twins || (far.passable.Has(code) && !close.passable.Has(code));
+    for (std::size_t j = 0; twins && !differs && j < far.elements.size(); ++j) {
+      differs = far.elements[j].set.Has(code) && !close.elements[j].set.Has(code);
+    }
+    if (differs) codes.Add(code);
+  }
+  return codes;
+}
 
 }  // namespace
 
@@ -83,23 +102,25 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
 }
 
 std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
-  const std::vector<Pattern> patterns = Compile(query, order);
+  const std::vector<Pattern> patterns = Compile(query, order, Reach::kFar);
   if (patterns.empty()) return {};
   for (const Pattern& pattern : patterns) {
     if (pattern.elements.empty()) return {};
   }
+  const std::vector<Pattern> close = Compile(query, order, Reach::kClose);
   const auto* text = reinterpret_cast<const unsigned char*>(folded_.data());
   const auto size = static_cast<std::ptrdiff_t>(folded_.size());
 
   // Per verse, how many of the patterns it holds, and the stretches.
   std::vector<std::size_t> held(verses_.size(), 0);
   std::vector<FoldedMatch> found;
-  for (const Pattern& pattern : patterns) {
-    const Matcher forward(pattern.elements);
+  for (std::size_t p = 0; p < patterns.size(); ++p) {
+    const Pattern& pattern = patterns[p];
+    const Matcher forward(pattern.elements, pattern.passable);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
-    const Matcher backward(reversed);
+    const Matcher backward(reversed, pattern.passable);
     const bool windows = !forward.Plain() && pattern.elements.size() <= 63;
-    const WindowScan scan(windows ? pattern.elements : std::vector<Element>{});
+    const WindowScan scan(windows ? pattern.elements : std::vector<Element>{}, pattern.passable);
     std::size_t verse = 0;
     std::size_t last_verse = verses_.size();
     const auto record = [&](std::ptrdiff_t start, std::ptrdiff_t end) {
@@ -110,7 +131,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
         ++held[verse];
         last_verse = verse;
       }
-      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end), p});
     };
     if (forward.Plain()) {
       // Every end in one pass, then the furthest start of a match that ends
@@ -150,6 +171,33 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
       return a.verse != b.verse ? a.verse < b.verse : a.first < b.first;
     });
   }
+  // The close twins of the patterns tell which verses hold the query as
+  // ordinary spelling writes it: those come first. A stretch with none of
+  // the codes only the far pattern reaches is a close match as it stands;
+  // a verse with no such stretch is read again by the close pattern.
+  std::vector<CodeSet> far_only;
+  std::vector<Matcher> close_matchers;
+  const bool twins = close.size() == patterns.size();
+  for (std::size_t p = 0; twins && p < patterns.size(); ++p) {
+    far_only.push_back(FarOnlyCodes(patterns[p], close[p]));
+    close_matchers.emplace_back(
+        close[p].elements.empty() ? patterns[p].elements : close[p].elements, close[p].passable);
+  }
+  std::vector<char> confirmed(patterns.size(), 0);
+  std::vector<char> closer;  // for each match
+  const auto judge = [&](std::size_t verse) {
+    bool is_close = twins;
+    for (std::size_t p = 0; is_close && p < patterns.size(); ++p) {
+      if (confirmed[p]) continue;
+      const auto from = static_cast<std::ptrdiff_t>(verses_[verse].begin);
+      // The separator after the verse.
+      const auto to = static_cast<std::ptrdiff_t>(
+          verse + 1 < verses_.size() ? verses_[verse + 1].begin - 1 : folded_.size() - 1);
+      is_close = close_matchers[p].Next(text, from, to, 1) != to;
+    }
+    closer.push_back(is_close ? 1 : 0);
+  };
+
   std::vector<VerseMatch> matches;
   // Where each folded letter of a found verse came from: kept, or found by
   // folding that verse again.
@@ -157,6 +205,7 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
   std::string codes;
   std::string_view stored;
   std::size_t verse_begin = 0;  // of the found verse in folded_
+  std::size_t current = verses_.size();
   const auto begin_of = [&](std::size_t at) -> std::size_t {
     return clusters_kept_ ? cluster_starts_[at] : sources[at - verse_begin].begin;
   };
@@ -166,7 +215,10 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;
     const Verse& v = verses_[m.verse];
-    if (matches.empty() || matches.back().surah != v.surah || matches.back().verse != v.verse) {
+    if (m.verse != current) {
+      if (current != verses_.size()) judge(current);
+      current = m.verse;
+      std::fill(confirmed.begin(), confirmed.end(), 0);
       matches.push_back({v.surah, v.verse, {}});
       stored = store_.arabic.At(v.surah, v.verse);
       verse_begin = v.begin;
@@ -176,6 +228,12 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
         AppendFolded(stored, codes, sources);
       }
     }
+    if (twins && !confirmed[m.pattern]) {
+      bool far = false;
+      for (std::size_t i = m.first; !far && i <= m.last; ++i)
+        far = far_only[m.pattern].Has(text[i]);
+      confirmed[m.pattern] = far ? 0 : 1;
+    }
     std::vector<ByteRange>& ranges = matches.back().ranges;
     const ByteRange range{begin_of(m.first), end_of(m.last)};
     if (!ranges.empty() && range.begin < ranges.back().end) {
@@ -184,7 +242,17 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
       ranges.push_back(range);
     }
   }
-  return matches;
+  if (current != verses_.size()) judge(current);
+
+  // The close hits first, then the far ones, each in reading order.
+  std::vector<VerseMatch> ordered;
+  ordered.reserve(matches.size());
+  for (const int want : {1, 0}) {
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+      if (closer[i] == want) ordered.push_back(std::move(matches[i]));
+    }
+  }
+  return ordered;
 }
 
 std::vector<StoredForm> ForgivingArabicSearch::StoredForms(
