@@ -1,11 +1,13 @@
 // The forgiving Arabic search on a small store of fuzzed verses. For any
-// bytes, in both orders: the verses come in reading order, each with its
+// bytes, in both orders: each verse comes once, in reading order (the
+// verses holding a close form, then the others), each with its
 // stretches in order and apart, inside the verse on whole characters (never
 // between a letter and its marks), and the stored forms are the words
 // around them. For verses written in Arabic letters and marks: a word of a
 // verse, or the whole verse, pasted as the query finds that verse.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/search/arabic_search.h"
@@ -51,16 +53,22 @@ void CheckMatches(const core::ForgivingArabicSearch& search, const core::VerseSt
                   const std::vector<core::FoundVerse>& matches) {
   int last_surah = 0;
   int last_verse = 0;
+  int runs = 1;
+  std::vector<std::pair<int, int>> seen;
   for (const core::FoundVerse& m : matches) {
-    const core::Verse verse = m.verse;
-    fuzz::Check(verse.surah > last_surah || (verse.surah == last_surah && verse.verse > last_verse),
-                "verses in reading order");
-    fuzz::Check(
-        verse.surah >= 1 && verse.surah <= kSurahs && verse.verse >= 1 && verse.verse <= kVerses,
-        "a verse of the store");
-    last_surah = verse.surah;
-    last_verse = verse.verse;
-    const std::string_view text = store.arabic.At(verse.surah, verse.verse);
+    if (m.verse.surah < last_surah || (m.verse.surah == last_surah && m.verse.verse <= last_verse))
+      ++runs;
+    fuzz::Check(runs <= 2, "verses in reading order, the close ones and then the others");
+    for (const auto& [surah, verse] : seen) {
+      fuzz::Check(surah != m.verse.surah || verse != m.verse.verse, "each verse once");
+    }
+    seen.emplace_back(m.verse.surah, m.verse.verse);
+    fuzz::Check(m.verse.surah >= 1 && m.verse.surah <= kSurahs && m.verse.verse >= 1 &&
+                    m.verse.verse <= kVerses,
+                "a verse of the store");
+    last_surah = m.verse.surah;
+    last_verse = m.verse.verse;
+    const std::string_view text = store.arabic.At(m.verse.surah, m.verse.verse);
     fuzz::Check(!m.arabic.empty(), "a found verse has a stretch");
     fuzz::Check(m.translation.empty(), "nothing marked in the translation");
     std::vector<std::size_t> starts;  // where characters start, and the end

@@ -110,6 +110,14 @@ void ArabicForgiving_Alima(benchmark::State& state) {
 void ArabicForgiving_Alima_MemmemFloor(benchmark::State& state) {
   MemmemFloorBench(state, {"علم"});
 }
+// A word typed without its hamza (ٱلْقُرْءَانُ), found through the far
+// forms only, each verse then read again by the close pattern.
+void ArabicForgiving_QuranWithoutHamza(benchmark::State& state) {
+  FindBench(state, "القران", core::WordOrder::kPhrase);
+}
+void ArabicForgiving_QuranWithoutHamza_MemmemFloor(benchmark::State& state) {
+  MemmemFloorBench(state, {"القران"});
+}
 // Several words: a phrase with a joined vocative, and two words in any
 // order (its floor: one pass for each word).
 void ArabicForgiving_YaAyyuhaPhrase(benchmark::State& state) {
@@ -132,6 +140,8 @@ BENCHMARK(ArabicForgiving_Kitab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_Kitab_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_Alima)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_Alima_MemmemFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_QuranWithoutHamza)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ArabicForgiving_QuranWithoutHamza_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_YaAyyuhaPhrase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_YaAyyuhaPhrase_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_RabbAllahAnyOrder)->Unit(benchmark::kMicrosecond);

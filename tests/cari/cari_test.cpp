@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,35 @@ TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
   EXPECT_EQ(json_object_get_int_member(verse, "verse"), 1);
   EXPECT_STREQ(json_object_get_string_member(verse, "name"), "Al Faatihah");
   EXPECT_EQ(json_array_get_length(json_object_get_array_member(verse, "matches")), 0u);
+  g_object_unref(parser);
+}
+
+// Arabic typed without a hamza or as the text's bare skeleton finds its
+// verses; those found only so come after the ones holding the word as
+// ordinary spelling writes it.
+TEST_F(CariTest, ArabicWithoutHamzaOrInTheSkeletonComesAfterTheCloseForms) {
+  JsonParser* parser = json_parser_new();
+  const auto verses = [&](const char* query) {
+    const Outcome run = Cari({"--json", query});
+    EXPECT_EQ(run.status, 0) << query << ": " << run.err;
+    std::vector<std::string> out;
+    for (const std::string& line : Lines(run.out)) {
+      JsonObject* verse = ParseLine(parser, line);
+      if (verse == nullptr) break;
+      out.push_back(std::to_string(json_object_get_int_member(verse, "surah")) + ":" +
+                    std::to_string(json_object_get_int_member(verse, "verse")));
+    }
+    return out;
+  };
+  const std::vector<std::string> quran = verses("القران");  // ٱلْقُرْءَانُ
+  EXPECT_EQ(quran.size(), 50u);
+  EXPECT_NE(std::find(quran.begin(), quran.end(), "2:185"), quran.end());
+  // ملك: مُلْك and مَلِك as written first, مَٰلِكِ of 1:4 after them.
+  const std::vector<std::string> malik = verses("ملك");
+  const auto fatihah = std::find(malik.begin(), malik.end(), "1:4");
+  ASSERT_NE(fatihah, malik.end());
+  EXPECT_LT(std::find(malik.begin(), malik.end(), "2:102"), fatihah);
+  EXPECT_LT(std::find(malik.begin(), malik.end(), "114:2"), fatihah);
   g_object_unref(parser);
 }
 

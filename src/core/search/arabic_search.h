@@ -1,5 +1,6 @@
 // The forgiving Arabic search: finds verses by Arabic typed the everyday
-// way (no marks, ordinary spelling) in the Uthmani text the program ships.
+// way (no marks, ordinary spelling, or the text's own bare skeleton) in
+// the Uthmani text the program ships.
 //
 // The verses are folded once into a small alphabet of one byte per letter,
 // each byte remembering which stored characters it came from. A query is
@@ -17,7 +18,12 @@
 // superscript alef is an alef the query types, except in a short table of
 // common words ordinary spelling writes without it (الرحمن هذا ذلك
 // أولئك لكن إله ...); آ = ءا = ا with a maddah; the space after يا or ها
-// may be missing in the text (يا أيها finds يَٰٓأَيُّهَا).
+// may be missing in the text (يا أيها finds يَٰٓأَيُّهَا). Those are the
+// close forms. Further, a hamza may be typed as its seat alone (و for ؤ,
+// ي for ئ, ا و ي for one on a tatweel: يسالون) and one on no letter left
+// out (القران); a superscript alef may be left out (العلمين) and the waw
+// or yeh that carries one typed as itself (الصلوة). Verses found only so
+// come after those holding a close form.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +64,8 @@ class ForgivingArabicSearch {
                                  const VerseCounts& counts = CatalogueVerseCounts(),
                                  SearchUse use = SearchUse::kManyQueries);
 
-  // The verses that hold the query, in reading order. kAnyOrder: every
+  // The verses that hold the query: those holding a close form, then the
+  // others, each in reading order. kAnyOrder: every
   // space-separated word somewhere in the verse; kPhrase: the words in
   // order as one stretch. The Arabic ranges are every stretch that
   // matched, on whole characters (a letter with all its marks) of the

@@ -143,6 +143,101 @@ TEST(ArabicSearchDataTest, CommonWordsFindEveryVerseThePlainEditionHolds) {
   EXPECT_LT(extra_total * 100, expected_total * 5);
 }
 
+// Words typed without their hamza (the seat letter alone, or nothing for
+// a hamza on no letter) and words typed as the text's own skeleton, its
+// marks left out, each beside the plain edition's spelling of the same
+// word. The verses the plain edition holds under either spelling are the
+// ones to find: at least 98% of them for each query, and the verses found
+// beyond them, over the whole table, under 5%.
+TEST(ArabicSearchDataTest, WordsWithoutHamzaAndInTheSkeletonFindThePlainEditionsVerses) {
+  struct Row {
+    const char* typed;
+    const char* plain;  // the plain edition's spelling
+  } const kRows[] = {
+      // The hamza typed as its seat letter, or left out where it stands on
+      // no letter.
+      {"القران", "القرآن"},
+      {"قران", "قرآن"},
+      {"الاخرة", "الآخرة"},
+      {"المومنين", "المؤمنين"},
+      {"يومنون", "يؤمنون"},
+      {"يسالون", "يسألون"},
+      {"امنوا", "آمنوا"},
+      {"الملايكة", "الملائكة"},
+      {"شيا", "شيئا"},
+      {"الافيدة", "الأفئدة"},
+      {"مسولا", "مسئولا"},
+      {"السما", "السماء"},
+      // The skeleton: no superscript alef, the waw or yeh that carries one
+      // typed as itself.
+      {"السموات", "السماوات"},
+      {"السموت", "السماوات"},
+      {"العلمين", "العالمين"},
+      {"الكتب", "الكتاب"},
+      {"ملك", "مالك"},
+      {"يايها", "يا أيها"},
+      {"ملك يوم الدين", "مالك يوم الدين"},
+      {"الصلوة", "الصلاة"},
+      {"الزكوة", "الزكاة"},
+      {"الحيوة", "الحياة"},
+      {"التورية", "التوراة"},
+      {"الصبرين", "الصابرين"},
+      {"الظلمين", "الظالمين"},
+      {"القيمة", "القيامة"},
+  };
+  std::size_t expected_total = 0;
+  std::size_t extra_total = 0;
+  for (const Row& row : kRows) {
+    std::set<VerseId> expected;
+    for (const auto& [id, text] : PlainEdition()) {
+      if (text.find(row.typed) != std::string::npos || text.find(row.plain) != std::string::npos)
+        expected.insert(id);
+    }
+    const std::set<VerseId> found = Verses(Search().Find(row.typed, WordOrder::kPhrase));
+    std::vector<VerseId> missed;
+    std::set_difference(expected.begin(), expected.end(), found.begin(), found.end(),
+                        std::back_inserter(missed));
+    const std::size_t extra = found.size() - (expected.size() - missed.size());
+    std::printf("%-14s  plain %4zu  found %4zu  missed %3zu  extra %3zu (%.1f%%)\n", row.typed,
+                expected.size(), found.size(), missed.size(), extra,
+                expected.empty() ? 0.0 : 100.0 * extra / expected.size());
+    for (const VerseId& id : missed) std::printf("   misses %s\n", Name(id).c_str());
+    EXPECT_FALSE(expected.empty()) << row.plain << " is in no verse of the plain edition";
+    EXPECT_LE(missed.size() * 100, expected.size() * 2) << row.typed;
+    expected_total += expected.size();
+    extra_total += extra;
+  }
+  std::printf("all %zu queries: plain %zu, extra %zu (%.2f%%)\n", std::size(kRows), expected_total,
+              extra_total, 100.0 * extra_total / expected_total);
+  EXPECT_LT(extra_total * 100, expected_total * 5);
+}
+
+// The verses a query finds as ordinary spelling writes the word come
+// first, in reading order; those found only through the skeleton or a
+// hamza left out come after them, in reading order too. The plain edition
+// tells the two apart: it holds the typed word in the first kind only.
+TEST(ArabicSearchDataTest, CloseFormsComeBeforeTheSkeletonAndTheHamzaLeftOut) {
+  for (const char* query : {"علم", "ملك", "يوم", "صبر", "الكتب", "امنوا"}) {
+    const std::vector<FoundVerse> found = Search().Find(query, WordOrder::kPhrase);
+    std::size_t first_far = found.size();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const bool plain_holds =
+          PlainEdition().at({found[i].verse.surah, found[i].verse.verse}).find(query) !=
+          std::string::npos;
+      if (!plain_holds && first_far == found.size()) first_far = i;
+      EXPECT_TRUE(!plain_holds || first_far == found.size())
+          << query << ": " << Name({found[i].verse.surah, found[i].verse.verse})
+          << " after a far hit";
+      if (i > 0 && i != first_far) {
+        EXPECT_LT(VerseId(found[i - 1].verse.surah, found[i - 1].verse.verse),
+                  VerseId(found[i].verse.surah, found[i].verse.verse))
+            << query;
+      }
+    }
+    EXPECT_LT(first_far, found.size()) << query << " finds nothing beyond the plain spelling";
+  }
+}
+
 // One case per rule: the query, a verse that shows the rule, and the
 // stretch of that verse's stored text the match must cover.
 struct RuleCase {
@@ -194,6 +289,16 @@ TEST(ArabicSearchDataTest, EachRuleFindsTheStoredWord) {
       {"Persian yeh", "موسی", {2, 51}, "مُوسَىٰٓ"},
       {"presentation forms", "ﺍﻟﻜﺘﺎﺏ", {2, 2}, "ٱلْكِتَٰبُ"},
       {"a substring of a word", "علم", {2, 13}, "عْلَمُ"},
+      {"hamza on no letter left out", "القران", {2, 185}, "ٱلْقُرْءَانُ"},
+      {"hamza on waw typed as waw", "المومنين", {3, 28}, "ٱلْمُؤْمِنِينَ"},
+      {"hamza on yeh typed as yeh", "الملايكة", {2, 31}, "ٱلْمَلَٰٓئِكَةِ"},
+      {"hamza on a tatweel typed as alef", "يسالونك", {2, 189}, "يَسْـَٔلُونَكَ"},
+      {"hamza on a tatweel left out", "يسلونك", {2, 189}, "يَسْـَٔلُونَكَ"},
+      {"superscript alef left out", "العلمين", {1, 2}, "ٱلْعَٰلَمِينَ"},
+      {"superscript alef left out", "ملك يوم الدين", {1, 4}, "مَٰلِكِ يَوْمِ ٱلدِّينِ"},
+      {"superscript alef left out, vocative joined", "يايها", {2, 21}, "يَٰٓأَيُّهَا"},
+      {"waw that carries the alef typed", "الصلوة", {2, 3}, "ٱلصَّلَوٰةَ"},
+      {"yeh that carries the alef typed", "التورية", {3, 3}, "ٱلتَّوْرَىٰةَ"},
   };
   for (const RuleCase& c : kCases) {
     SCOPED_TRACE(std::string(c.rule) + ": " + c.query);
@@ -215,8 +320,10 @@ TEST(ArabicSearchDataTest, WhatTheRulesDoNotForgive) {
     const char* query;
     VerseId verse;
   } const kCases[] = {
-      // ٱلْعَٰلَمِينَ: a superscript alef outside the table must be typed.
-      {"superscript alef left out", "علم", {1, 2}},
+      // يُؤْمِنُونَ: a hamza on a letter may lose the hamza, not the letter.
+      {"hamza left out with its seat", "يمنون", {2, 3}},
+      // شَىْءٍ: a hamza on the line is written so in ordinary spelling too.
+      {"seat letter for a hamza on the line", "شيا", {2, 20}},
       // إِنَّآ أَعْطَيْنَٰكَ: hamza above and below an alef are different.
       {"hamza above for hamza below", "أنا", {108, 1}},
       {"words in another order", "الرحيم الرحمن", {1, 3}},
@@ -269,7 +376,8 @@ TEST(ArabicSearchDataTest, NothingToLookForFindsNothing) {
 
 // Every stretch lies inside its verse on whole characters: it starts at a
 // letter (not inside one, not on a mark) and ends after the letter's last
-// mark, in order and apart; the verses come in reading order.
+// mark, in order and apart; the verses come in reading order, the close
+// hits and then the far ones, each verse once.
 TEST(ArabicSearchDataTest, RangesFallOnWholeCharactersOfTheStoredText) {
   auto starts_character = [](std::string_view text, std::size_t at) {
     std::size_t length = 0;
@@ -282,8 +390,11 @@ TEST(ArabicSearchDataTest, RangesFallOnWholeCharactersOfTheStoredText) {
       const std::vector<FoundVerse> found = Search().Find(query, order);
       ASSERT_FALSE(found.empty()) << query;
       VerseId previous{0, 0};
+      int runs = 1;
+      std::set<VerseId> seen;
       for (const FoundVerse& m : found) {
-        EXPECT_LT(previous, VerseId(m.verse.surah, m.verse.verse)) << query;
+        if (VerseId(m.verse.surah, m.verse.verse) < previous) ++runs;
+        EXPECT_TRUE(seen.insert({m.verse.surah, m.verse.verse}).second) << query;
         previous = {m.verse.surah, m.verse.verse};
         const std::string_view text = Store().arabic.At(m.verse.surah, m.verse.verse);
         ASSERT_FALSE(m.arabic.empty());
@@ -299,6 +410,7 @@ TEST(ArabicSearchDataTest, RangesFallOnWholeCharactersOfTheStoredText) {
           after = r.end;
         }
       }
+      EXPECT_LE(runs, 2) << query;
     }
   }
 }
@@ -377,7 +489,7 @@ TEST(ArabicSearchTest, SearchesVersesOnlyNotTheHeadings) {
       found[0].arabic,
       (std::vector<ByteRange>{{std::string("ذَٰلِكَ ٱلْ").size(), std::string("ذَٰلِكَ ٱلْكِتَٰبُ").size()}}));
   EXPECT_EQ(VerseId(found[1].verse.surah, found[1].verse.verse), VerseId(2, 1));
-  EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلصَّلَوٰةَ"), ForgivingArabicSearch::Fold("الصلاة"));
+  EXPECT_EQ(ForgivingArabicSearch::Fold("ٱلْحَمْدُ"), ForgivingArabicSearch::Fold("الحمد"));
 }
 
 // A verse longer than 64 KiB: its ranges still point past the first 64 KiB.
