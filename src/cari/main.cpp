@@ -236,6 +236,14 @@ int Run(const Command& command) {
     Say(std::string("tidak dapat menulis keluaran: ") + g_strerror(errno));
     return 2;
   }
+  if (!answer.near_surahs.empty()) {
+    std::string names;
+    for (int surah : answer.near_surahs) {
+      names += (names.empty() ? "" : ", ") + std::string(core::LatinName(surah)) + " (" +
+               core::Decimal(surah) + ")";
+    }
+    std::fprintf(stderr, "Mungkin maksud Anda: %s\n", names.c_str());
+  }
   return answer.verses.empty() ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text.h"
+#include "core/scripture/surah_names.h"
 #include "core/scripture/verse_reference.h"
 #include "core/search/exact_search.h"
 #include "core/search/marking.h"
@@ -58,7 +59,7 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     }
     if (reading.kind == ReferenceReading::kReference) {
       answer.kind = QueryAnswer::kReference;
-      for (const Verse& verse : VersesOf(reading.range)) {
+      for (const Verse& verse : VersesInReadingOrder(reading.ranges)) {
         answer.verses.push_back({verse.surah, verse.verse, {}, {}, {}});
       }
       return answer;
@@ -80,6 +81,9 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
   answer.kind = QueryAnswer::kLatinSearch;
   for (VerseMatch& match : indonesian_->Find(query.words, query.order)) {
     answer.verses.push_back({match.surah, match.verse, {}, {}, std::move(match.ranges)});
+  }
+  if (answer.verses.empty() && !query.search_only && query.words.find(' ') == std::string::npos) {
+    answer.near_surahs = NearSurahs(query.words, 3);
   }
   return answer;
 }
