@@ -102,6 +102,7 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       {{"juz30"}, 0, "78:1  ", ""},
       // A mistyped name: nothing found, and the names it is close to.
       {{"yasn"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Yaasiin (36)\n"},
+      {{"gafir"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Al Mu'min (40)"},
       {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
       {{"--help"}, 0, "Status keluar: 0", ""},
       {{"yusup", "3"},

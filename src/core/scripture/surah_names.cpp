@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<std::string_view, 14> kArticles = {
     "al", "an", "ar", "as", "asy", "ash", "at", "ath", "ats", "az", "ad", "adz", "adh", "adl"};
 // The letters after which the pesantren spelling writes o for a.
-constexpr std::string_view kBeforeRoundedA = "rkgxtsdzh";
+constexpr std::string_view kBeforeRoundedA = "rqkgxtsdzh";
 // Keys per name at most: each "th" or "dh" doubles them.
 constexpr std::size_t kMostKeys = 16;
 
@@ -141,35 +141,67 @@ std::string KeyOf(const std::string& chosen) {
     if (!key.empty() && key.back() == c) continue;
     key += c;
   }
-  if (key.size() > 2 && key.ends_with("ah")) key.pop_back();
+  if (key.size() >= 6 && key.ends_with("ah")) key.pop_back();
   return key;
+}
+
+// The plain key of SurahByPlainName.
+std::string PlainKey(std::string_view name) {
+  const std::optional<std::string> letters = FoldedLetters(name);
+  if (!letters) return {};
+  std::string key;
+  for (char c : *letters) {
+    if (c == 'o' && !key.empty() && kBeforeRoundedA.find(key.back()) != std::string_view::npos) {
+      c = 'a';
+    }
+    if (IsVowel(c) && !key.empty() && key.back() == c) continue;
+    key += c;
+  }
+  return key;
+}
+
+// Calls `add` with every known name of every surah.
+template <typename Add>
+void ForEachKnownName(Add add) {
+  auto add_list = [&](std::string_view list, int surah) {
+    while (!list.empty()) {
+      const std::size_t comma = list.find(',');
+      add(list.substr(0, comma), surah);
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+  };
+  for (int s = 1; s <= kSurahCount; ++s) {
+    const facts::SurahNameVariants& variants = facts::kSurahNameVariants[s - 1];
+    add(LatinName(s), s);
+    add(variants.package_name, s);
+    add_list(variants.common_names, s);
+  }
+  for (const facts::SurahOtherName& other : facts::kSurahOtherNames) {
+    add_list(other.names, other.surah);
+  }
 }
 
 // Every key of every known name, with its surah.
 const std::map<std::string, int>& KnownKeys() {
   static const std::map<std::string, int> keys = [] {
     std::map<std::string, int> table;
-    auto add = [&](std::string_view name, int surah) {
+    ForEachKnownName([&](std::string_view name, int surah) {
       for (std::string_view form : {name, WithoutArticle(name)}) {
         for (std::string& key : NameKeys(form)) table.emplace(std::move(key), surah);
       }
-    };
-    auto add_list = [&](std::string_view list, int surah) {
-      while (!list.empty()) {
-        const std::size_t comma = list.find(',');
-        add(list.substr(0, comma), surah);
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-      }
-    };
-    for (int s = 1; s <= kSurahCount; ++s) {
-      const facts::SurahNameVariants& variants = facts::kSurahNameVariants[s - 1];
-      add(LatinName(s), s);
-      add(variants.package_name, s);
-      add_list(variants.common_names, s);
-    }
-    for (const facts::SurahOtherName& other : facts::kSurahOtherNames) {
-      add_list(other.names, other.surah);
-    }
+    });
+    return table;
+  }();
+  return keys;
+}
+
+const std::map<std::string, int>& PlainKeys() {
+  static const std::map<std::string, int> keys = [] {
+    std::map<std::string, int> table;
+    ForEachKnownName([&](std::string_view name, int surah) {
+      for (std::string_view form : {name, WithoutArticle(name)})
+        table.emplace(PlainKey(form), surah);
+    });
     return table;
   }();
   return keys;
@@ -250,6 +282,14 @@ std::optional<int> SurahByName(std::string_view typed) {
   return std::nullopt;
 }
 
+std::optional<int> SurahByPlainName(std::string_view typed) {
+  const std::string key = PlainKey(typed);
+  if (key.empty()) return std::nullopt;
+  const auto found = PlainKeys().find(key);
+  if (found == PlainKeys().end()) return std::nullopt;
+  return found->second;
+}
+
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count) {
   const auto best = Distances(typed);
   std::vector<int> surahs;
@@ -264,7 +304,7 @@ std::vector<int> NearSurahs(std::string_view typed, std::size_t count) {
     return {};
   }
   const std::vector<std::string> keys = NameKeys(typed);
-  if (keys.empty() || keys.front().size() < 3 || SurahByName(typed)) return {};
+  if (keys.empty() || keys.front().size() < 3 || SurahByPlainName(typed)) return {};
   const std::size_t allowed = keys.front().size() <= 6 ? 1 : 2;
   const auto best = Distances(typed);
   std::vector<int> surahs;

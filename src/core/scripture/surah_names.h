@@ -23,7 +23,8 @@ namespace core {
 // is d or z (hence more than one key); o after r, q, k, g, h, t, s, d or z
 // is a (the pesantren "rohman", "qof"); y and w before no vowel are i and
 // u ("layl", "tawbah"); each run of one letter is written once; a final
-// "ah" is "a". The first key is the one a name is shown to be close by.
+// "ah" of a key of six letters or more is "a" ("al-baqarah" and
+// "al-baqara" are one name; "allah" stays).
 std::vector<std::string> NameKeys(std::string_view name);
 
 // The name without a leading article that a space or hyphen follows.
@@ -32,14 +33,24 @@ std::string_view WithoutArticle(std::string_view name);
 // The surah a typed name names, or nothing.
 std::optional<int> SurahByName(std::string_view typed);
 
+// The surah a lone typed word names by the plain rule alone, or nothing:
+// Latin accents folded, lower case, no apostrophes, each run of one vowel
+// written once, o read as a after r, q, k, g, h, t, s, d or z ("thoha",
+// "qof", "ibrohim", "ghofir" still name their surahs). A lone word is just
+// as likely a word of the translation, which the looser rules of NameKeys
+// would take for a surah: "kalam" (q as k), "suara" (sy as s), "atur" (the
+// article's doubled letter written once).
+std::optional<int> SurahByPlainName(std::string_view typed);
+
 // The `count` surahs whose names are closest to a typed name (fewest
 // letters to change in the keys), closest first.
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count);
 
-// The surahs, at most `count`, whose names are within a letter or two of
-// a typed name that names none (one letter for keys of up to six
-// letters, two beyond), closest first; nothing for a name shorter than
-// three letters or one that names a surah.
+// The surahs, at most `count`, whose names (by NameKeys) are within a
+// letter or two of a typed name that names none plainly (one letter for
+// keys of up to six letters, two beyond), closest first: "yasn" and
+// "gafir" for a hint. Nothing for a name shorter than three letters or
+// holding a digit.
 std::vector<int> NearSurahs(std::string_view typed, std::size_t count);
 
 // The name of surah s offered for completion: the catalogue's Latin name

@@ -372,10 +372,14 @@ Item Reader::ReadItem() {
   // surah.
   std::size_t run = 0;
   while (AtNameWord(run)) ++run;
+  // A lone word with no article is as likely a word to look for: only
+  // its plain spelling names a surah.
+  const bool lone_word =
+      tokens_.size() == 1 && run == 1 && WithoutArticle(tokens_[at_].text) == tokens_[at_].text;
   for (std::size_t length = run; length > 0; --length) {
     std::string name;
     for (std::size_t i = 0; i < length; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
-    if (const auto surah = SurahByName(name)) {
+    if (const auto surah = lone_word ? SurahByPlainName(name) : SurahByName(name)) {
       at_ += length;
       return ReadVersesOf(*surah, keyword);
     }

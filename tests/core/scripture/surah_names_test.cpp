@@ -111,13 +111,28 @@ TEST(SurahNames, ReadsThePesantrenSpellingOfEverySurah) {
   }
 }
 
+// A lone word is read by the plain spelling only: the pesantren vowels,
+// but not the folds that take translation words for names.
+TEST(SurahNames, PlainNamesLeaveTranslationWordsAlone) {
+  const std::pair<const char*, int> kNames[] = {
+      {"thoha", 20}, {"qof", 50},        {"ibrohim", 14},  {"ghofir", 40},  {"Yaasiin", 36},
+      {"yasin", 36}, {"Fushshilat", 41}, {"Quroisy", 106}, {"Luqmaan", 31}, {"kahfi", 18},
+  };
+  for (const auto& [name, surah] : kNames) EXPECT_EQ(SurahByPlainName(name), surah) << name;
+  for (const char* word : {"allah", "alah", "suara", "syafa'at", "kalam", "kolam", "kamar", "talak",
+                           "tarik", "atur"}) {
+    EXPECT_EQ(SurahByPlainName(word), std::nullopt) << word;
+  }
+}
+
 TEST(SurahNames, ClosestAndNearNamesForWhatNamesNone) {
   EXPECT_EQ(ClosestSurahs("yusup", 1), std::vector<int>{12});
   EXPECT_EQ(ClosestSurahs("maryan", 3).front(), 19);
   EXPECT_EQ(NearSurahs("yasn", 3), std::vector<int>{36});
   EXPECT_EQ(NearSurahs("maryan", 3), std::vector<int>{19});
   EXPECT_EQ(NearSurahs("al-baqorat", 3), std::vector<int>{2});
-  EXPECT_LE(NearSurahs("hud", 3).size(), 0u);  // a name: nothing to hint
+  EXPECT_EQ(NearSurahs("gafir", 3).front(), 40);        // g for gh: read only beside other words
+  EXPECT_EQ(NearSurahs("hud", 3), std::vector<int>{});  // a name: nothing to hint
   for (const char* word : {"langit", "dan", "ab", "kiamat", "12", "\xD9\x84\xD9\x87"}) {
     EXPECT_EQ(NearSurahs(word, 3), std::vector<int>{}) << word;
   }

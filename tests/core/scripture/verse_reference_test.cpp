@@ -96,6 +96,10 @@ const ReferenceCase kReferences[] = {
     {"ar-rohman 13", Kind::kReference, {55, 13}, {55, 13}, ""},
     {"thoha 14", Kind::kReference, {20, 14}, {20, 14}, ""},
     {"qof", Kind::kReference, {50, 1}, {50, 45}, ""},
+    {"ibrohim", Kind::kReference, {14, 1}, {14, 52}, ""},
+    {"surat gafir 3", Kind::kReference, {40, 3}, {40, 3}, ""},
+    {"al-gasyiyah", Kind::kReference, {88, 1}, {88, 26}, ""},
+    {"kalam 1", Kind::kReference, {68, 1}, {68, 1}, ""},
     {"al-bakarah 255", Kind::kReference, {2, 255}, {2, 255}, ""},
     {"\xC4\x80li \xCA\xBFImr\xC4\x81n 18", Kind::kReference, {3, 18}, {3, 18}, ""},  // Āli ʿImrān
     // Other names and opening words.
@@ -116,6 +120,12 @@ const ReferenceCase kReferences[] = {
     {"", Kind::kSearch, {}, {}, ""},
     {"al", Kind::kSearch, {}, {}, ""},
     {"40 malam", Kind::kSearch, {}, {}, ""},
+    // Translation words that the looser spelling rules would take for names.
+    {"allah", Kind::kSearch, {}, {}, ""},
+    {"suara", Kind::kSearch, {}, {}, ""},
+    {"kalam", Kind::kSearch, {}, {}, ""},
+    {"atur", Kind::kSearch, {}, {}, ""},
+    {"gafir", Kind::kSearch, {}, {}, ""},
     {"nuh ibrahim", Kind::kSearch, {}, {}, ""},
     {"nuh dan ibrahim", Kind::kSearch, {}, {}, ""},
     {"yasn", Kind::kSearch, {}, {}, ""},
