@@ -18,6 +18,8 @@ constexpr int kJuzCount = 30;
 // Words of the longest passage name.
 constexpr std::size_t kLongestPassageName = 6;
 constexpr int kTooLarge = 1000000;
+// Words of the longest surah name ("qul ya ayyuhal kafirun"), with room.
+constexpr std::size_t kLongestName = 6;
 
 const char* kShapes =
     "tulis misalnya 2:255, 2:255-257, 36, juz 30, yasin, yasin 1-12 atau surat yusuf ayat 54";
@@ -371,7 +373,7 @@ Item Reader::ReadItem() {
   // A name of one or more words: the longest run of them that names a
   // surah.
   std::size_t run = 0;
-  while (AtNameWord(run)) ++run;
+  while (run < kLongestName && AtNameWord(run)) ++run;
   // A lone word with no article is as likely a word to look for: only
   // its plain spelling names a surah.
   const bool lone_word =
