@@ -431,10 +431,14 @@ ReferenceReading Reader::Read() {
       continue;
     }
     Item item;
-    if (verses_of && At(Token::kNumber) && !At(Token::kColon, 1)) {
-      // "2:255, 257": a verse of the surah before. With only a space
-      // between ("yasin 1 2") the number belongs to nothing.
-      item = after_separator ? VersesOfSurah(*verses_of, true) : Failed(Unreadable());
+    const bool lone_number = items > 0 && At(Token::kNumber) && !At(Token::kColon, 1);
+    if (lone_number && after_separator && verses_of) {
+      item = VersesOfSurah(*verses_of, true);  // "2:255, 257": a verse of the surah before
+    } else if (lone_number && !after_separator) {
+      // With only a space after a reference ("yasin 1 2", "juz 1 2", "ayat
+      // kursi 3") a number belongs to nothing.
+      if (!committed) return {};
+      item = Failed(Unreadable());
     } else {
       item = ReadItem();
     }

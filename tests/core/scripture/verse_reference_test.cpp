@@ -127,6 +127,7 @@ const ReferenceCase kReferences[] = {
     {"atur", Kind::kSearch, {}, {}, ""},
     {"gafir", Kind::kSearch, {}, {}, ""},
     {"nuh ibrahim", Kind::kSearch, {}, {}, ""},
+    {"36 37 ayat", Kind::kSearch, {}, {}, ""},
     {"nuh dan ibrahim", Kind::kSearch, {}, {}, ""},
     {"yasn", Kind::kSearch, {}, {}, ""},
     // Committed, and wrong.
@@ -152,6 +153,8 @@ const ReferenceCase kReferences[] = {
     {"2:", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"2:255 hari", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"2:255 3", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"juz 1 2", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"ayat kursi 3", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"QS. Al-Baqarah [3]: 255", Kind::kError, {}, {}, "Al Baqarah (2) bukan surat 3"},
     {"Al-Baqarah/3: 255", Kind::kError, {}, {}, "bukan surat 3"},
     {"al-baqarah 255 sampai", Kind::kError, {}, {}, "tidak dapat dibaca"},
