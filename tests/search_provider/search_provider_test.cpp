@@ -184,6 +184,7 @@ TEST_F(SearchProviderTest, AnswersWhatIsMeantForItAndNothingElse) {
       {"ayat kursi", {"2:255"}, {"2:256", "38:34"}, true},
       {"ayatul kursi", {"2:255"}, {"2:256"}, true},
       {"tiga qul", {"112:1", "112:2"}, {"111:5"}, true},
+      {"qulhu", {"112:1", "112:2", "112:3", "112:4"}, {"113:1"}, true},
       {"juz amma", {"78:1", "78:2"}, {"77:50"}, true},
       {"QS. Al-Baqarah [2]: 255", {"2:255"}, {"2:256"}, true},
       {"2:256 2:255", {"2:255", "2:256"}, {}, true},

@@ -26,6 +26,8 @@ TEST(PassageNames, NamesAndTheirSpellingsLeadToTheirVerses) {
       {"aamanar rasuul", {2, 285}, {2, 286}},
       {"akhir al-baqarah", {2, 285}, {2, 286}},
       {"akhir surat al baqoroh", {2, 285}, {2, 286}},
+      {"qulhu", {112, 1}, {112, 4}},
+      {"qul hu", {112, 1}, {112, 4}},
       {"tiga qul", {112, 1}, {114, 6}},
       {"3 qul", {112, 1}, {114, 6}},
       {"al-mu'awwidzatain", {113, 1}, {114, 6}},

@@ -29,6 +29,7 @@ inline constexpr PassageName kPassageNames[] = {
     {"ayat seribu dinar,ayat 1000 dinar", 65, 2, 65, 3,
      "https://harmantajang.com/ayat-seribu-dinar-kunci-ketakwaan-rezeki-dan-tawakal/"},
     {"juz amma,juz 'amma", 78, 1, 114, 6, "https://indo.wiki/content/Juz%2030/Halaman_Utama.html"},
+    {"qulhu,kulhu,qul hu", 112, 1, 112, 4, "https://pilihan.pages.dev/bacaan-surat-kulhu"},
     {"tiga qul,3 qul", 112, 1, 114, 6, "https://pilihan.pages.dev/3-qul-bacaan"},
     {"al-mu'awwidzatain,mu'awwidzatain,al-mu'awwidzatayn,al-mu'awwidhatain,"
      "al-mu'awwidhatayn,al-mu'awwidzatan",

@@ -29,7 +29,6 @@ inline constexpr SurahOtherName kSurahOtherNames[] = {
     {111, "tabbat,tabbat yada", "https://bangun-2f8.pages.dev/surat-tabbat-yada-dan-terjemahannya"},
     {112, "at-tauhid,at-tawhid",
      "https://kiwix.obulou.my/content/wikipedia_ms_all_mini_2025-10/Surah_Al-Ikhlas"},
-    {112, "qulhu,kulhu,qul hu", "https://pilihan.pages.dev/bacaan-surat-kulhu"},
 };
 
 }  // namespace core::facts
