@@ -1,8 +1,9 @@
 // References and the Indonesian word rule on any bytes. The first input
 // byte picks which:
-//  - even: ReadReference on the rest. A reference is a range of real verses
-//    in order; a search carries no error; and one token shaped like a
-//    range of numbers reads exactly as the tools' range reader reads it.
+//  - even: ReadReference on the rest. A reference is one or more ranges of
+//    real verses in order; a search carries no error; and one token shaped
+//    like a range of numbers reads exactly as the tools' range reader
+//    reads it.
 //  - odd: IndonesianWordMatches on two pieces (a word, a query). A word
 //    that begins with the query matches it, and a query of two letters or
 //    more that matches still matches when shortened to two letters or more.
@@ -24,10 +25,13 @@ void ReferenceHolds(const std::string& text) {
   const core::ReferenceReading reading = core::ReadReference(text);
   switch (reading.kind) {
     case core::ReferenceReading::kReference: {
-      const int first = core::GlobalNumber(reading.range.first);
-      const int last = core::GlobalNumber(reading.range.last);
-      fuzz::Check(first > 0 && last > 0, "both ends are verses");
-      fuzz::Check(first <= last, "the first end comes first");
+      fuzz::Check(!reading.ranges.empty(), "a reference names verses");
+      for (const core::VerseRange& range : reading.ranges) {
+        const int first = core::GlobalNumber(range.first);
+        const int last = core::GlobalNumber(range.last);
+        fuzz::Check(first > 0 && last > 0, "both ends are verses");
+        fuzz::Check(first <= last, "the first end comes first");
+      }
       fuzz::Check(reading.error.empty(), "a reference carries no error");
       break;
     }
@@ -45,7 +49,8 @@ void ReferenceHolds(const std::string& text) {
                 "a range of numbers reads as the range reader reads it");
     fuzz::Check(reading.kind != core::ReferenceReading::kSearch, "a range of numbers is no search");
     if (range) {
-      fuzz::Check(reading.range.first == range->first && reading.range.last == range->last,
+      fuzz::Check(reading.ranges.size() == 1 && reading.ranges[0].first == range->first &&
+                      reading.ranges[0].last == range->last,
                   "the same verses as the range reader");
     }
   }

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
       status = 1;
     } else {
       const Query queries[] = {
-          {"Latin: ayat kursi", {"ayat", "kursi"}, {"kursi"}},
+          {"Latin: quran kursi", {"quran", "kursi"}, {"kursi"}},
           {"one Arabic word",
            {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"},
            {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"}},

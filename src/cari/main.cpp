@@ -221,6 +221,14 @@ int Run(const Command& command) {
     output.Human(answer);
   }
   if (command_line::FinishOutput() != 0) return command_line::kFailed;
+  if (!answer.near_surahs.empty()) {
+    std::string names;
+    for (int surah : answer.near_surahs) {
+      names += (names.empty() ? "" : ", ") + std::string(core::LatinName(surah)) + " (" +
+               core::Decimal(surah) + ")";
+    }
+    std::fprintf(stderr, "Mungkin maksud Anda: %s\n", names.c_str());
+  }
   return answer.verses.empty() ? 1 : 0;
 }
 

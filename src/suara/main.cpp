@@ -375,7 +375,10 @@ std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& oper
   const core::ReferenceReading reading = core::ReadReference(words);
   switch (reading.kind) {
     case core::ReferenceReading::kReference:
-      return reading.range;
+      if (reading.ranges.size() == 1) return reading.ranges.front();
+      UsageError(core::ShownText("rentang \"" + words +
+                                 "\" tidak berlaku: putar memutar satu rentang saja"));
+      return std::nullopt;
     case core::ReferenceReading::kError:
       // The reading may repeat a word as typed.
       UsageError(core::ShownText("rentang \"" + words + "\" tidak berlaku: " + reading.error));

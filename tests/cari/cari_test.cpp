@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,14 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
        "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD9\xB0"
        "\xD9\x86\xD9\x90  ",
        ""},
+      // References as books print them, and passage names.
+      {{"QS.", "Al-Baqarah", "[2]:", "255"}, 0, "2:255  Al Baqarah\n", ""},
+      {{"al-baqarah", "255", "sampai", "257"}, 0, "3 ayat ditemukan\n", ""},
+      {{"ayat", "kursi"}, 0, "2:255  Al Baqarah\n", ""},
+      {{"juz30"}, 0, "78:1  ", ""},
+      // A mistyped name: nothing found, and the names it is close to.
+      {{"yasn"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Yaasiin (36)\n"},
+      {{"gafir"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Al Mu'min (40)"},
       {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
       {{"--help"}, 0, "Status keluar: 0", ""},
       {{"yusup", "3"},
@@ -123,6 +132,46 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       EXPECT_TRUE(run.out.empty());
     }
   }
+}
+
+// A reference answers exactly its verses, in reading order, each once;
+// a hint is only for a word that could have been a surah's name.
+TEST_F(CariTest, ReferencesAnswerTheirVersesInReadingOrder) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> verses;
+  };
+  const Case cases[] = {
+      {{"2:256", "2:255"}, {"2:255", "2:256"}},
+      {{"2:256-257,", "2:255-256"}, {"2:255", "2:256", "2:257"}},
+      {{"tiga", "qul;", "al-ikhlas"},
+       {"112:1", "112:2", "112:3", "112:4", "113:1", "113:2", "113:3", "113:4", "113:5", "114:1",
+        "114:2", "114:3", "114:4", "114:5", "114:6"}},
+      {{"ayat", "seribu", "dinar"}, {"65:2", "65:3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    std::vector<std::string> arguments = {"--json"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const Outcome run = Cari(arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> verses;
+    gchar** lines = g_strsplit(run.out.c_str(), "\n", -1);
+    for (gchar** line = lines; *line != nullptr; ++line) {
+      int surah = 0, verse = 0;
+      if (std::sscanf(*line, "{\"surah\":%d,\"verse\":%d", &surah, &verse) == 2) {
+        verses.push_back(std::to_string(surah) + ":" + std::to_string(verse));
+      }
+    }
+    g_strfreev(lines);
+    EXPECT_EQ(verses, c.verses);
+  }
+  const Outcome searched = Cari({"--cari", "yasn"});
+  EXPECT_EQ(searched.status, 1);
+  EXPECT_FALSE(Has(searched.err, "Mungkin")) << searched.err;
+  const Outcome phrase = Cari({"yasn", "qqq"});
+  EXPECT_EQ(phrase.status, 1);
+  EXPECT_FALSE(Has(phrase.err, "Mungkin")) << phrase.err;
 }
 
 // The current folder when it holds the data, else the reader's own folder,

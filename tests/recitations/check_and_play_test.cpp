@@ -131,8 +131,10 @@ TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
   EXPECT_EQ(sets::ReadFile(plays()), Played({"1,7.mp3", "2,1.mp3"}));
 
   // A reference as people write it, in one operand or as several words.
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{"al-fatihah 7"}, {"surat", "al", "faatihah", "ayat", "7"}}) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"al-fatihah 7"},
+                                                {"surat", "al", "faatihah", "ayat", "7"},
+                                                {"QS. Al-Faatihah [1]: 7"},
+                                                {"Ummul", "Kitab:", "7"}}) {
     g_remove(plays().c_str());
     std::vector<std::string> arguments = {kCommand, "putar"};
     arguments.insert(arguments.end(), words.begin(), words.end());
@@ -154,6 +156,7 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
        "sampai 83"},
       {"surat yusup 3",
        "rentang \"surat yusup 3\" tidak berlaku: nama surat \"yusup\" tidak dikenal"},
+      {"yasin 1; 3:18", "rentang \"yasin 1; 3:18\" tidak berlaku: putar memutar satu rentang saja"},
   };
   for (const auto& [range, message] : cases) {
     const sets::Run run = sets::RunProgram(

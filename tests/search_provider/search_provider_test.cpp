@@ -180,7 +180,14 @@ TEST_F(SearchProviderTest, AnswersWhatIsMeantForItAndNothingElse) {
       {"surat yusuf 54", {"12:54"}, {}, true},
       {"qs 2:255-256", {"2:255", "2:256"}, {"2:257"}, true},
       {"juz 30", {"78:1", "78:2"}, {"77:50"}, true},
-      {"ayat kursi", {"2:255"}, {}, false},
+      {"ayat kursi", {"2:255"}, {"2:256", "38:34"}, true},
+      {"ayatul kursi", {"2:255"}, {"2:256"}, true},
+      {"tiga qul", {"112:1", "112:2"}, {"111:5"}, true},
+      {"qulhu", {"112:1", "112:2", "112:3", "112:4"}, {"113:1"}, true},
+      {"juz amma", {"78:1", "78:2"}, {"77:50"}, true},
+      {"QS. Al-Baqarah [2]: 255", {"2:255"}, {"2:256"}, true},
+      {"2:256 2:255", {"2:255", "2:256"}, {}, true},
+      {"quran kursi", {"2:255"}, {}, false},
       {"quran sabar", {"2:45"}, {}, false},
       {"quran yasin", {"36:1", "36:2"}, {}, true},
       // كُرْسِيُّهُ of 2:255, typed without its marks.
@@ -236,7 +243,8 @@ TEST_F(SearchProviderTest, FindsWhatTheSearchCommandFinds) {
     std::vector<const char*> command;
   };
   const Case cases[] = {
-      {"ayat kursi", {"kursi"}},
+      {"quran kursi", {"kursi"}},
+      {"ayat kursi", {"ayat", "kursi"}},
       {"quran sabar shalat", {"sabar", "shalat"}},
       {"\xd9\x83\xd8\xb1\xd8\xb3\xd9\x8a\xd9\x87", {"\xd9\x83\xd8\xb1\xd8\xb3\xd9\x8a\xd9\x87"}},
       {"surat al-kahfi 10", {"surat", "al-kahfi", "10"}},
@@ -274,10 +282,11 @@ TEST_F(SearchProviderTest, SubsearchNarrowsThePreviousResults) {
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {{"1:1", "2:255", "38:34"}, "ayat kursi", {"2:255", "38:34"}},
-      {{"1:1", "2:255"}, "ayat kursi", {"2:255"}},
+      {{"1:1", "2:255", "38:34"}, "quran kursi", {"2:255", "38:34"}},
+      {{"1:1", "2:255"}, "quran kursi", {"2:255"}},
+      {{"1:1", "38:34"}, "ayat kursi", {"2:255"}},
       {{"2:45", "2:153"}, "quran sabar shalat", {"2:45", "2:153"}},
-      {{}, "ayat kursi", Initial("ayat kursi")},
+      {{}, "quran kursi", Initial("quran kursi")},
       {{"2:25"}, "2:255", {"2:255"}},
       {{"2:255"}, "dan", {}},
   };
@@ -299,7 +308,7 @@ TEST_F(SearchProviderTest, ResultMetasNameDescribeAndCopyTheVerse) {
   const std::string arabic(store.arabic.At(2, 255));
   const std::string translation(store.translation.At(2, 255));
 
-  ASSERT_EQ(Initial("ayat kursi").front(), "2:255");
+  ASSERT_EQ(Initial("quran kursi").front(), "2:255");
   GVariant* reply = Call(kGnome, "GetResultMetas",
                          g_variant_new("(@as)", Ids({"2:255", "36:1", "115:1"})), "(aa{sv})");
   ASSERT_NE(reply, nullptr);

@@ -1,54 +1,207 @@
 #include "core/scripture/surah_names.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "core/scripture/catalogue.h"
 #include "core/scripture/facts/surah_name_variants.h"
+#include "core/scripture/facts/surah_other_names.h"
 
 namespace core {
 namespace {
 
-constexpr std::array<std::string_view, 13> kArticles = {
-    "al", "an", "ar", "as", "asy", "ash", "at", "ath", "ats", "az", "ad", "adz", "adh"};
+constexpr std::array<std::string_view, 14> kArticles = {
+    "al", "an", "ar", "as", "asy", "ash", "at", "ath", "ats", "az", "ad", "adz", "adh", "adl"};
+// The letters after which the pesantren spelling writes o for a.
+constexpr std::string_view kBeforeRoundedA = "rqkgxtsdzh";
+// Keys per name at most: each "th" or "dh" doubles them.
+constexpr std::size_t kMostKeys = 16;
 
 bool IsVowel(char c) { return c == 'a' || c == 'i' || c == 'u' || c == 'e' || c == 'o'; }
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
-// The name without a leading article that a space or hyphen follows.
-std::string_view WithoutArticle(std::string_view name) {
-  for (std::string_view article : kArticles) {
-    if (name.size() > article.size() + 1 &&
-        (name[article.size()] == ' ' || name[article.size()] == '-')) {
-      bool same = true;
-      for (std::size_t i = 0; i < article.size(); ++i) same = same && Lower(name[i]) == article[i];
-      if (same) return name.substr(article.size() + 1);
+// Marks that stand for 'ain or hamza, or for nothing, in Latin spellings:
+// ' ` ´ ‘ ’ ʻ ʼ ʾ ʿ.
+bool IsApostrophe(gunichar c) {
+  return c == '\'' || c == '`' || c == 0xB4 || c == 0x2018 || c == 0x2019 || c == 0x2BB ||
+         c == 0x2BC || c == 0x2BE || c == 0x2BF;
+}
+
+// The name in lower-case ASCII letters and digits, accents folded, every
+// separator and apostrophe left out; nothing when it holds a character
+// that is neither.
+std::optional<std::string> FoldedLetters(std::string_view name) {
+  std::string letters;
+  const char* end = name.data() + name.size();
+  for (const char* p = name.data(); p < end;) {
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return std::nullopt;
+    p = g_utf8_next_char(p);
+    if (c < 0x80) {
+      const char ascii = Lower(static_cast<char>(c));
+      if ((ascii >= 'a' && ascii <= 'z') || (ascii >= '0' && ascii <= '9')) {
+        letters += ascii;
+      } else if (ascii != ' ' && ascii != '-' && ascii != '.' && !IsApostrophe(c)) {
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (IsApostrophe(c)) continue;
+    // A Latin letter with marks (ā, ḥ, ṣ, â, ö): its base letter.
+    gunichar base[4];
+    if ((c >= 0xC0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF)) {
+      if (g_unichar_fully_decompose(c, FALSE, base, 4) > 0 && base[0] < 0x80 &&
+          g_ascii_isalpha(static_cast<char>(base[0]))) {
+        letters += Lower(static_cast<char>(base[0]));
+        continue;
+      }
+    }
+    return std::nullopt;
+  }
+  return letters;
+}
+
+// One sound of a spelling, with its alternatives ("th": t or s).
+struct Sound {
+  char first;
+  char second = 0;  // another reading, or 0
+};
+
+std::vector<Sound> Sounds(const std::string& letters) {
+  std::vector<Sound> sounds;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const char c = letters[i];
+    const char next = i + 1 < letters.size() ? letters[i + 1] : '\0';
+    auto pair = [&](Sound sound) {
+      sounds.push_back(sound);
+      ++i;
+    };
+    if (next == 'h' &&
+        (c == 's' || c == 'z' || c == 'k' || c == 'g' || c == 'c' || c == 't' || c == 'd')) {
+      switch (c) {
+        case 's':
+          pair({'s'});
+          break;
+        case 'z':
+          pair({'z'});
+          break;
+        case 'k':
+          pair({'x'});
+          break;
+        case 'g':
+          pair({'g'});
+          break;
+        case 'c':
+          pair({'h'});
+          break;
+        case 't':
+          pair({'t', 's'});
+          break;
+        default:
+          pair({'d', 'z'});
+          break;
+      }
+    } else if (c == 's' && next == 'y') {
+      pair({'s'});
+    } else if (c == 't' && next == 's') {
+      pair({'s'});
+    } else if (c == 'd' && next == 'z') {
+      pair({'z'});
+    } else if (c == 'd' && next == 'l') {
+      pair({'d'});
+    } else if (c == 'q') {
+      sounds.push_back({'k'});
+    } else {
+      sounds.push_back({c});
     }
   }
-  return name;
+  return sounds;
+}
+
+// A chosen reading of the sounds as a key: runs written once, o read as a
+// after the letters the pesantren spelling writes it for, y and w before
+// no vowel read as i and u, a final "ah" as "a".
+std::string KeyOf(const std::string& chosen) {
+  std::string runs;
+  for (char c : chosen) {
+    if (runs.empty() || runs.back() != c) runs += c;
+  }
+  std::string key;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    char c = runs[i];
+    const char next = i + 1 < runs.size() ? runs[i + 1] : '\0';
+    if (c == 'o' && !key.empty() && kBeforeRoundedA.find(key.back()) != std::string_view::npos) {
+      c = 'a';
+    }
+    if ((c == 'y' || c == 'w') && !IsVowel(next)) c = c == 'y' ? 'i' : 'u';
+    if (!key.empty() && key.back() == c) continue;
+    key += c;
+  }
+  if (key.size() >= 6 && key.ends_with("ah")) key.pop_back();
+  return key;
+}
+
+// The plain key of SurahByPlainName.
+std::string PlainKey(std::string_view name) {
+  const std::optional<std::string> letters = FoldedLetters(name);
+  if (!letters) return {};
+  std::string key;
+  for (char c : *letters) {
+    if (c == 'o' && !key.empty() && kBeforeRoundedA.find(key.back()) != std::string_view::npos) {
+      c = 'a';
+    }
+    if (IsVowel(c) && !key.empty() && key.back() == c) continue;
+    key += c;
+  }
+  return key;
+}
+
+// Calls `add` with every known name of every surah.
+template <typename Add>
+void ForEachKnownName(Add add) {
+  auto add_list = [&](std::string_view list, int surah) {
+    while (!list.empty()) {
+      const std::size_t comma = list.find(',');
+      add(list.substr(0, comma), surah);
+      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+  };
+  for (int s = 1; s <= kSurahCount; ++s) {
+    const facts::SurahNameVariants& variants = facts::kSurahNameVariants[s - 1];
+    add(LatinName(s), s);
+    add(variants.package_name, s);
+    add_list(variants.common_names, s);
+  }
+  for (const facts::SurahOtherName& other : facts::kSurahOtherNames) {
+    add_list(other.names, other.surah);
+  }
 }
 
 // Every key of every known name, with its surah.
 const std::map<std::string, int>& KnownKeys() {
   static const std::map<std::string, int> keys = [] {
     std::map<std::string, int> table;
-    auto add = [&](std::string_view name, int surah) {
-      table.emplace(SurahNameKey(name), surah);
-      table.emplace(SurahNameKey(WithoutArticle(name)), surah);
-    };
-    for (int s = 1; s <= kSurahCount; ++s) {
-      const facts::SurahNameVariants& variants = facts::kSurahNameVariants[s - 1];
-      add(LatinName(s), s);
-      add(variants.package_name, s);
-      std::string_view rest = variants.common_names;
-      while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        add(rest.substr(0, comma), s);
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    ForEachKnownName([&](std::string_view name, int surah) {
+      for (std::string_view form : {name, WithoutArticle(name)}) {
+        for (std::string& key : NameKeys(form)) table.emplace(std::move(key), surah);
       }
-    }
+    });
+    return table;
+  }();
+  return keys;
+}
+
+const std::map<std::string, int>& PlainKeys() {
+  static const std::map<std::string, int> keys = [] {
+    std::map<std::string, int> table;
+    ForEachKnownName([&](std::string_view name, int surah) {
+      for (std::string_view form : {name, WithoutArticle(name)})
+        table.emplace(PlainKey(form), surah);
+    });
     return table;
   }();
   return keys;
@@ -69,49 +222,97 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// For each surah, the fewest letters to change from a key of the typed
+// name to a key of one of its names.
+std::array<std::size_t, kSurahCount + 1> Distances(std::string_view typed) {
+  std::vector<std::string> typed_keys = NameKeys(typed);
+  for (std::string& key : NameKeys(WithoutArticle(typed))) typed_keys.push_back(std::move(key));
+  std::array<std::size_t, kSurahCount + 1> best;
+  best.fill(static_cast<std::size_t>(-1));
+  for (const auto& [key, surah] : KnownKeys()) {
+    for (const std::string& typed_key : typed_keys) {
+      best[surah] = std::min(best[surah], EditDistance(typed_key, key));
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
-std::string SurahNameKey(std::string_view name) {
-  std::string key;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = Lower(name[i]);
-    if (c == ' ' || c == '-' || c == '\'' || c == '`') continue;
-    // The typographic apostrophes U+2018 and U+2019.
-    if (name.substr(i, 2) == "\xE2\x80" && i + 2 < name.size() &&
-        (name[i + 2] == '\x98' || name[i + 2] == '\x99')) {
-      i += 2;
-      continue;
+std::vector<std::string> NameKeys(std::string_view name) {
+  const std::optional<std::string> letters = FoldedLetters(name);
+  if (!letters || letters->empty()) return {};
+  const std::vector<Sound> sounds = Sounds(*letters);
+  std::vector<std::string> chosen = {""};
+  for (const Sound& sound : sounds) {
+    const std::size_t count = chosen.size();
+    if (sound.second != 0 && count * 2 <= kMostKeys) {
+      for (std::size_t k = 0; k < count; ++k) chosen.push_back(chosen[k] + sound.second);
     }
-    if (IsVowel(c) && !key.empty() && key.back() == c) continue;
-    key += c;
+    for (std::size_t k = 0; k < count; ++k) chosen[k] += sound.first;
   }
-  return key;
+  std::vector<std::string> keys;
+  for (const std::string& reading : chosen) {
+    std::string key = KeyOf(reading);
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+std::string_view WithoutArticle(std::string_view name) {
+  for (std::string_view article : kArticles) {
+    if (name.size() > article.size() + 1 &&
+        (name[article.size()] == ' ' || name[article.size()] == '-')) {
+      bool same = true;
+      for (std::size_t i = 0; i < article.size(); ++i) same = same && Lower(name[i]) == article[i];
+      if (same) return name.substr(article.size() + 1);
+    }
+  }
+  return name;
 }
 
 std::optional<int> SurahByName(std::string_view typed) {
   const auto& keys = KnownKeys();
   for (std::string_view form : {typed, WithoutArticle(typed)}) {
-    const std::string key = SurahNameKey(form);
-    if (key.empty()) continue;
-    const auto found = keys.find(key);
-    if (found != keys.end()) return found->second;
+    for (const std::string& key : NameKeys(form)) {
+      const auto found = keys.find(key);
+      if (found != keys.end()) return found->second;
+    }
   }
   return std::nullopt;
 }
 
+std::optional<int> SurahByPlainName(std::string_view typed) {
+  const std::string key = PlainKey(typed);
+  if (key.empty()) return std::nullopt;
+  const auto found = PlainKeys().find(key);
+  if (found == PlainKeys().end()) return std::nullopt;
+  return found->second;
+}
+
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count) {
-  const std::string full = SurahNameKey(typed);
-  const std::string bare = SurahNameKey(WithoutArticle(typed));
-  std::array<std::size_t, kSurahCount + 1> best;
-  best.fill(static_cast<std::size_t>(-1));
-  for (const auto& [key, surah] : KnownKeys()) {
-    const std::size_t distance = std::min(EditDistance(full, key), EditDistance(bare, key));
-    best[surah] = std::min(best[surah], distance);
-  }
+  const auto best = Distances(typed);
   std::vector<int> surahs;
   for (int s = 1; s <= kSurahCount; ++s) surahs.push_back(s);
   std::stable_sort(surahs.begin(), surahs.end(), [&](int a, int b) { return best[a] < best[b]; });
   surahs.resize(std::min(count, surahs.size()));
+  return surahs;
+}
+
+std::vector<int> NearSurahs(std::string_view typed, std::size_t count) {
+  if (std::any_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return {};
+  }
+  const std::vector<std::string> keys = NameKeys(typed);
+  if (keys.empty() || keys.front().size() < 3 || SurahByPlainName(typed)) return {};
+  const std::size_t allowed = keys.front().size() <= 6 ? 1 : 2;
+  const auto best = Distances(typed);
+  std::vector<int> surahs;
+  for (int s = 1; s <= kSurahCount; ++s) {
+    if (best[s] <= allowed) surahs.push_back(s);
+  }
+  std::stable_sort(surahs.begin(), surahs.end(), [&](int a, int b) { return best[a] < best[b]; });
+  if (surahs.size() > count) surahs.resize(count);
   return surahs;
 }
 

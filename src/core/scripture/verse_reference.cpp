@@ -1,99 +1,466 @@
 #include "core/scripture/verse_reference.h"
 
-#include <vector>
+#include <glib.h>
+
+#include <algorithm>
+#include <array>
 
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/facts/juz_starts.h"
+#include "core/scripture/passage_names.h"
 #include "core/scripture/surah_names.h"
 
 namespace core {
 namespace {
 
 constexpr int kJuzCount = 30;
+// Words of the longest passage name.
+constexpr std::size_t kLongestPassageName = 6;
+constexpr int kTooLarge = 1000000;
+// Words of the longest surah name ("qul ya ayyuhal kafirun"), with room.
+constexpr std::size_t kLongestName = 6;
 
-ReferenceReading Found(VerseRange range) { return {ReferenceReading::kReference, range, {}}; }
-ReferenceReading Failed(std::string error) {
-  return {ReferenceReading::kError, {}, std::move(error)};
+const char* kShapes =
+    "tulis misalnya 2:255, 2:255-257, 36, juz 30, yasin, yasin 1-12 atau surat yusuf ayat 54";
+
+struct Token {
+  enum Kind {
+    kWord,       // letters, hyphens within, apostrophes, dots
+    kNumber,     // digits
+    kColon,      // ":"
+    kDash,       // "-", "–", "sampai", "s.d.", "hingga" ...
+    kSeparator,  // "," or ";"
+    kBracket,    // "[2]"
+    kSlash,      // "/"
+    kOther,      // anything a reference does not hold (Arabic, "+")
+  };
+  Kind kind;
+  std::string text;  // kWord, kNumber: as typed
+  int value = 0;     // kNumber, kBracket
+};
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A character of a Latin name beside the ASCII letters: a Latin letter
+// with marks or a mark standing for 'ain or hamza.
+bool IsNameCharacter(gunichar c) {
+  return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) || (c >= 0x1E00 && c <= 0x1EFF) ||
+         c == 0xB4 || c == 0x2018 || c == 0x2019 || c == 0x2BB || c == 0x2BC || c == 0x2BE ||
+         c == 0x2BF;
 }
-ReferenceReading NotOne() { return {}; }
 
-std::vector<std::string> Tokens(std::string_view words) {
-  std::vector<std::string> tokens;
-  std::string token;
-  for (char c : words) {
-    if (c == ' ' || c == '\t' || c == '\n') {
-      if (!token.empty()) tokens.push_back(std::move(token));
-      token.clear();
+bool IsDashWord(const std::string& lowered) {
+  return lowered == "sampai" || lowered == "s.d." || lowered == "s.d" || lowered == "sd" ||
+         lowered == "s/d" || lowered == "hingga";
+}
+
+bool IsKeyword(const std::string& lowered) {
+  return lowered == "surat" || lowered == "surah" || lowered == "qs" || lowered == "qs." ||
+         lowered == "q.s." || lowered == "q.s";
+}
+
+std::vector<Token> Tokens(std::string_view words) {
+  std::vector<Token> tokens;
+  std::string word;
+  auto end_word = [&] {
+    if (word.empty()) return;
+    const std::string lowered = LowerAscii(word);
+    if (IsDashWord(lowered)) {
+      tokens.push_back({Token::kDash, word});
     } else {
-      token += c;
+      tokens.push_back({Token::kWord, word});
     }
-  }
-  if (!token.empty()) tokens.push_back(std::move(token));
-  return tokens;
-}
-
-bool StartsWithDigit(std::string_view token) {
-  return !token.empty() && token[0] >= '0' && token[0] <= '9';
-}
-
-// Digits, colons and hyphens only, beginning with a digit: a range as the
-// tools write it, "2:255-257".
-bool IsRangeShape(std::string_view token) {
-  if (!StartsWithDigit(token)) return false;
-  for (char c : token) {
-    if (!(c >= '0' && c <= '9') && c != ':' && c != '-') return false;
-  }
-  return true;
-}
-
-// Letters, hyphens and apostrophes only, at least one letter.
-bool IsNameLike(std::string_view token) {
-  bool letter = false;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    const char c = token[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-      letter = true;
-    } else if (c == '-' || c == '\'' || c == '`') {
+    word.clear();
+  };
+  const char* end = words.data() + words.size();
+  for (const char* p = words.data(); p < end;) {
+    const char c = *p;
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      const gunichar u = g_utf8_get_char_validated(p, end - p);
+      const char* next = u == static_cast<gunichar>(-1) || u == static_cast<gunichar>(-2)
+                             ? p + 1
+                             : g_utf8_next_char(p);
+      if (u == 0x2013 || u == 0x2014) {
+        end_word();
+        tokens.push_back({Token::kDash, ""});
+      } else if (u != static_cast<gunichar>(-1) && u != static_cast<gunichar>(-2) &&
+                 IsNameCharacter(u)) {
+        word.append(p, next);
+      } else {
+        end_word();
+        tokens.push_back({Token::kOther, ""});
+      }
+      p = next;
       continue;
-    } else if (token.substr(i, 2) == "\xE2\x80" && i + 2 < token.size() &&
-               (token[i + 2] == '\x98' || token[i + 2] == '\x99')) {
-      i += 2;
+    }
+    if (IsAsciiLetter(c) || c == '\'' || c == '`' || (c == '.' && !word.empty())) {
+      word += c;
+      ++p;
+    } else if (c == '-' && !word.empty() && p + 1 < end &&
+               (IsAsciiLetter(p[1]) || static_cast<unsigned char>(p[1]) >= 0x80)) {
+      word += c;  // "al-baqarah"
+      ++p;
+    } else if (c == '/' && LowerAscii(word) == "s" && p + 1 < end && (p[1] == 'd' || p[1] == 'D') &&
+               (p + 2 == end || !IsAsciiLetter(p[2]))) {
+      word += "/d";  // "s/d"
+      p += 2;
+    } else if (IsDigit(c)) {
+      end_word();
+      std::string digits;
+      while (p < end && IsDigit(*p)) digits += *p++;
+      // More digits than any number of a reference: still a number, one
+      // that no surah, verse or juz has.
+      tokens.push_back({Token::kNumber, digits, DigitsValue(digits).value_or(kTooLarge)});
+    } else if (c == '[') {
+      end_word();
+      const char* close = std::find(p, end, ']');
+      const auto value = close == end ? std::nullopt : DigitsValue(std::string_view(p + 1, close));
+      if (value) {
+        tokens.push_back({Token::kBracket, "", *value});
+        p = close + 1;
+      } else {
+        tokens.push_back({Token::kOther, ""});
+        ++p;
+      }
     } else {
-      return false;
+      end_word();
+      if (c == ':') {
+        tokens.push_back({Token::kColon, ""});
+      } else if (c == '-') {
+        tokens.push_back({Token::kDash, ""});
+      } else if (c == ',' || c == ';') {
+        tokens.push_back({Token::kSeparator, ""});
+      } else if (c == '/') {
+        tokens.push_back({Token::kSlash, ""});
+      } else if (!g_ascii_isspace(c) && c != '(' && c != ')' && c != '.') {
+        tokens.push_back({Token::kOther, ""});
+      }
+      ++p;
     }
   }
-  return letter;
+  end_word();
+  return tokens;
 }
 
 std::string SurahShown(int surah) {
   return std::string(LatinName(surah)) + " (" + Decimal(surah) + ")";
 }
 
-std::string Lowered(std::string_view text) { return LowerAscii(text); }
+// One reference of a query: what it names, whether it committed the
+// query to being a reference, and why it is wrong.
+struct Item {
+  bool ok = false;
+  bool committed = false;
+  bool bare = false;
+  VerseRange range;
+  std::optional<int> verses_of;  // the surah whose verses it named
+  std::string error;
+};
 
-const char* kShapes =
-    "tulis misalnya 2:255, 2:255-257, 36, juz 30, yasin, yasin 1-12 atau surat yusuf ayat 54";
+class Reader {
+ public:
+  Reader(std::string_view words) : shown_(words), tokens_(Tokens(words)) {}
+
+  ReferenceReading Read();
+
+ private:
+  bool At(Token::Kind kind, std::size_t offset = 0) const {
+    return at_ + offset < tokens_.size() && tokens_[at_ + offset].kind == kind;
+  }
+  std::string Lowered(std::size_t offset = 0) const {
+    return at_ + offset < tokens_.size() ? LowerAscii(tokens_[at_ + offset].text) : "";
+  }
+  bool AtWord(const char* word) const { return At(Token::kWord) && Lowered() == word; }
+  bool AtNameWord(std::size_t offset) const {
+    if (!At(Token::kWord, offset)) return false;
+    const std::string lowered = Lowered(offset);
+    return !IsKeyword(lowered) && lowered != "juz" && lowered != "ayat";
+  }
+  std::string Unreadable() const {
+    return "rujukan \"" + shown_ + "\" tidak dapat dibaca: " + kShapes;
+  }
+  Item Failed(std::string error) const {
+    Item item;
+    item.committed = true;
+    item.error = std::move(error);
+    return item;
+  }
+  static Item Found(VerseRange range, bool committed) {
+    Item item;
+    item.ok = true;
+    item.committed = committed;
+    item.range = range;
+    return item;
+  }
+
+  Item ReadItem();
+  std::optional<VerseRange> ReadPassage();
+  Item ReadJuz();
+  Item ReadNumbers();
+  Item ReadVersesOf(int surah, bool committed);
+  Item VersesOfSurah(int surah, bool committed);
+
+  std::string shown_;
+  std::vector<Token> tokens_;
+  std::size_t at_ = 0;
+};
+
+// The longest run of words and numbers from here that is a passage name.
+std::optional<VerseRange> Reader::ReadPassage() {
+  std::size_t run = 0;
+  while (run < kLongestPassageName && (At(Token::kWord, run) || At(Token::kNumber, run))) ++run;
+  for (std::size_t length = run; length > 0; --length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) {
+      name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
+    }
+    if (const auto range = PassageByName(name)) {
+      at_ += length;
+      return range;
+    }
+  }
+  return std::nullopt;
+}
+
+// "juz N" or "juz N-M".
+Item Reader::ReadJuz() {
+  ++at_;
+  auto juz = [&]() -> std::optional<int> {
+    if (!At(Token::kNumber)) return std::nullopt;
+    return tokens_[at_++].value;
+  };
+  const auto first = juz();
+  if (!first) {
+    return Failed("rujukan \"" + shown_ + "\" tidak dapat dibaca: tulis juz N, N 1 sampai 30");
+  }
+  auto last = first;
+  if (At(Token::kDash) && At(Token::kNumber, 1)) {
+    ++at_;
+    last = juz();
+  }
+  for (int n : {*first, *last}) {
+    if (!JuzRange(n)) return Failed("juz " + Decimal(n) + " tidak ada: juz 1 sampai 30");
+  }
+  if (*last < *first) {
+    return Failed("rentang juz " + Decimal(*first) + "-" + Decimal(*last) +
+                  " terbalik: akhirnya sebelum awalnya");
+  }
+  return Found({JuzRange(*first)->first, JuzRange(*last)->last}, true);
+}
+
+// "S", "S:V", "S:V-W", "S:V-T:W", spaces allowed around the colon and
+// the dash. A surah's number alone commits the query only when it is the
+// whole query ("36"; "40 malam" is a search).
+Item Reader::ReadNumbers() {
+  std::string text = tokens_[at_++].text;
+  bool committed = tokens_.size() == 1;
+  bool verses = false;
+  auto verse_part = [&] {
+    if (!At(Token::kColon)) return;
+    ++at_;
+    committed = verses = true;
+    text += ':';
+    if (At(Token::kNumber)) text += tokens_[at_++].text;
+  };
+  verse_part();
+  if (At(Token::kDash)) {
+    ++at_;
+    committed = true;
+    text += '-';
+    if (At(Token::kNumber)) {
+      text += tokens_[at_++].text;
+      verse_part();
+    }
+  }
+  std::string error;
+  const auto range = ParseVerseRange(text, &error);
+  if (!range) {
+    Item item = Failed(error);
+    item.committed = committed;
+    return item;
+  }
+  Item item = Found(*range, committed);
+  item.bare = !verses && text.find('-') == std::string::npos;
+  if (verses) item.verses_of = range->last.surah;
+  return item;
+}
 
 // "V" or "V-W" within surah `surah`.
-ReferenceReading VersesOfSurah(int surah, std::string_view spec, const std::string& shown) {
-  const std::size_t dash = spec.find('-');
-  const auto first = DigitsValue(spec.substr(0, dash));
-  const auto last = dash == std::string_view::npos ? first : DigitsValue(spec.substr(dash + 1));
-  if (!first || !last) {
-    return Failed("rujukan \"" + shown + "\" tidak dapat dibaca: " + kShapes);
+Item Reader::VersesOfSurah(int surah, bool committed) {
+  if (!At(Token::kNumber)) return Failed(Unreadable());
+  const int first = tokens_[at_++].value;
+  int last = first;
+  if (At(Token::kDash)) {
+    ++at_;
+    if (!At(Token::kNumber)) return Failed(Unreadable());
+    last = tokens_[at_++].value;
   }
   const int count = VerseCount(surah);
-  for (int verse : {*first, *last}) {
+  for (int verse : {first, last}) {
     if (verse < 1 || verse > count) {
       return Failed("surat " + SurahShown(surah) + " tidak punya ayat " + Decimal(verse) +
                     ": ayatnya 1 sampai " + Decimal(count));
     }
   }
-  if (*last < *first) {
-    return Failed("rentang ayat " + std::string(spec) + " terbalik: akhirnya sebelum awalnya");
+  if (last < first) {
+    return Failed("rentang ayat " + Decimal(first) + "-" + Decimal(last) +
+                  " terbalik: akhirnya sebelum awalnya");
   }
-  return Found({{surah, *first}, {surah, *last}});
+  Item item = Found({{surah, first}, {surah, last}}, committed);
+  item.verses_of = surah;
+  return item;
+}
+
+// What may follow a surah's name or number: "[S]" or "/S", ":", "ayat",
+// then one verse or a range of them.
+Item Reader::ReadVersesOf(int surah, bool keyword) {
+  bool committed = keyword;
+  if (At(Token::kBracket) || (At(Token::kSlash) && At(Token::kNumber, 1))) {
+    if (At(Token::kSlash)) ++at_;
+    const int number = tokens_[at_++].value;
+    if (number != surah) {
+      return Failed("surat " + SurahShown(surah) + " bukan surat " + Decimal(number) +
+                    ": nama dan nomornya tidak cocok");
+    }
+    committed = true;
+  }
+  bool verses = false;
+  if (At(Token::kColon)) {
+    ++at_;
+    committed = true;
+    verses = true;
+  }
+  if (AtWord("ayat")) {
+    if (At(Token::kNumber, 1)) {
+      ++at_;
+      verses = true;
+    } else if (committed) {
+      return Failed(Unreadable());
+    }
+  }
+  if (verses || At(Token::kNumber)) return VersesOfSurah(surah, true);
+  if (At(Token::kDash)) return Failed(Unreadable());
+  Item item = Found({{surah, 1}, {surah, VerseCount(surah)}}, committed);
+  item.bare = !committed;
+  return item;
+}
+
+Item Reader::ReadItem() {
+  if (const auto passage = ReadPassage()) return Found(*passage, true);
+  if (AtWord("juz")) return ReadJuz();
+  const bool keyword = At(Token::kWord) && IsKeyword(Lowered());
+  if (keyword) {
+    ++at_;
+    if (at_ >= tokens_.size() || At(Token::kSeparator)) {
+      return Failed("rujukan \"" + shown_ + "\" tidak menyebut surat: " + kShapes);
+    }
+    if (At(Token::kNumber) && !At(Token::kColon, 1)) {
+      const int surah = tokens_[at_++].value;
+      if (surah < 1 || surah > kSurahCount) {
+        return Failed("surat " + tokens_[at_ - 1].text + " tidak ada: surat 1 sampai 114");
+      }
+      return ReadVersesOf(surah, true);
+    }
+  }
+  if (At(Token::kNumber)) {
+    Item item = ReadNumbers();
+    item.committed = item.committed || keyword;
+    item.bare = item.bare && !keyword;
+    return item;
+  }
+  // A name of one or more words: the longest run of them that names a
+  // surah.
+  std::size_t run = 0;
+  while (run < kLongestName && AtNameWord(run)) ++run;
+  // A lone word with no article is as likely a word to look for: only
+  // its plain spelling names a surah.
+  const bool lone_word =
+      tokens_.size() == 1 && run == 1 && WithoutArticle(tokens_[at_].text) == tokens_[at_].text;
+  for (std::size_t length = run; length > 0; --length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
+    if (const auto surah = lone_word ? SurahByPlainName(name) : SurahByName(name)) {
+      at_ += length;
+      return ReadVersesOf(*surah, keyword);
+    }
+  }
+  // No surah by that name: a reference only if it committed to being one.
+  std::string name;
+  for (std::size_t i = 0; i < run; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
+  at_ += run;
+  const bool numbers_follow = At(Token::kNumber) || At(Token::kColon) || At(Token::kBracket) ||
+                              (At(Token::kSlash) && At(Token::kNumber, 1)) ||
+                              (AtWord("ayat") && At(Token::kNumber, 1));
+  if (run > 0 && (keyword || numbers_follow)) {
+    std::string closest;
+    for (int s : ClosestSurahs(name, 3)) closest += (closest.empty() ? "" : ", ") + SurahShown(s);
+    return Failed("nama surat \"" + name + "\" tidak dikenal; yang paling mirip: " + closest);
+  }
+  if (keyword) return Failed(Unreadable());
+  return {};
+}
+
+ReferenceReading Reader::Read() {
+  ReferenceReading reading;
+  if (tokens_.empty()) return reading;
+  const bool numbers_only = std::all_of(tokens_.begin(), tokens_.end(),
+                                        [](const Token& t) { return t.kind == Token::kNumber; });
+  if (numbers_only && tokens_.size() > 1) return reading;  // "2 255"
+  const bool other = std::any_of(tokens_.begin(), tokens_.end(),
+                                 [](const Token& t) { return t.kind == Token::kOther; });
+  if (other) {
+    const std::string first = LowerAscii(tokens_[0].text);
+    if (tokens_[0].kind == Token::kWord && (IsKeyword(first) || first == "juz")) {
+      reading.kind = ReferenceReading::kError;
+      reading.error = Unreadable();
+    }
+    return reading;
+  }
+  bool committed = false;
+  bool separated = false;  // a comma or semicolon seen
+  bool after_separator = false;
+  std::optional<int> verses_of;
+  std::size_t items = 0;
+  Item last;
+  while (at_ < tokens_.size()) {
+    if (At(Token::kSeparator)) {
+      separated = after_separator = true;
+      ++at_;
+      continue;
+    }
+    Item item;
+    const bool lone_number = items > 0 && At(Token::kNumber) && !At(Token::kColon, 1);
+    if (lone_number && after_separator && verses_of) {
+      item = VersesOfSurah(*verses_of, true);  // "2:255, 257": a verse of the surah before
+    } else if (lone_number && !after_separator) {
+      // With only a space after a reference ("yasin 1 2", "juz 1 2", "ayat
+      // kursi 3") a number belongs to nothing.
+      if (!committed) return {};
+      item = Failed(Unreadable());
+    } else {
+      item = ReadItem();
+    }
+    if (!item.ok) {
+      if (!item.committed && !committed) return {};
+      reading.kind = ReferenceReading::kError;
+      reading.error = item.error.empty() ? Unreadable() : item.error;
+      return reading;
+    }
+    committed = committed || item.committed;
+    verses_of = item.verses_of;
+    after_separator = false;
+    reading.ranges.push_back(item.range);
+    last = item;
+    ++items;
+  }
+  if (items == 0) return {};
+  // Lone names or numbers apart by spaces only are words to look for.
+  if (items > 1 && !committed && !separated) return {};
+  reading.kind = ReferenceReading::kReference;
+  reading.bare = items == 1 && last.bare;
+  return reading;
 }
 
 }  // namespace
@@ -105,77 +472,20 @@ std::optional<VerseRange> JuzRange(int juz) {
   return range;
 }
 
-ReferenceReading ReadReference(std::string_view words) {
-  const std::string shown(words);
-  std::vector<std::string> tokens = Tokens(words);
-  if (tokens.empty()) return NotOne();
-  const std::string first = Lowered(tokens[0]);
+ReferenceReading ReadReference(std::string_view words) { return Reader(words).Read(); }
 
-  if (first == "juz") {
-    const auto juz = tokens.size() == 2 ? DigitsValue(tokens[1]) : std::nullopt;
-    if (!juz)
-      return Failed("rujukan \"" + shown + "\" tidak dapat dibaca: tulis juz N, N 1 sampai 30");
-    const auto range = JuzRange(*juz);
-    if (!range) return Failed("juz " + Decimal(*juz) + " tidak ada: juz 1 sampai 30");
-    return Found(*range);
-  }
-
-  const bool keyword =
-      first == "surat" || first == "surah" || first == "qs" || first == "qs." || first == "q.s.";
-  if (keyword) tokens.erase(tokens.begin());
-  if (tokens.empty()) {
-    return Failed("rujukan \"" + shown + "\" tidak menyebut surat: " + kShapes);
-  }
-
-  // One range of numbers: "2:255", "36", "2:286-3:5".
-  if (tokens.size() == 1 && IsRangeShape(tokens[0])) {
-    std::string error;
-    const auto range = ParseVerseRange(tokens[0], &error);
-    if (!range) return Failed(error);
-    return Found(*range);
-  }
-
-  // A name or a surah number, perhaps "ayat", perhaps one verse or range.
-  std::size_t i = 0;
-  std::string name;
-  std::optional<int> surah;
-  if (keyword && DigitsValue(tokens[0])) {
-    surah = DigitsValue(tokens[0]);
-    i = 1;
-    if (*surah < 1 || *surah > kSurahCount) {
-      return Failed("surat " + Decimal(*surah) + " tidak ada: surat 1 sampai 114");
-    }
-  } else {
-    while (i < tokens.size() && !StartsWithDigit(tokens[i]) && Lowered(tokens[i]) != "ayat") {
-      if (!IsNameLike(tokens[i]))
-        return keyword ? Failed("rujukan \"" + shown + "\" tidak dapat dibaca: " + kShapes)
-                       : NotOne();
-      name += (name.empty() ? "" : " ") + tokens[i];
-      ++i;
+std::vector<Verse> VersesInReadingOrder(const std::vector<VerseRange>& ranges) {
+  std::vector<bool> wanted(kTotalVerses + 1, false);
+  for (const VerseRange& range : ranges) {
+    for (int n = GlobalNumber(range.first); n >= 1 && n <= GlobalNumber(range.last); ++n) {
+      wanted[n] = true;
     }
   }
-  const bool says_verse = i < tokens.size() && Lowered(tokens[i]) == "ayat";
-  if (says_verse) ++i;
-  const std::size_t numbers = tokens.size() - i;
-  // A name-like word followed by numbers commits to a reference, as does
-  // a keyword; the numbers must then be one verse or range.
-  const bool committed = keyword || (numbers > 0 && !name.empty());
-  if (numbers > 1 || (numbers == 1 && !StartsWithDigit(tokens[i])) ||
-      (says_verse && numbers == 0) || name.empty() != surah.has_value()) {
-    return committed ? Failed("rujukan \"" + shown + "\" tidak dapat dibaca: " + kShapes)
-                     : NotOne();
+  std::vector<Verse> verses;
+  for (int n = 1; n <= kTotalVerses; ++n) {
+    if (wanted[n]) verses.push_back(*VerseAt(n));
   }
-  if (!surah) {
-    surah = SurahByName(name);
-    if (!surah) {
-      if (!committed) return NotOne();
-      std::string closest;
-      for (int s : ClosestSurahs(name, 3)) closest += (closest.empty() ? "" : ", ") + SurahShown(s);
-      return Failed("nama surat \"" + name + "\" tidak dikenal; yang paling mirip: " + closest);
-    }
-  }
-  if (numbers == 0) return Found({{*surah, 1}, {*surah, VerseCount(*surah)}});
-  return VersesOfSurah(*surah, tokens[i], shown);
+  return verses;
 }
 
 }  // namespace core

@@ -17,7 +17,6 @@ namespace core {
 namespace {
 
 constexpr const char* kTriggerWords[] = {"ayat", "quran", "alquran", "qs"};
-constexpr const char* kReferenceKeywords[] = {"surat", "surah", "qs", "juz"};
 // Bytes of context either side of the matched stretch of a description,
 // and the length of a description without one.
 constexpr std::size_t kContext = 40;
@@ -67,18 +66,6 @@ bool HasDigit(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool HasAsciiLetter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return g_ascii_isalpha(c); });
-}
-
-// A reference clearly meant as one: a colon, a leading keyword, or a name
-// with a number.
-bool NamesVerses(const std::vector<std::string>& words, const std::string& joined) {
-  if (joined.find(':') != std::string::npos) return true;
-  if (OneOf(words[0], kReferenceKeywords)) return true;
-  return HasDigit(joined) && HasAsciiLetter(joined);
-}
-
 // Adds the verses the answer does not hold yet; those named by reference
 // (which come first) count as named.
 void Add(DesktopAnswer* answer, std::vector<FoundVerse> verses, bool named) {
@@ -116,7 +103,8 @@ DesktopAnswer DesktopSearch::WholeAnswer(std::string_view typed) const {
   const std::string joined = Joined(words, 0);
 
   const ReferenceReading reading = ReadReference(joined);
-  if (reading.kind == ReferenceReading::kReference && NamesVerses(words, joined)) {
+  // A surah's name or number alone is too common a word to answer.
+  if (reading.kind == ReferenceReading::kReference && !reading.bare) {
     Add(&results, runner_.Run({.words = joined}).verses, true);
     return results;
   }

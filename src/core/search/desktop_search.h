@@ -2,14 +2,14 @@
 // which every program shares: only what is clearly meant for the Quran is
 // answered, through the same query runner as the search command.
 //
-// Answered are: a reference with a colon, a verse number or a leading
-// "surat", "surah", "qs" or "juz" ("2:255", "yasin 1", "surat yusuf 54",
-// "juz 30"; a surah's name or number alone is not enough), a query in
-// Arabic script of two letters or more, and anything after a trigger word
-// ("ayat", "quran", "alquran", "qs"), read as the search command reads its
-// words ("ayat kursi", "quran sabar", "quran yasin": the surah, then the
-// verses whose translation holds the word). Everything else gets no verse,
-// at once.
+// Answered are: every reference the search command reads but a surah's
+// name or number alone ("2:255", "yasin 1", "surat yusuf 54", "juz 30",
+// "QS. Al Baqarah [2]: 255", and passage names: "ayat kursi", "tiga qul"),
+// a query in Arabic script of two letters or more, and anything after a
+// trigger word ("ayat", "quran", "alquran", "qs"), read as the search
+// command reads its words ("quran sabar", "quran yasin": the surah, then
+// the verses whose translation holds the word). Everything else gets no
+// verse, at once.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/base/text.h"
+#include "core/scripture/surah_names.h"
 #include "core/scripture/verse_reference.h"
 #include "core/search/exact_search.h"
 #include "core/search/marking.h"
@@ -43,7 +45,9 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     }
     if (reading.kind == ReferenceReading::kReference) {
       answer.kind = QueryAnswer::kReference;
-      for (const Verse& verse : VersesOf(reading.range)) answer.verses.push_back({verse, {}, {}});
+      for (const Verse& verse : VersesInReadingOrder(reading.ranges)) {
+        answer.verses.push_back({verse, {}, {}});
+      }
       return answer;
     }
   }
@@ -59,6 +63,9 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
   if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
   answer.kind = QueryAnswer::kLatinSearch;
   answer.verses = indonesian_->Find(query.words, query.order);
+  if (answer.verses.empty() && !query.search_only && query.words.find(' ') == std::string::npos) {
+    answer.near_surahs = NearSurahs(query.words, 3);
+  }
   return answer;
 }
 

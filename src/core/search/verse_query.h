@@ -32,6 +32,9 @@ struct QueryAnswer {
   // Forgiving Arabic searches: the stored words that matched, with the
   // number of verses each is found in.
   std::vector<StoredForm> stored_forms;
+  // A search for one name-like word that found nothing: the surahs whose
+  // names it is close to ("yasn": 36), closest first, at most three.
+  std::vector<int> near_surahs;
 };
 
 class VerseQueryRunner {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/scripture/catalogue.h"
 
@@ -62,6 +63,54 @@ const ReferenceCase kReferences[] = {
      {26, 1},
      {26, 1},
      ""},
+    // As books and pages print them.
+    {"2: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"18 : 10", Kind::kReference, {18, 10}, {18, 10}, ""},
+    {"2 :255-257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"2:255 - 257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"2:286 - 3:5", Kind::kReference, {2, 286}, {3, 5}, ""},
+    {"Al-Baqarah: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"al-baqarah:255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"QS. Al-Baqarah [2]: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"QS. Al Baqarah [2]: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"(QS. Al Baqarah [2]: 255)", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"QS Al-Baqarah: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"Q.S. Al-Baqarah: 255-257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"QS. Al-Baqarah/2: 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"QS 2:255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"al-baqarah 255 sampai 257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"al-baqarah ayat 255 s.d. 257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"al-baqarah 255 s/d 257", Kind::kReference, {2, 255}, {2, 257}, ""},
+    {"yasin 1 hingga 12", Kind::kReference, {36, 1}, {36, 12}, ""},
+    {"yasin 1 - 12", Kind::kReference, {36, 1}, {36, 12}, ""},
+    {"yasin 1\xE2\x80\x93"
+     "12",
+     Kind::kReference,
+     {36, 1},
+     {36, 12},
+     ""},  // an en dash
+    {"2:255 sampai 3:5", Kind::kReference, {2, 255}, {3, 5}, ""},
+    {"juz30", Kind::kReference, {78, 1}, {114, 6}, ""},
+    {"Juz 29-30", Kind::kReference, {67, 1}, {114, 6}, ""},
+    // Pesantren spellings and accents.
+    {"ar-rohman 13", Kind::kReference, {55, 13}, {55, 13}, ""},
+    {"thoha 14", Kind::kReference, {20, 14}, {20, 14}, ""},
+    {"qof", Kind::kReference, {50, 1}, {50, 45}, ""},
+    {"ibrohim", Kind::kReference, {14, 1}, {14, 52}, ""},
+    {"surat gafir 3", Kind::kReference, {40, 3}, {40, 3}, ""},
+    {"al-gasyiyah", Kind::kReference, {88, 1}, {88, 26}, ""},
+    {"kalam 1", Kind::kReference, {68, 1}, {68, 1}, ""},
+    {"al-bakarah 255", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"\xC4\x80li \xCA\xBFImr\xC4\x81n 18", Kind::kReference, {3, 18}, {3, 18}, ""},  // Āli ʿImrān
+    // Other names and opening words.
+    {"ummul kitab", Kind::kReference, {1, 1}, {1, 7}, ""},
+    {"at-tauhid", Kind::kReference, {112, 1}, {112, 4}, ""},
+    {"bani israil 23", Kind::kReference, {17, 23}, {17, 23}, ""},
+    {"tabbat", Kind::kReference, {111, 1}, {111, 5}, ""},
+    {"qul ya ayyuhal kafirun", Kind::kReference, {109, 1}, {109, 6}, ""},
+    // Passage names.
+    {"ayat kursi", Kind::kReference, {2, 255}, {2, 255}, ""},
+    {"juz amma", Kind::kReference, {78, 1}, {114, 6}, ""},
     // Not references: searches.
     {"sayang", Kind::kSearch, {}, {}, ""},
     {"hari kiamat", Kind::kSearch, {}, {}, ""},
@@ -70,6 +119,17 @@ const ReferenceCase kReferences[] = {
     {"\xD8\xA7\xD9\x84\xD9\x84\xD9\x87 1", Kind::kSearch, {}, {}, ""},  // Arabic, then a number
     {"", Kind::kSearch, {}, {}, ""},
     {"al", Kind::kSearch, {}, {}, ""},
+    {"40 malam", Kind::kSearch, {}, {}, ""},
+    // Translation words that the looser spelling rules would take for names.
+    {"allah", Kind::kSearch, {}, {}, ""},
+    {"suara", Kind::kSearch, {}, {}, ""},
+    {"kalam", Kind::kSearch, {}, {}, ""},
+    {"atur", Kind::kSearch, {}, {}, ""},
+    {"gafir", Kind::kSearch, {}, {}, ""},
+    {"nuh ibrahim", Kind::kSearch, {}, {}, ""},
+    {"36 37 ayat", Kind::kSearch, {}, {}, ""},
+    {"nuh dan ibrahim", Kind::kSearch, {}, {}, ""},
+    {"yasn", Kind::kSearch, {}, {}, ""},
     // Committed, and wrong.
     {"yusup 3", Kind::kError, {}, {}, "\"yusup\" tidak dikenal; yang paling mirip: Yusuf (12)"},
     {"surat yusup", Kind::kError, {}, {}, "Yusuf (12)"},
@@ -87,11 +147,23 @@ const ReferenceCase kReferences[] = {
     {"juz 31", Kind::kError, {}, {}, "juz 31 tidak ada"},
     {"juz 0", Kind::kError, {}, {}, "juz 0 tidak ada"},
     {"juz", Kind::kError, {}, {}, "juz N"},
-    {"juz amma", Kind::kError, {}, {}, "juz N"},
     {"2:300", Kind::kError, {}, {}, "hanya punya ayat 1 sampai 286"},
     {"115", Kind::kError, {}, {}, "surat 115 tidak ada"},
     {"3:5-2:286", Kind::kError, {}, {}, "sebelum awalnya"},
     {"2:", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"2:255 hari", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"2:255 3", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"juz 1 2", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"ayat kursi 3", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"QS. Al-Baqarah [3]: 255", Kind::kError, {}, {}, "Al Baqarah (2) bukan surat 3"},
+    {"Al-Baqarah/3: 255", Kind::kError, {}, {}, "bukan surat 3"},
+    {"al-baqarah 255 sampai", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"Al-Baqarah: ", Kind::kError, {}, {}, "tidak dapat dibaca"},
+    {"2:255, 300", Kind::kError, {}, {}, "tidak punya ayat 300"},
+    {"juz 30-29", Kind::kError, {}, {}, "terbalik"},
+    {"juz 29-31", Kind::kError, {}, {}, "juz 31 tidak ada"},
+    {"yasin 1-5, surat 115", Kind::kError, {}, {}, "surat 115 tidak ada"},
+    {"2:255; yusup 3", Kind::kError, {}, {}, "Yusuf (12)"},
 };
 
 TEST(VerseReference, ReadsEachFormAndSaysWhatIsWrong) {
@@ -100,8 +172,9 @@ TEST(VerseReference, ReadsEachFormAndSaysWhatIsWrong) {
     const ReferenceReading reading = ReadReference(c.words);
     ASSERT_EQ(reading.kind, c.kind) << reading.error;
     if (c.kind == Kind::kReference) {
-      EXPECT_EQ(reading.range.first, c.first);
-      EXPECT_EQ(reading.range.last, c.last);
+      ASSERT_EQ(reading.ranges.size(), 1u);
+      EXPECT_EQ(reading.ranges[0].first, c.first);
+      EXPECT_EQ(reading.ranges[0].last, c.last);
     }
     if (c.kind == Kind::kError) {
       EXPECT_NE(reading.error.find(c.error), std::string::npos) << reading.error;
@@ -124,7 +197,49 @@ TEST(VerseReference, JuzCoverTheWholeTextInOrder) {
   EXPECT_FALSE(JuzRange(31));
 }
 
-// Every name the tables know leads to its own surah, with or without its
-// article; no two surahs share a key; the completion names read back.
+// Several references in one query, in the order typed; "bare" only for a
+// surah named by its name or number alone.
+TEST(VerseReference, ReadsSeveralReferencesAndTellsBareOnes) {
+  struct Case {
+    const char* words;
+    std::vector<VerseRange> ranges;
+    bool bare;
+  };
+  const Case cases[] = {
+      {"2:255 2:256", {{{2, 255}, {2, 255}}, {{2, 256}, {2, 256}}}, false},
+      {"2:256, 2:255", {{{2, 256}, {2, 256}}, {{2, 255}, {2, 255}}}, false},
+      {"2:255; 3:18", {{{2, 255}, {2, 255}}, {{3, 18}, {3, 18}}}, false},
+      {"2:255, 257", {{{2, 255}, {2, 255}}, {{2, 257}, {2, 257}}}, false},
+      {"QS. Al-Baqarah [2]: 255, 257-258", {{{2, 255}, {2, 255}}, {{2, 257}, {2, 258}}}, false},
+      {"yasin 1-5; al-mulk 1", {{{36, 1}, {36, 5}}, {{67, 1}, {67, 1}}}, false},
+      {"yasin, al-mulk", {{{36, 1}, {36, 83}}, {{67, 1}, {67, 30}}}, false},
+      {"36, 37", {{{36, 1}, {36, 83}}, {{37, 1}, {37, 182}}}, false},
+      {"yasin 1-12 al-mulk", {{{36, 1}, {36, 12}}, {{67, 1}, {67, 30}}}, false},
+      {"ayat kursi tiga qul", {{{2, 255}, {2, 255}}, {{112, 1}, {114, 6}}}, false},
+      {"juz 1, juz30", {{{1, 1}, {2, 141}}, {{78, 1}, {114, 6}}}, false},
+      {"yasin", {{{36, 1}, {36, 83}}}, true},
+      {"36", {{{36, 1}, {36, 83}}}, true},
+      {"surat yasin", {{{36, 1}, {36, 83}}}, false},
+      {"yasin 1", {{{36, 1}, {36, 1}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const ReferenceReading reading = ReadReference(c.words);
+    ASSERT_EQ(reading.kind, ReferenceReading::kReference) << reading.error;
+    ASSERT_EQ(reading.ranges.size(), c.ranges.size());
+    for (std::size_t i = 0; i < c.ranges.size(); ++i) {
+      EXPECT_EQ(reading.ranges[i].first, c.ranges[i].first) << i;
+      EXPECT_EQ(reading.ranges[i].last, c.ranges[i].last) << i;
+    }
+    EXPECT_EQ(reading.bare, c.bare);
+  }
+}
+
+TEST(VerseReference, VersesComeInReadingOrderOnce) {
+  const std::vector<Verse> verses =
+      VersesInReadingOrder({{{2, 256}, {2, 257}}, {{2, 255}, {2, 256}}, {{1, 7}, {1, 7}}});
+  EXPECT_EQ(verses, (std::vector<Verse>{{1, 7}, {2, 255}, {2, 256}, {2, 257}}));
+}
+
 }  // namespace
 }  // namespace core

@@ -15,7 +15,7 @@ struct SurahNameVariants {
 
 // Entry s - 1 is surah s.
 inline constexpr SurahNameVariants kSurahNameVariants[114] = {
-    {"Al-Faatiha", "al-fatihah,al-fatiha,ummul kitab"},           // 1
+    {"Al-Faatiha", "al-fatihah,al-fatiha"},                       // 1
     {"Al-Baqara", "al-baqarah,al-baqoroh"},                       // 2
     {"Aal-i-Imraan", "ali imran,al imran,ali-imron"},             // 3
     {"An-Nisaa", "an-nisa"},                                      // 4
@@ -27,11 +27,11 @@ inline constexpr SurahNameVariants kSurahNameVariants[114] = {
     {"Yunus", ""},                                                // 10
     {"Hud", ""},                                                  // 11
     {"Yusuf", ""},                                                // 12
-    {"Ar-Ra'd", "ar-rad"},                                        // 13
+    {"Ar-Ra'd", "ar-rad,ar-ra'du"},                               // 13
     {"Ibrahim", ""},                                              // 14
     {"Al-Hijr", ""},                                              // 15
     {"An-Nahl", ""},                                              // 16
-    {"Al-Israa", "al-isra,bani israil"},                          // 17
+    {"Al-Israa", "al-isra"},                                      // 17
     {"Al-Kahf", "al-kahfi"},                                      // 18
     {"Maryam", ""},                                               // 19
     {"Taa-Haa", "taha,thaha,toha"},                               // 20
@@ -125,7 +125,7 @@ inline constexpr SurahNameVariants kSurahNameVariants[114] = {
     {"Al-Kawthar", "al-kautsar,al-kausar"},                       // 108
     {"Al-Kaafiroon", "al-kafirun"},                               // 109
     {"An-Nasr", "an-nashr"},                                      // 110
-    {"Al-Masad", "al-lahab,tabbat"},                              // 111
+    {"Al-Masad", "al-lahab"},                                     // 111
     {"Al-Ikhlaas", "al-ikhlas,al-ikhlash"},                       // 112
     {"Al-Falaq", ""},                                             // 113
     {"An-Naas", "an-nas"},                                        // 114
