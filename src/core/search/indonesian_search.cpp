@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "core/scripture/catalogue.h"
 
 namespace core {
+
+// The dictionary's table, written at build time by
+// tools/indonesian_words/make_word_table.cpp.
+extern const char kIndonesianWordTable[];
+extern const std::size_t kIndonesianWordTableSize;
+
 namespace {
 
 // Prefixes a root may carry, alone or stacked as they commonly are.
@@ -78,6 +85,95 @@ bool IsPrefixBefore(std::string_view prefix, char first) {
   return false;
 }
 
+// Suffixes a root outside the dictionary may carry, up to three of them in
+// a row ("-kan" "-nya" "-lah").
+constexpr std::string_view kSuffixes[] = {"kan", "an",  "i",   "nya", "lah",
+                                          "kah", "tah", "pun", "ku",  "mu"};
+
+bool IsSuffixes(std::string_view rest, int most = 3) {
+  if (rest.empty()) return true;
+  if (most == 0) return false;
+  for (std::string_view suffix : kSuffixes) {
+    if (StartsWith(rest, suffix) && IsSuffixes(rest.substr(suffix.size()), most - 1)) return true;
+  }
+  return false;
+}
+
+// The words of the translation the dictionary knows, one a line in byte
+// order: the word, then the other words it is found by, separated by
+// spaces.
+struct KnownWord {
+  std::string_view word;
+  std::string_view found_by;
+};
+
+const std::vector<KnownWord>& KnownWords() {
+  static const std::vector<KnownWord>* known = [] {
+    auto* words = new std::vector<KnownWord>;
+    const std::string_view table(kIndonesianWordTable, kIndonesianWordTableSize);
+    std::size_t start = 0;
+    while (start < table.size()) {
+      std::size_t end = table.find('\n', start);
+      if (end == std::string_view::npos) end = table.size();
+      const std::string_view line = table.substr(start, end - start);
+      const std::size_t space = std::min(line.find(' '), line.size());
+      words->push_back({line.substr(0, space), line.substr(std::min(space + 1, line.size()))});
+      start = end + 1;
+    }
+    return words;
+  }();
+  return *known;
+}
+
+// What the dictionary says a word is found by, or nullptr when it does not
+// know the word.
+const KnownWord* LookUpKnown(std::string_view word) {
+  const std::vector<KnownWord>& known = KnownWords();
+  const auto at =
+      std::lower_bound(known.begin(), known.end(), word,
+                       [](const KnownWord& k, std::string_view w) { return k.word < w; });
+  return at != known.end() && at->word == word ? &*at : nullptr;
+}
+
+bool IsFoundBy(std::string_view found_by, std::string_view query) {
+  std::size_t start = 0;
+  while (start < found_by.size()) {
+    std::size_t end = found_by.find(' ', start);
+    if (end == std::string_view::npos) end = found_by.size();
+    if (found_by.substr(start, end - start) == query) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The query between prefixes and suffixes, for a word the dictionary does
+// not know.
+bool AffixRulesMatch(std::string_view word, std::string_view query) {
+  // Only the few places after a prefix where its first letter stands are
+  // looked at.
+  if (word.size() >= query.size()) {
+    const std::size_t last = std::min(kLongestPrefix, word.size() - query.size());
+    for (std::size_t at = 0; at <= last; ++at) {
+      if (word[at] != query[0] || word.compare(at, query.size(), query) != 0) continue;
+      if ((at == 0 || IsPrefixBefore(word.substr(0, at), query[0])) &&
+          IsSuffixes(word.substr(at + query.size()))) {
+        return true;
+      }
+    }
+  }
+  for (const SoundChange& change : kSoundChanges) {
+    if (query[0] != change.dropped || query.size() < 2) continue;
+    const std::string_view rest = query.substr(1);
+    for (std::string_view nasal : {change.me, change.pe}) {
+      if (StartsWith(word, nasal) && StartsWith(word.substr(nasal.size()), rest) &&
+          IsSuffixes(word.substr(nasal.size() + rest.size()))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The spellings a folded query word stands for, each as its words.
 std::vector<std::vector<std::string>> SpellingsOf(const std::string& word) {
   std::vector<std::vector<std::string>> spellings;
@@ -128,24 +224,17 @@ std::vector<std::string> FoldedQueryWords(std::string_view query) {
 }
 
 bool IndonesianWordMatches(std::string_view word, std::string_view query) {
-  if (query.empty()) return false;
-  // The query at the start of the word or right after a prefix: only the
-  // few places where its first letter stands are looked at.
-  if (word.size() >= query.size()) {
-    const std::size_t last = std::min(kLongestPrefix, word.size() - query.size());
-    for (std::size_t at = 0; at <= last; ++at) {
-      if (word[at] != query[0] || word.compare(at, query.size(), query) != 0) continue;
-      if (at == 0 || IsPrefixBefore(word.substr(0, at), query[0])) return true;
-    }
+  if (query.empty() || word.empty()) return false;
+  if (word == query) return true;
+  // A word joined to the name of God after it, as Arabic joins them
+  // ("Rasulullah", "Baitullah", "sabilillah"), is found by its first word.
+  constexpr std::size_t kShortestJoined = 4;
+  if (query.size() >= kShortestJoined && StartsWith(word, query)) {
+    const std::string_view rest = word.substr(query.size());
+    if (rest == "ullah" || rest == "illah") return true;
   }
-  for (const SoundChange& change : kSoundChanges) {
-    if (query[0] != change.dropped || query.size() < 2) continue;
-    const std::string_view rest = query.substr(1);
-    for (std::string_view nasal : {change.me, change.pe}) {
-      if (StartsWith(word, nasal) && StartsWith(word.substr(nasal.size()), rest)) return true;
-    }
-  }
-  return false;
+  if (const KnownWord* known = LookUpKnown(word)) return IsFoundBy(known->found_by, query);
+  return AffixRulesMatch(word, query);
 }
 
 IndonesianSearch::IndonesianSearch(const VerseStore& store) {
@@ -155,11 +244,12 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
       bytes += store.translation.At(surah, verse).size();
     }
   }
-  // Room for every letter, and for a word in every six bytes (the
-  // translation has one in about seven), so that nothing is copied twice.
-  folded_.reserve(bytes);
+  // Room for a word in every six bytes (the translation has one in about
+  // seven), so that nothing is copied twice.
   words_.reserve(bytes / 6);
   verses_.reserve(kTotalVerses);
+  std::string folded;
+  std::vector<std::size_t> hyphens;  // where pieces end in `folded`
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= VerseCount(surah); ++verse) {
       const std::string_view text = store.translation.At(surah, verse);
@@ -172,23 +262,37 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
         }
         Word word;
         word.begin = static_cast<std::uint32_t>(i);
-        word.folded = static_cast<std::uint32_t>(folded_.size());
+        folded.clear();
+        hyphens.clear();
         std::size_t end = i;
         // A word runs on through apostrophes and hyphens between letters.
         while (i < text.size()) {
           const char c = text[i];
           if (IsWordByte(static_cast<unsigned char>(c))) {
-            folded_ += Lower(c);
+            folded += Lower(c);
             end = ++i;
           } else if (IsJoiner(c) && i + 1 < text.size() &&
                      IsWordByte(static_cast<unsigned char>(text[i + 1]))) {
+            if (c == '-') hyphens.push_back(folded.size());
             ++i;
           } else {
             break;
           }
         }
         word.end = static_cast<std::uint32_t>(end);
-        word.folded_length = static_cast<std::uint32_t>(folded_.size() - word.folded);
+        const auto [at, added] =
+            spelling_index_.try_emplace(folded, static_cast<std::uint32_t>(spellings_.size()));
+        if (added) {
+          Spelling spelling{folded, {}};
+          std::size_t from = 0;
+          for (std::size_t hyphen : hyphens) {
+            spelling.pieces.push_back(folded.substr(from, hyphen - from));
+            from = hyphen;
+          }
+          if (!hyphens.empty()) spelling.pieces.push_back(folded.substr(from));
+          spellings_.push_back(std::move(spelling));
+        }
+        word.spelling = at->second;
         words_.push_back(word);
         ++entry.count;
       }
@@ -197,22 +301,78 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
   }
 }
 
-std::size_t IndonesianSearch::MatchAt(const VerseWords& verse, std::size_t at,
-                                      const Alternatives& word) const {
-  for (const std::vector<std::string>& spelling : word) {
-    if (at + spelling.size() > verse.count) continue;
-    bool all = true;
-    for (std::size_t k = 0; k < spelling.size() && all; ++k) {
-      all = IndonesianWordMatches(FoldedWord(words_[verse.first + at + k]), spelling[k]);
+IndonesianSearch::Matching IndonesianSearch::SpellingsMatching(std::string_view query) const {
+  Matching matching(spellings_.size(), false);
+  for (std::size_t k = 0; k < spellings_.size(); ++k) {
+    const Spelling& spelling = spellings_[k];
+    bool matches = IndonesianWordMatches(spelling.folded, query);
+    for (std::size_t p = 0; p < spelling.pieces.size() && !matches; ++p) {
+      matches = IndonesianWordMatches(spelling.pieces[p], query);
     }
-    if (all) return spelling.size();
+    matching[k] = matches;
+  }
+  return matching;
+}
+
+std::vector<std::string> IndonesianSearch::SplitInTwo(std::string_view query) const {
+  constexpr std::size_t kShortestHalf = 2;
+  for (std::size_t cut = kShortestHalf; cut + kShortestHalf <= query.size(); ++cut) {
+    const auto first = spelling_index_.find(std::string(query.substr(0, cut)));
+    const auto second = spelling_index_.find(std::string(query.substr(cut)));
+    if (first == spelling_index_.end() || second == spelling_index_.end()) continue;
+    for (const VerseWords& verse : verses_) {
+      for (std::size_t k = 1; k < verse.count; ++k) {
+        if (words_[verse.first + k - 1].spelling == first->second &&
+            words_[verse.first + k].spelling == second->second) {
+          return {first->first, second->first};
+        }
+      }
+    }
+  }
+  return {};
+}
+
+std::size_t IndonesianSearch::MatchAt(const VerseWords& verse, std::size_t at,
+                                      const QueryWord& word) const {
+  for (const std::vector<const Matching*>& alternative : word) {
+    if (at + alternative.size() > verse.count) continue;
+    bool all = true;
+    for (std::size_t k = 0; k < alternative.size() && all; ++k) {
+      all = (*alternative[k])[words_[verse.first + at + k].spelling];
+    }
+    if (all) return alternative.size();
   }
   return 0;
 }
 
 std::vector<VerseMatch> IndonesianSearch::Find(std::string_view query, WordOrder order) const {
-  std::vector<Alternatives> query_words;
-  for (const std::string& word : FoldedQueryWords(query)) query_words.push_back(SpellingsOf(word));
+  // Each distinct word of the query's alternatives is matched against the
+  // text's spellings once.
+  std::map<std::string, Matching> matchings;
+  auto matching_of = [&](const std::string& word) -> const Matching* {
+    auto at = matchings.find(word);
+    if (at == matchings.end()) at = matchings.emplace(word, SpellingsMatching(word)).first;
+    return &at->second;
+  };
+  std::vector<QueryWord> query_words;
+  for (const std::string& folded : FoldedQueryWords(query)) {
+    QueryWord word;
+    bool any = false;
+    for (const std::vector<std::string>& spelling : SpellingsOf(folded)) {
+      std::vector<const Matching*> alternative;
+      for (const std::string& part : spelling) {
+        alternative.push_back(matching_of(part));
+        any = any || std::find(alternative.back()->begin(), alternative.back()->end(), true) !=
+                         alternative.back()->end();
+      }
+      word.push_back(std::move(alternative));
+    }
+    if (!any) {
+      const std::vector<std::string> halves = SplitInTwo(folded);
+      if (!halves.empty()) word.push_back({matching_of(halves[0]), matching_of(halves[1])});
+    }
+    query_words.push_back(std::move(word));
+  }
   std::vector<VerseMatch> found;
   if (query_words.empty()) return found;
 
@@ -221,7 +381,7 @@ std::vector<VerseMatch> IndonesianSearch::Find(std::string_view query, WordOrder
     marked.assign(verse.count, false);
     bool all = true;
     if (order == WordOrder::kAnyOrder) {
-      for (const Alternatives& word : query_words) {
+      for (const QueryWord& word : query_words) {
         bool any = false;
         for (std::size_t at = 0; at < verse.count; ++at) {
           const std::size_t covered = MatchAt(verse, at, word);
@@ -238,7 +398,7 @@ std::vector<VerseMatch> IndonesianSearch::Find(std::string_view query, WordOrder
       for (std::size_t start = 0; start < verse.count; ++start) {
         std::size_t at = start;
         bool whole = true;
-        for (const Alternatives& word : query_words) {
+        for (const QueryWord& word : query_words) {
           const std::size_t covered = MatchAt(verse, at, word);
           if (covered == 0) {
             whole = false;
