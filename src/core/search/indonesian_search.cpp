@@ -223,7 +223,21 @@ std::vector<std::string> FoldedQueryWords(std::string_view query) {
   return words;
 }
 
-bool IndonesianWordMatches(std::string_view word, std::string_view query) {
+namespace {
+
+std::uint32_t HashOf(std::string_view folded) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  // Its low bits pick the slot: mix the high ones into them.
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  return hash;
+}
+
+// Whether a folded query word matches a folded word of the text, given
+// what the dictionary says of the word.
+bool WordMatches(std::string_view word, const KnownWord* known, std::string_view query) {
   if (query.empty() || word.empty()) return false;
   if (word == query) return true;
   // A word joined to the name of God after it, as Arabic joins them
@@ -233,8 +247,14 @@ bool IndonesianWordMatches(std::string_view word, std::string_view query) {
     const std::string_view rest = word.substr(query.size());
     if (rest == "ullah" || rest == "illah") return true;
   }
-  if (const KnownWord* known = LookUpKnown(word)) return IsFoundBy(known->found_by, query);
+  if (known != nullptr) return IsFoundBy(known->found_by, query);
   return AffixRulesMatch(word, query);
+}
+
+}  // namespace
+
+bool IndonesianWordMatches(std::string_view word, std::string_view query) {
+  return WordMatches(word, LookUpKnown(word), query);
 }
 
 IndonesianSearch::IndonesianSearch(const VerseStore& store) {
@@ -280,9 +300,10 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
           }
         }
         word.end = static_cast<std::uint32_t>(end);
-        const auto [at, added] =
-            spelling_index_.try_emplace(folded, static_cast<std::uint32_t>(spellings_.size()));
-        if (added) {
+        const std::uint32_t hash = HashOf(folded);
+        long index = SpellingIndex(folded, hash);
+        if (index < 0) {
+          index = static_cast<long>(spellings_.size());
           Spelling spelling{folded, {}};
           std::size_t from = 0;
           for (std::size_t hyphen : hyphens) {
@@ -291,8 +312,9 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
           }
           if (!hyphens.empty()) spelling.pieces.push_back(folded.substr(from));
           spellings_.push_back(std::move(spelling));
+          AddSlot(static_cast<std::uint32_t>(index), hash);
         }
-        word.spelling = at->second;
+        word.spelling = static_cast<std::uint32_t>(index);
         words_.push_back(word);
         ++entry.count;
       }
@@ -301,10 +323,51 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
   }
 }
 
+long IndonesianSearch::SpellingIndex(std::string_view folded, std::uint32_t hash) const {
+  if (spelling_slots_.empty()) return -1;
+  const std::size_t mask = spelling_slots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& held = spelling_slots_[slot];
+    if (held.index == 0) return -1;
+    if (held.hash == hash && held.length == folded.size() &&
+        spelling_letters_.compare(held.letters, held.length, folded) == 0) {
+      return static_cast<long>(held.index - 1);
+    }
+  }
+}
+
+long IndonesianSearch::SpellingIndex(std::string_view folded) const {
+  return SpellingIndex(folded, HashOf(folded));
+}
+
+void IndonesianSearch::AddSlot(std::uint32_t index, std::uint32_t hash) {
+  // At most half the slots taken, so that probes stay short.
+  if (2 * spellings_.size() > spelling_slots_.size()) {
+    spelling_slots_.assign(std::max<std::size_t>(2 * spelling_slots_.size(), 16384), Slot{});
+    spelling_letters_.clear();
+    for (std::uint32_t k = 0; k < spellings_.size(); ++k) {
+      AddSlot(k, HashOf(spellings_[k].folded));
+    }
+    return;
+  }
+  const std::string& folded = spellings_[index].folded;
+  const std::size_t mask = spelling_slots_.size() - 1;
+  std::size_t slot = hash & mask;
+  while (spelling_slots_[slot].index != 0) slot = (slot + 1) & mask;
+  spelling_slots_[slot] = {hash, index + 1, static_cast<std::uint32_t>(spelling_letters_.size()),
+                           static_cast<std::uint32_t>(folded.size())};
+  spelling_letters_ += folded;
+}
+
 IndonesianSearch::Matching IndonesianSearch::SpellingsMatching(std::string_view query) const {
   Matching matching(spellings_.size(), false);
+  if (query.empty()) return matching;
+  // Every word a query matches holds its letters, all but the first one,
+  // which meN- and peN- may drop: only those are looked at closely.
+  const std::string_view held = query.substr(1);
   for (std::size_t k = 0; k < spellings_.size(); ++k) {
     const Spelling& spelling = spellings_[k];
+    if (spelling.folded.find(held) == std::string::npos) continue;
     bool matches = IndonesianWordMatches(spelling.folded, query);
     for (std::size_t p = 0; p < spelling.pieces.size() && !matches; ++p) {
       matches = IndonesianWordMatches(spelling.pieces[p], query);
@@ -317,14 +380,14 @@ IndonesianSearch::Matching IndonesianSearch::SpellingsMatching(std::string_view 
 std::vector<std::string> IndonesianSearch::SplitInTwo(std::string_view query) const {
   constexpr std::size_t kShortestHalf = 2;
   for (std::size_t cut = kShortestHalf; cut + kShortestHalf <= query.size(); ++cut) {
-    const auto first = spelling_index_.find(std::string(query.substr(0, cut)));
-    const auto second = spelling_index_.find(std::string(query.substr(cut)));
-    if (first == spelling_index_.end() || second == spelling_index_.end()) continue;
+    const long first = SpellingIndex(query.substr(0, cut));
+    const long second = SpellingIndex(query.substr(cut));
+    if (first < 0 || second < 0) continue;
     for (const VerseWords& verse : verses_) {
       for (std::size_t k = 1; k < verse.count; ++k) {
-        if (words_[verse.first + k - 1].spelling == first->second &&
-            words_[verse.first + k].spelling == second->second) {
-          return {first->first, second->first};
+        if (words_[verse.first + k - 1].spelling == first &&
+            words_[verse.first + k].spelling == second) {
+          return {spellings_[first].folded, spellings_[second].folded};
         }
       }
     }

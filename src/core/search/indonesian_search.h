@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/scripture/verse_store.h"
@@ -79,7 +78,22 @@ class IndonesianSearch {
   std::vector<Word> words_;
   std::vector<VerseWords> verses_;
   std::vector<Spelling> spellings_;
-  std::unordered_map<std::string, std::uint32_t> spelling_index_;
+  // Open addressing over spellings_ by a hash of the folded letters: each
+  // slot holds the hash, an index plus one (0 when free) and where the
+  // letters are in spelling_letters_, all close together, as each word of
+  // the text is looked up.
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t index = 0;
+    std::uint32_t letters = 0;
+    std::uint32_t length = 0;
+  };
+  std::vector<Slot> spelling_slots_;
+  std::string spelling_letters_;
+  // The index of a folded spelling in spellings_, or -1.
+  long SpellingIndex(std::string_view folded, std::uint32_t hash) const;
+  long SpellingIndex(std::string_view folded) const;
+  void AddSlot(std::uint32_t index, std::uint32_t hash);
 };
 
 // The words of a query as the search folds them: lower case, apostrophes
