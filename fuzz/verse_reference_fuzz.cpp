@@ -5,8 +5,9 @@
 //    like a range of numbers reads exactly as the tools' range reader
 //    reads it.
 //  - odd: IndonesianWordMatches on two pieces (a word, a query). A word
-//    that begins with the query matches it, and a query of two letters or
-//    more that matches still matches when shortened to two letters or more.
+//    matches itself, nothing matches an empty query, and a word holds the
+//    letters of every query it matches (all but the first, which meN- and
+//    peN- may drop).
 #include <string>
 
 #include "core/scripture/verse_reference.h"
@@ -58,15 +59,11 @@ void ReferenceHolds(const std::string& text) {
 
 void WordRuleHolds(const std::string& word, const std::string& query) {
   const bool matches = core::IndonesianWordMatches(word, query);
-  if (!query.empty() && word.compare(0, query.size(), query) == 0) {
-    fuzz::Check(matches, "a word matches a query it begins with");
-  }
+  if (!query.empty() && word == query) fuzz::Check(matches, "a word matches itself");
   if (query.empty()) fuzz::Check(!matches, "an empty query matches nothing");
   if (matches) {
-    for (std::size_t size = 2; size < query.size(); ++size) {
-      fuzz::Check(core::IndonesianWordMatches(word, query.substr(0, size)),
-                  "a shorter query matches where a longer one does");
-    }
+    fuzz::Check(word.find(query.substr(1)) != std::string::npos,
+                "a word holds the letters of a query it matches");
   }
 }
 

@@ -16,6 +16,7 @@ packages=(
   mplayer xdg-utils
   libarchive-dev unzip libarchive-tools
   libjson-glib-dev bash-completion
+  hunspell-id
 )
 if (( $# > 0 )); then
   packages=("$@")

@@ -6,7 +6,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh" build-essential cmake pkg-config libglib2.0-dev libgtk2.0-dev libarchive-dev \
-  libjson-glib-dev bash-completion \
+  libjson-glib-dev bash-completion hunspell-id \
   debhelper dpkg-dev lintian
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)

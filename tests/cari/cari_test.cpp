@@ -239,9 +239,10 @@ std::string CodePoints(const char* text, gint64 start, gint64 end) {
 TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
   const Outcome run = Cari({"--json", "sayang"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "136 ayat ditemukan\n");
+  // 58:22 by "berkasih-sayang", each piece between hyphens a word.
+  EXPECT_EQ(run.err, "137 ayat ditemukan\n");
   const std::vector<std::string> lines = Lines(run.out);
-  ASSERT_EQ(lines.size(), 136u);
+  ASSERT_EQ(lines.size(), 137u);
   JsonParser* parser = json_parser_new();
   for (const std::string& line : lines) {
     JsonObject* verse = ParseLine(parser, line);

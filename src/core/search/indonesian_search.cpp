@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "core/scripture/catalogue.h"
 
 namespace core {
+
+// The dictionary's table, written at build time by
+// tools/indonesian_words/make_word_table.cpp.
+extern const char kIndonesianWordTable[];
+extern const std::size_t kIndonesianWordTableSize;
+
 namespace {
 
 // Prefixes a root may carry, alone or stacked as they commonly are.
@@ -78,6 +85,95 @@ bool IsPrefixBefore(std::string_view prefix, char first) {
   return false;
 }
 
+// Suffixes a root outside the dictionary may carry, up to three of them in
+// a row ("-kan" "-nya" "-lah").
+constexpr std::string_view kSuffixes[] = {"kan", "an",  "i",   "nya", "lah",
+                                          "kah", "tah", "pun", "ku",  "mu"};
+
+bool IsSuffixes(std::string_view rest, int most = 3) {
+  if (rest.empty()) return true;
+  if (most == 0) return false;
+  for (std::string_view suffix : kSuffixes) {
+    if (StartsWith(rest, suffix) && IsSuffixes(rest.substr(suffix.size()), most - 1)) return true;
+  }
+  return false;
+}
+
+// The words of the translation the dictionary knows, one a line in byte
+// order: the word, then the other words it is found by, separated by
+// spaces.
+struct KnownWord {
+  std::string_view word;
+  std::string_view found_by;
+};
+
+const std::vector<KnownWord>& KnownWords() {
+  static const std::vector<KnownWord>* known = [] {
+    auto* words = new std::vector<KnownWord>;
+    const std::string_view table(kIndonesianWordTable, kIndonesianWordTableSize);
+    std::size_t start = 0;
+    while (start < table.size()) {
+      std::size_t end = table.find('\n', start);
+      if (end == std::string_view::npos) end = table.size();
+      const std::string_view line = table.substr(start, end - start);
+      const std::size_t space = std::min(line.find(' '), line.size());
+      words->push_back({line.substr(0, space), line.substr(std::min(space + 1, line.size()))});
+      start = end + 1;
+    }
+    return words;
+  }();
+  return *known;
+}
+
+// What the dictionary says a word is found by, or nullptr when it does not
+// know the word.
+const KnownWord* LookUpKnown(std::string_view word) {
+  const std::vector<KnownWord>& known = KnownWords();
+  const auto at =
+      std::lower_bound(known.begin(), known.end(), word,
+                       [](const KnownWord& k, std::string_view w) { return k.word < w; });
+  return at != known.end() && at->word == word ? &*at : nullptr;
+}
+
+bool IsFoundBy(std::string_view found_by, std::string_view query) {
+  std::size_t start = 0;
+  while (start < found_by.size()) {
+    std::size_t end = found_by.find(' ', start);
+    if (end == std::string_view::npos) end = found_by.size();
+    if (found_by.substr(start, end - start) == query) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// The query between prefixes and suffixes, for a word the dictionary does
+// not know.
+bool AffixRulesMatch(std::string_view word, std::string_view query) {
+  // Only the few places after a prefix where its first letter stands are
+  // looked at.
+  if (word.size() >= query.size()) {
+    const std::size_t last = std::min(kLongestPrefix, word.size() - query.size());
+    for (std::size_t at = 0; at <= last; ++at) {
+      if (word[at] != query[0] || word.compare(at, query.size(), query) != 0) continue;
+      if ((at == 0 || IsPrefixBefore(word.substr(0, at), query[0])) &&
+          IsSuffixes(word.substr(at + query.size()))) {
+        return true;
+      }
+    }
+  }
+  for (const SoundChange& change : kSoundChanges) {
+    if (query[0] != change.dropped || query.size() < 2) continue;
+    const std::string_view rest = query.substr(1);
+    for (std::string_view nasal : {change.me, change.pe}) {
+      if (StartsWith(word, nasal) && StartsWith(word.substr(nasal.size()), rest) &&
+          IsSuffixes(word.substr(nasal.size() + rest.size()))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // The spellings a folded query word stands for, each as its words.
 std::vector<std::vector<std::string>> SpellingsOf(const std::string& word) {
   std::vector<std::vector<std::string>> spellings;
@@ -127,25 +223,38 @@ std::vector<std::string> FoldedQueryWords(std::string_view query) {
   return words;
 }
 
+namespace {
+
+std::uint32_t HashOf(std::string_view folded) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : folded) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  // Its low bits pick the slot: mix the high ones into them.
+  hash ^= hash >> 16;
+  hash *= 0x85ebca6bu;
+  hash ^= hash >> 13;
+  return hash;
+}
+
+// Whether a folded query word matches a folded word of the text, given
+// what the dictionary says of the word.
+bool WordMatches(std::string_view word, const KnownWord* known, std::string_view query) {
+  if (query.empty() || word.empty()) return false;
+  if (word == query) return true;
+  // A word joined to the name of God after it, as Arabic joins them
+  // ("Rasulullah", "Baitullah", "sabilillah"), is found by its first word.
+  constexpr std::size_t kShortestJoined = 4;
+  if (query.size() >= kShortestJoined && StartsWith(word, query)) {
+    const std::string_view rest = word.substr(query.size());
+    if (rest == "ullah" || rest == "illah") return true;
+  }
+  if (known != nullptr) return IsFoundBy(known->found_by, query);
+  return AffixRulesMatch(word, query);
+}
+
+}  // namespace
+
 bool IndonesianWordMatches(std::string_view word, std::string_view query) {
-  if (query.empty()) return false;
-  // The query at the start of the word or right after a prefix: only the
-  // few places where its first letter stands are looked at.
-  if (word.size() >= query.size()) {
-    const std::size_t last = std::min(kLongestPrefix, word.size() - query.size());
-    for (std::size_t at = 0; at <= last; ++at) {
-      if (word[at] != query[0] || word.compare(at, query.size(), query) != 0) continue;
-      if (at == 0 || IsPrefixBefore(word.substr(0, at), query[0])) return true;
-    }
-  }
-  for (const SoundChange& change : kSoundChanges) {
-    if (query[0] != change.dropped || query.size() < 2) continue;
-    const std::string_view rest = query.substr(1);
-    for (std::string_view nasal : {change.me, change.pe}) {
-      if (StartsWith(word, nasal) && StartsWith(word.substr(nasal.size()), rest)) return true;
-    }
-  }
-  return false;
+  return WordMatches(word, LookUpKnown(word), query);
 }
 
 IndonesianSearch::IndonesianSearch(const VerseStore& store) {
@@ -155,11 +264,12 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
       bytes += store.translation.At(surah, verse).size();
     }
   }
-  // Room for every letter, and for a word in every six bytes (the
-  // translation has one in about seven), so that nothing is copied twice.
-  folded_.reserve(bytes);
+  // Room for a word in every six bytes (the translation has one in about
+  // seven), so that nothing is copied twice.
   words_.reserve(bytes / 6);
   verses_.reserve(kTotalVerses);
+  std::string folded;
+  std::vector<std::size_t> hyphens;  // where pieces end in `folded`
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= VerseCount(surah); ++verse) {
       const std::string_view text = store.translation.At(surah, verse);
@@ -172,23 +282,39 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
         }
         Word word;
         word.begin = static_cast<std::uint32_t>(i);
-        word.folded = static_cast<std::uint32_t>(folded_.size());
+        folded.clear();
+        hyphens.clear();
         std::size_t end = i;
         // A word runs on through apostrophes and hyphens between letters.
         while (i < text.size()) {
           const char c = text[i];
           if (IsWordByte(static_cast<unsigned char>(c))) {
-            folded_ += Lower(c);
+            folded += Lower(c);
             end = ++i;
           } else if (IsJoiner(c) && i + 1 < text.size() &&
                      IsWordByte(static_cast<unsigned char>(text[i + 1]))) {
+            if (c == '-') hyphens.push_back(folded.size());
             ++i;
           } else {
             break;
           }
         }
         word.end = static_cast<std::uint32_t>(end);
-        word.folded_length = static_cast<std::uint32_t>(folded_.size() - word.folded);
+        const std::uint32_t hash = HashOf(folded);
+        long index = SpellingIndex(folded, hash);
+        if (index < 0) {
+          index = static_cast<long>(spellings_.size());
+          Spelling spelling{folded, {}};
+          std::size_t from = 0;
+          for (std::size_t hyphen : hyphens) {
+            spelling.pieces.push_back(folded.substr(from, hyphen - from));
+            from = hyphen;
+          }
+          if (!hyphens.empty()) spelling.pieces.push_back(folded.substr(from));
+          spellings_.push_back(std::move(spelling));
+          AddSlot(static_cast<std::uint32_t>(index), hash);
+        }
+        word.spelling = static_cast<std::uint32_t>(index);
         words_.push_back(word);
         ++entry.count;
       }
@@ -197,22 +323,119 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
   }
 }
 
-std::size_t IndonesianSearch::MatchAt(const VerseWords& verse, std::size_t at,
-                                      const Alternatives& word) const {
-  for (const std::vector<std::string>& spelling : word) {
-    if (at + spelling.size() > verse.count) continue;
-    bool all = true;
-    for (std::size_t k = 0; k < spelling.size() && all; ++k) {
-      all = IndonesianWordMatches(FoldedWord(words_[verse.first + at + k]), spelling[k]);
+long IndonesianSearch::SpellingIndex(std::string_view folded, std::uint32_t hash) const {
+  if (spelling_slots_.empty()) return -1;
+  const std::size_t mask = spelling_slots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Slot& held = spelling_slots_[slot];
+    if (held.index == 0) return -1;
+    if (held.hash == hash && held.length == folded.size() &&
+        spelling_letters_.compare(held.letters, held.length, folded) == 0) {
+      return static_cast<long>(held.index - 1);
     }
-    if (all) return spelling.size();
+  }
+}
+
+long IndonesianSearch::SpellingIndex(std::string_view folded) const {
+  return SpellingIndex(folded, HashOf(folded));
+}
+
+void IndonesianSearch::AddSlot(std::uint32_t index, std::uint32_t hash) {
+  // At most half the slots taken, so that probes stay short.
+  if (2 * spellings_.size() > spelling_slots_.size()) {
+    spelling_slots_.assign(std::max<std::size_t>(2 * spelling_slots_.size(), 16384), Slot{});
+    spelling_letters_.clear();
+    for (std::uint32_t k = 0; k < spellings_.size(); ++k) {
+      AddSlot(k, HashOf(spellings_[k].folded));
+    }
+    return;
+  }
+  const std::string& folded = spellings_[index].folded;
+  const std::size_t mask = spelling_slots_.size() - 1;
+  std::size_t slot = hash & mask;
+  while (spelling_slots_[slot].index != 0) slot = (slot + 1) & mask;
+  spelling_slots_[slot] = {hash, index + 1, static_cast<std::uint32_t>(spelling_letters_.size()),
+                           static_cast<std::uint32_t>(folded.size())};
+  spelling_letters_ += folded;
+}
+
+IndonesianSearch::Matching IndonesianSearch::SpellingsMatching(std::string_view query) const {
+  Matching matching(spellings_.size(), false);
+  if (query.empty()) return matching;
+  // Every word a query matches holds its letters, all but the first one,
+  // which meN- and peN- may drop: only those are looked at closely.
+  const std::string_view held = query.substr(1);
+  for (std::size_t k = 0; k < spellings_.size(); ++k) {
+    const Spelling& spelling = spellings_[k];
+    if (spelling.folded.find(held) == std::string::npos) continue;
+    bool matches = IndonesianWordMatches(spelling.folded, query);
+    for (std::size_t p = 0; p < spelling.pieces.size() && !matches; ++p) {
+      matches = IndonesianWordMatches(spelling.pieces[p], query);
+    }
+    matching[k] = matches;
+  }
+  return matching;
+}
+
+std::vector<std::string> IndonesianSearch::SplitInTwo(std::string_view query) const {
+  constexpr std::size_t kShortestHalf = 2;
+  for (std::size_t cut = kShortestHalf; cut + kShortestHalf <= query.size(); ++cut) {
+    const long first = SpellingIndex(query.substr(0, cut));
+    const long second = SpellingIndex(query.substr(cut));
+    if (first < 0 || second < 0) continue;
+    for (const VerseWords& verse : verses_) {
+      for (std::size_t k = 1; k < verse.count; ++k) {
+        if (words_[verse.first + k - 1].spelling == first &&
+            words_[verse.first + k].spelling == second) {
+          return {spellings_[first].folded, spellings_[second].folded};
+        }
+      }
+    }
+  }
+  return {};
+}
+
+std::size_t IndonesianSearch::MatchAt(const VerseWords& verse, std::size_t at,
+                                      const QueryWord& word) const {
+  for (const std::vector<const Matching*>& alternative : word) {
+    if (at + alternative.size() > verse.count) continue;
+    bool all = true;
+    for (std::size_t k = 0; k < alternative.size() && all; ++k) {
+      all = (*alternative[k])[words_[verse.first + at + k].spelling];
+    }
+    if (all) return alternative.size();
   }
   return 0;
 }
 
 std::vector<FoundVerse> IndonesianSearch::Find(std::string_view query, WordOrder order) const {
-  std::vector<Alternatives> query_words;
-  for (const std::string& word : FoldedQueryWords(query)) query_words.push_back(SpellingsOf(word));
+  // Each distinct word of the query's alternatives is matched against the
+  // text's spellings once.
+  std::map<std::string, Matching> matchings;
+  auto matching_of = [&](const std::string& word) -> const Matching* {
+    auto at = matchings.find(word);
+    if (at == matchings.end()) at = matchings.emplace(word, SpellingsMatching(word)).first;
+    return &at->second;
+  };
+  std::vector<QueryWord> query_words;
+  for (const std::string& folded : FoldedQueryWords(query)) {
+    QueryWord word;
+    bool any = false;
+    for (const std::vector<std::string>& spelling : SpellingsOf(folded)) {
+      std::vector<const Matching*> alternative;
+      for (const std::string& part : spelling) {
+        alternative.push_back(matching_of(part));
+        any = any || std::find(alternative.back()->begin(), alternative.back()->end(), true) !=
+                         alternative.back()->end();
+      }
+      word.push_back(std::move(alternative));
+    }
+    if (!any) {
+      const std::vector<std::string> halves = SplitInTwo(folded);
+      if (!halves.empty()) word.push_back({matching_of(halves[0]), matching_of(halves[1])});
+    }
+    query_words.push_back(std::move(word));
+  }
   std::vector<FoundVerse> found;
   if (query_words.empty()) return found;
 
@@ -221,7 +444,7 @@ std::vector<FoundVerse> IndonesianSearch::Find(std::string_view query, WordOrder
     marked.assign(verse.count, false);
     bool all = true;
     if (order == WordOrder::kAnyOrder) {
-      for (const Alternatives& word : query_words) {
+      for (const QueryWord& word : query_words) {
         bool any = false;
         for (std::size_t at = 0; at < verse.count; ++at) {
           const std::size_t covered = MatchAt(verse, at, word);
@@ -238,7 +461,7 @@ std::vector<FoundVerse> IndonesianSearch::Find(std::string_view query, WordOrder
       for (std::size_t start = 0; start < verse.count; ++start) {
         std::size_t at = start;
         bool whole = true;
-        for (const Alternatives& word : query_words) {
+        for (const QueryWord& word : query_words) {
           const std::size_t covered = MatchAt(verse, at, word);
           if (covered == 0) {
             whole = false;

@@ -70,6 +70,19 @@ const QueryCase kQueries[] = {
     {"salat", {"shalat", "sholat", "shalatnya"}, {}, 50},
     {"setan", {"syaitan", "syaitan-syaitan"}, {}, 100},
     {"alquran", {"al", "quran", "al-quran"}, {}, 250},
+    // Not a word of another root that holds the query's letters.
+    {"riba", {"riba"}, {"beribadah", "beribadat", "peribadatan"}, 7},
+    {"musa", {"musa"}, {"musafir"}, 150},
+    {"isa", {"isa"}, {"perisai", "pengisaran"}, 20},
+    {"puasa", {"puasa"}, {"kepuasan"}, 10},
+    {"tua", {"tua"}, {"tuan", "tuanmu", "tuai", "dituai"}, 15},
+    {"ikan", {"ikan"}, {"berikanlah"}, 5},
+    {"raja", {"raja"}, {"merajam", "merajalela"}, 30},
+    {"sabar", {"sabar", "kesabaran", "bersabarlah"}, {}, 90},
+    {"ibadah", {"ibadah", "beribadah"}, {"riba"}, 5},
+    // Pieces between hyphens, and a word joined to the name of God.
+    {"sayang", {"berkasih-sayang"}, {}, 130},
+    {"rasul", {"rasul-rasul", "rasulullah"}, {}, 330},
 };
 
 TEST(IndonesianSearch, QueriesReachTheFormsIndonesiansMean) {
@@ -81,6 +94,32 @@ TEST(IndonesianSearch, QueriesReachTheFormsIndonesiansMean) {
     for (const std::string& word : c.must_not_find) EXPECT_FALSE(found.words.count(word)) << word;
     EXPECT_GE(found.verses, c.at_least);
   }
+}
+
+// The riba verses are found, every one of them, and nothing else.
+TEST(IndonesianSearch, RibaFindsTheRibaVersesOnly) {
+  const IndonesianSearch search(DeliveredStore());
+  std::vector<std::string> verses;
+  for (const FoundVerse& match : search.Find("riba", WordOrder::kAnyOrder)) {
+    verses.push_back(std::to_string(match.verse.surah) + ":" + std::to_string(match.verse.verse));
+  }
+  EXPECT_EQ(verses, (std::vector<std::string>{"2:275", "2:276", "2:278", "2:279", "3:130", "4:161",
+                                              "30:39"}));
+}
+
+// Two words of the text written together read as those two, one after the
+// other; a word of the text is never split.
+TEST(IndonesianSearch, TwoWordsWrittenTogether) {
+  const IndonesianSearch search(DeliveredStore());
+  const Found together = Search(search, "orangtua", WordOrder::kAnyOrder);
+  const Found apart = Search(search, "orang tua", WordOrder::kPhrase);
+  EXPECT_GE(together.verses, 7u);
+  EXPECT_EQ(together.verses, apart.verses);
+  EXPECT_TRUE(together.words.count("orang") && together.words.count("tua"));
+  EXPECT_FALSE(Search(search, "orang tua", WordOrder::kAnyOrder).words.count("tuan"));
+  // "dia" is a word of the text: not read as "di" "a".
+  EXPECT_FALSE(Search(search, "dia", WordOrder::kAnyOrder).words.count("di"));
+  EXPECT_EQ(Search(search, "orangtuaxyz", WordOrder::kAnyOrder).verses, 0u);
 }
 
 TEST(IndonesianSearch, PhraseWantsTheWordsOneAfterAnother) {
@@ -137,6 +176,30 @@ TEST(IndonesianSearch, PrefixRules) {
       {"menanti", "anti", false},
       {"", "a", false},
       {"kasih", "", false},
+      // Forms the dictionary builds from the query's root.
+      {"kesabaran", "sabar", true},
+      {"bersabarlah", "sabar", true},
+      {"pertolongan", "tolong", true},
+      {"penolongnya", "penolong", true},
+      {"menolongnya", "menolong", true},
+      {"tulisannya", "tulisan", true},
+      // Words of other roots that hold the query's letters.
+      {"beribadah", "riba", false},
+      {"musafir", "musa", false},
+      {"perisai", "isa", false},
+      {"kepuasan", "puasa", false},
+      {"tuan", "tua", false},
+      {"berikanlah", "ikan", false},
+      {"kepada", "pada", false},
+      // Words the dictionary does not know: the affix rules alone, with
+      // nothing after the query but suffixes.
+      {"firaun", "firaun", true},
+      {"firaunlah", "firaun", true},
+      {"firaunkah", "firaun", true},
+      {"firaunx", "firaun", false},
+      {"dimusakan", "musa", true},
+      {"rasulullah", "rasul", true},
+      {"baitullah", "bait", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IndonesianWordMatches(c.word, c.query), c.matches) << c.word << " / " << c.query;
