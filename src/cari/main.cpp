@@ -41,12 +41,15 @@ constexpr const char* kHelp =
     "  yasin 1-12, al-kahfi 10, surat yusuf ayat 54, qs 2:255\n"
     "KATA dalam huruf Arab dicari tanpa peduli harakat dan ejaan (الرحمن,\n"
     "  يا أيها); kata Latin dicari dalam terjemahan, juga dengan imbuhan\n"
-    "  (sayang menemukan Penyayang, tolong menemukan menolong).\n"
+    "  (sayang menemukan Penyayang, tolong menemukan menolong), dan juga\n"
+    "  dibaca sebagai bacaan Latin ayat Arab (la taqnatu min rahmatillah).\n"
     "\n"
     "Pilihan:\n"
     "  --cari           selalu mencari kata, jangan baca sebagai rujukan\n"
     "  --berurutan      kata-kata dicari berurutan sebagai satu frasa\n"
     "  --persis         pencarian persis seperti jendela Pencarian\n"
+    "  --urutan-mushaf  hasil pencarian menurut urutan mushaf, bukan yang paling\n"
+    "                   cocok dulu\n"
     "  --json           keluaran JSON Lines, satu objek per ayat\n"
     "  --folder FOLDER  baca berkas data dari FOLDER\n"
     "  -h, --help       tampilkan bantuan ini\n"
@@ -120,6 +123,20 @@ std::string Marked(std::string_view text, const std::vector<core::ByteRange>& ra
   return out;
 }
 
+const char* MatchName(core::MatchKind kind) {
+  switch (kind) {
+    case core::MatchKind::kReference:
+      return "reference";
+    case core::MatchKind::kArabic:
+      return "arabic";
+    case core::MatchKind::kLatin:
+      return "latin";
+    case core::MatchKind::kTranslation:
+      return "translation";
+  }
+  return "";
+}
+
 class Output {
  public:
   Output(const core::VerseStore& store, bool marks) : store_(store), marks_(marks) {}
@@ -127,7 +144,12 @@ class Output {
   void Human(const core::QueryAnswer& answer) const {
     const char* on = marks_ ? "\033[1;31m" : "";
     const char* off = marks_ ? "\033[0m" : "";
+    bool latin = false;
     for (const core::FoundVerse& found : answer.verses) {
+      // Each run of verses found through the Latin reading under its heading.
+      const bool found_latin = found.match == core::MatchKind::kLatin;
+      if (found_latin && !latin) std::printf("Cocok dengan bacaan Latin:\n\n");
+      latin = found_latin;
       const std::string heading = found.verse == 0
                                       ? found.label
                                       : core::VerseLabel({found.surah, found.verse}) + "  " +
@@ -165,6 +187,10 @@ class Output {
         json_builder_set_member_name(builder, "label");
         json_builder_add_string_value(builder, found.label.c_str());
       }
+      json_builder_set_member_name(builder, "match");
+      json_builder_add_string_value(builder, MatchName(found.match));
+      json_builder_set_member_name(builder, "score");
+      json_builder_add_int_value(builder, found.score);
       json_builder_set_member_name(builder, "arabic");
       json_builder_add_string_value(builder, std::string(arabic).c_str());
       json_builder_set_member_name(builder, "translation");
@@ -272,6 +298,8 @@ int main(int argc, char** argv) {
       command.query.order = core::WordOrder::kPhrase;
     } else if (argument == "--persis") {
       command.query.exact = true;
+    } else if (argument == "--urutan-mushaf") {
+      command.query.reading_order = true;
     } else if (argument == "--json") {
       command.json = true;
     } else {

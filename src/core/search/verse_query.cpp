@@ -59,7 +59,7 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     if (reading.kind == ReferenceReading::kReference) {
       answer.kind = QueryAnswer::kReference;
       for (const Verse& verse : VersesOf(reading.range)) {
-        answer.verses.push_back({verse.surah, verse.verse, {}, {}, {}});
+        answer.verses.push_back({verse.surah, verse.verse, {}, {}, {}, MatchKind::kReference, 0});
       }
       return answer;
     }
@@ -71,15 +71,75 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     answer.kind = QueryAnswer::kArabicSearch;
     const std::vector<VerseMatch> matches = arabic_->Find(query.words, query.order);
     for (const VerseMatch& match : matches) {
-      answer.verses.push_back({match.surah, match.verse, {}, match.ranges, {}});
+      answer.verses.push_back(
+          {match.surah, match.verse, {}, match.ranges, {}, MatchKind::kArabic, 0});
     }
     answer.stored_forms = arabic_->StoredForms(matches);
     return answer;
   }
-  if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  return RunLatin(query);
+}
+
+QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
+  QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
-  for (VerseMatch& match : indonesian_->Find(query.words, query.order)) {
-    answer.verses.push_back({match.surah, match.verse, {}, {}, std::move(match.ranges)});
+  if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  std::vector<VerseMatch> found = indonesian_->Find(query.words, query.order);
+  // The hits that hold the words as one phrase rank above the others.
+  std::vector<VerseMatch> phrase;
+  if (query.order == WordOrder::kAnyOrder && !found.empty()) {
+    phrase = indonesian_->Find(query.words, WordOrder::kPhrase);
+  }
+  std::size_t next_phrase = 0;
+  for (VerseMatch& match : found) {
+    bool whole = query.order == WordOrder::kPhrase;
+    while (next_phrase < phrase.size() &&
+           (phrase[next_phrase].surah < match.surah || (phrase[next_phrase].surah == match.surah &&
+                                                        phrase[next_phrase].verse < match.verse))) {
+      ++next_phrase;
+    }
+    if (next_phrase < phrase.size() && phrase[next_phrase].surah == match.surah &&
+        phrase[next_phrase].verse == match.verse) {
+      whole = true;
+    }
+    answer.verses.push_back({match.surah,
+                             match.verse,
+                             {},
+                             {},
+                             std::move(match.ranges),
+                             MatchKind::kTranslation,
+                             whole ? 3 : 1});
+  }
+  if (query.latin_reading &&
+      LatinArabicSearch::KeyLength(query.words) >= query.latin_budget.shortest) {
+    if (!latin_arabic_) latin_arabic_ = std::make_unique<LatinArabicSearch>(store_);
+    for (LatinArabicHit& hit : latin_arabic_->Find(query.words, query.latin_budget)) {
+      const auto known = std::find_if(
+          answer.verses.begin(), answer.verses.end(),
+          [&](const FoundVerse& v) { return v.surah == hit.surah && v.verse == hit.verse; });
+      const int score = hit.edits == 0 ? 2 : 1 - hit.edits;
+      if (known != answer.verses.end()) {
+        // Found both ways: it ranks as the closer of the two, marked in both.
+        known->arabic = std::move(hit.arabic);
+        if (score > known->score) {
+          known->score = score;
+          known->match = MatchKind::kLatin;
+        }
+        continue;
+      }
+      answer.verses.push_back(
+          {hit.surah, hit.verse, {}, std::move(hit.arabic), {}, MatchKind::kLatin, score});
+    }
+  }
+  if (!query.reading_order) {
+    // Best first, ties in reading order.
+    std::stable_sort(answer.verses.begin(), answer.verses.end(),
+                     [](const FoundVerse& a, const FoundVerse& b) { return a.score > b.score; });
+  } else {
+    std::stable_sort(answer.verses.begin(), answer.verses.end(),
+                     [](const FoundVerse& a, const FoundVerse& b) {
+                       return a.surah != b.surah ? a.surah < b.surah : a.verse < b.verse;
+                     });
   }
   return answer;
 }
@@ -95,7 +155,9 @@ QueryAnswer VerseQueryRunner::RunExact(const VerseQuery& query) const {
   QueryAnswer answer;
   answer.kind = arabic ? QueryAnswer::kArabicSearch : QueryAnswer::kLatinSearch;
   for (SearchHit& hit : RunSearch(store_, options)) {
-    FoundVerse found{hit.surah, hit.index, std::move(hit.label), {}, {}};
+    FoundVerse found{hit.surah, hit.index, std::move(hit.label),
+                     {},        {},        arabic ? MatchKind::kArabic : MatchKind::kTranslation,
+                     0};
     const std::string_view text =
         (arabic ? store_.arabic : store_.translation).At(hit.surah, hit.index);
     const std::vector<MarkRange> marks = options.mode == SearchMode::kOrdered

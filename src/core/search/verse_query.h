@@ -1,7 +1,8 @@
 // One query as a user types it, answered the same way wherever it comes
 // from (the search command, a desktop search provider): a reference when
 // the words read as one, else a search, in Arabic when they hold an Arabic
-// letter, else in the Indonesian translation.
+// letter, else in the Indonesian translation and, read as Arabic typed in
+// Latin letters, in the Arabic.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
+#include "core/search/latin_arabic_search.h"
 #include "core/search/verse_match.h"
 
 namespace core {
@@ -20,7 +22,15 @@ struct VerseQuery {
   bool search_only = false;  // never read the words as a reference
   WordOrder order = WordOrder::kAnyOrder;
   bool exact = false;  // exactly the search window's search (a search only)
+  // Latin words are also read as Arabic typed in Latin letters, with this
+  // budget; never with `exact`.
+  bool latin_reading = true;
+  LatinEditBudget latin_budget = CommandLatinBudget();
+  bool reading_order = false;  // all hits in reading order, not best first
 };
+
+// How a verse was found.
+enum class MatchKind { kReference, kArabic, kLatin, kTranslation };
 
 struct FoundVerse {
   int surah = 0;
@@ -28,6 +38,12 @@ struct FoundVerse {
   std::string label;                   // the search window's row label (exact searches only)
   std::vector<ByteRange> arabic;       // what matched, in the stored Arabic text
   std::vector<ByteRange> translation;  // and in the stored translation
+  MatchKind match = MatchKind::kReference;
+  // How closely it matched, higher first: 3 the translation holds the
+  // phrase, 2 the Latin reading with no edit, 1 the translation holds the
+  // words apart, below that the Latin reading with edits (0 with one edit,
+  // -1 with two ...). 0 for references and Arabic.
+  int score = 0;
 };
 
 struct QueryAnswer {
@@ -51,11 +67,13 @@ class VerseQueryRunner {
 
  private:
   QueryAnswer RunExact(const VerseQuery& query) const;
+  QueryAnswer RunLatin(const VerseQuery& query) const;
 
   const VerseStore& store_;
   SearchUse use_;
   mutable std::unique_ptr<ForgivingArabicSearch> arabic_;
   mutable std::unique_ptr<IndonesianSearch> indonesian_;
+  mutable std::unique_ptr<LatinArabicSearch> latin_arabic_;
 };
 
 }  // namespace core
