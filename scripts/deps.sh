@@ -16,6 +16,7 @@ packages=(
   mplayer xdg-utils
   libarchive-dev unzip libarchive-tools
   libjson-glib-dev bash-completion
+  texlive-lang-arabic  # Tanzil's transliteration, which the tests read
 )
 if (( $# > 0 )); then
   packages=("$@")

@@ -94,6 +94,12 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
        "\xD9\xB1\xD9\x84\xD8\xB1\xD9\x91\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD9\xB0"
        "\xD9\x86\xD9\x90  ",
        ""},
+      // Arabic typed in Latin letters, under its own heading.
+      {{"la", "taqnatu", "min", "rahmatillah"},
+       0,
+       "Cocok dengan bacaan Latin:\n\n39:53  Az Zumar\n",
+       ""},
+      {{"--persis", "la", "taqnatu", "min", "rahmatillah"}, 1, "Tidak ada ayat", ""},
       {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
       {{"--help"}, 0, "Status keluar: 0", ""},
       {{"yusup", "3"},
@@ -198,6 +204,8 @@ TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
     EXPECT_GE(json_object_get_int_member(verse, "verse"), 1);
     EXPECT_FALSE(std::string(json_object_get_string_member(verse, "name")).empty());
     EXPECT_FALSE(std::string(json_object_get_string_member(verse, "arabic")).empty());
+    EXPECT_STREQ(json_object_get_string_member(verse, "match"), "translation");
+    EXPECT_EQ(json_node_get_value_type(json_object_get_member(verse, "score")), G_TYPE_INT64);
     const char* translation = json_object_get_string_member(verse, "translation");
     JsonArray* matches = json_object_get_array_member(verse, "matches");
     ASSERT_GT(json_array_get_length(matches), 0u);
@@ -222,6 +230,7 @@ TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
   EXPECT_EQ(json_object_get_int_member(verse, "surah"), 1);
   EXPECT_EQ(json_object_get_int_member(verse, "verse"), 1);
   EXPECT_STREQ(json_object_get_string_member(verse, "name"), "Al Faatihah");
+  EXPECT_STREQ(json_object_get_string_member(verse, "match"), "reference");
   EXPECT_EQ(json_array_get_length(json_object_get_array_member(verse, "matches")), 0u);
   g_object_unref(parser);
 }

@@ -471,6 +471,33 @@ constexpr Group kGroups[] = {{"th", 'T'}, {"ts", 'Q'}, {"gh", 'G'}, {"ch", 'H'},
                              {"kh", 'K'}, {"dh", 'D'}, {"dz", 'J'}, {"dl", 'L'},
                              {"zh", 'Z'}, {"sy", 'S'}, {"sh", 'C'}, {"dj", 'j'}};
 
+// Latin letters with a stroke or bar, which have no decomposition.
+char StrokedLetter(gunichar c) {
+  switch (c) {
+    case 0x0110:  // Đ
+    case 0x0111:  // đ
+    case 0x0189:  // Ɖ
+    case 0x0256:
+      return 'd';
+    case 0x0126:  // Ħ
+    case 0x0127:
+      return 'h';
+    case 0x0131:
+      return 'i';  // dotless i
+    case 0x0141:   // Ł
+    case 0x0142:
+      return 'l';
+    case 0x00D8:  // Ø
+    case 0x00F8:
+      return 'o';
+    case 0x0166:  // Ŧ
+    case 0x0167:
+      return 't';
+    default:
+      return 0;
+  }
+}
+
 // The query's Latin letters, lower case, accents dropped, with a space
 // for anything else; bracketed alternatives ("-ah (-atin)") dropped. Empty
 // when a letter of another script is found.
@@ -495,6 +522,8 @@ std::string PlainLatin(std::string_view query, bool* foreign) {
       continue;
     } else if (c < 0x80 && g_ascii_isalpha(static_cast<char>(c))) {
       plain += g_ascii_tolower(static_cast<char>(c));
+    } else if (const char base = StrokedLetter(c); base != 0) {
+      plain += base;
     } else if (g_unichar_ismark(c)) {
       continue;  // an accent: the letter stays
     } else if (c == '\'' || c == '`' || c == 0x2018 || c == 0x2019 || c == 0x02BF || c == 0x02BE ||
