@@ -122,25 +122,41 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
       }
     }
     const std::uint64_t high = std::uint64_t{1} << (length - 1);
-    std::uint64_t pv = ~std::uint64_t{0}, mv = 0;
-    int score = length;
-    for (std::uint32_t at = 0; at < total; ++at) {
-      const std::uint64_t eq = peq[codes_[at]];
-      const std::uint64_t xv = eq | mv;
-      const std::uint64_t xh = (((eq & pv) + pv) ^ pv) | eq;
-      std::uint64_t ph = mv | ~(xh | pv);
-      std::uint64_t mh = pv & xh;
-      if ((ph & high) != 0) {
-        ++score;
-      } else if ((mh & high) != 0) {
-        --score;
-      }
+    // Four stretches of the key scanned side by side, so that the steps of
+    // one fill the others' waits; each starts early enough to see every
+    // match that ends in its own stretch.
+    struct Lane {
+      std::uint64_t pv = ~std::uint64_t{0};
+      std::uint64_t mv = 0;
+      int score = 0;
+      std::uint32_t at = 0;
+      std::uint32_t end = 0;
+      std::uint32_t reports_from = 0;
+    };
+    constexpr int kLanes = 4;
+    const auto warm_up = static_cast<std::uint32_t>(length + piece_edits);
+    Lane lanes[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const auto begin = static_cast<std::uint32_t>(std::uint64_t{total} * lane / kLanes);
+      lanes[lane].score = length;
+      lanes[lane].at = begin > warm_up ? begin - warm_up : 0;
+      lanes[lane].end = static_cast<std::uint32_t>(std::uint64_t{total} * (lane + 1) / kLanes);
+      lanes[lane].reports_from = begin;
+    }
+    auto step = [&](Lane& lane) {
+      const std::uint64_t eq = peq[codes_[lane.at]];
+      const std::uint64_t xv = eq | lane.mv;
+      const std::uint64_t xh = (((eq & lane.pv) + lane.pv) ^ lane.pv) | eq;
+      std::uint64_t ph = lane.mv | ~(xh | lane.pv);
+      std::uint64_t mh = lane.pv & xh;
+      lane.score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
       ph <<= 1;
       mh <<= 1;
-      pv = mh | ~(xv | ph);
-      mv = ph & xv;
-      if (score <= piece_edits) {
-        const std::int64_t end = static_cast<std::int64_t>(at) + 1;
+      lane.pv = mh | ~(xv | ph);
+      lane.mv = ph & xv;
+      ++lane.at;
+      if (lane.score <= piece_edits && lane.at > lane.reports_from) {
+        const std::int64_t end = lane.at;
         const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
         const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
         if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
@@ -150,6 +166,14 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
           windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
         }
       }
+    };
+    std::uint32_t together = total;
+    for (const Lane& lane : lanes) together = std::min(together, lane.end - lane.at);
+    for (std::uint32_t i = 0; i < together; ++i) {
+      for (Lane& lane : lanes) step(lane);
+    }
+    for (Lane& lane : lanes) {
+      while (lane.at < lane.end) step(lane);
     }
   }
   std::sort(windows.begin(), windows.end());
