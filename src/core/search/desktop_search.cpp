@@ -16,6 +16,9 @@ namespace core {
 namespace {
 
 constexpr const char* kTriggerWords[] = {"ayat", "quran", "alquran", "qs"};
+// Latin words without a trigger word are read as Arabic typed in Latin
+// letters from this many on.
+constexpr std::size_t kLeastLatinReadingWords = 3;
 constexpr const char* kReferenceKeywords[] = {"surat", "surah", "qs", "juz"};
 // Bytes of context either side of the matched stretch of a description,
 // and the length of a description without one.
@@ -115,17 +118,28 @@ std::vector<DesktopResult> DesktopSearch::WholeAnswer(std::string_view typed) co
     const std::string rest = Joined(words, 1);
     const int arabic = ArabicLetters(rest);
     if (arabic == 1) return results;
-    const QueryAnswer answer = runner_.Run({.words = rest});
+    const QueryAnswer answer = runner_.Run({.words = rest, .latin_budget = DesktopLatinBudget()});
     if (answer.kind == QueryAnswer::kError) return results;
     Add(&results, answer, answer.kind == QueryAnswer::kReference, rest);
     // A surah's name is also a word of the translation.
     if (answer.kind == QueryAnswer::kReference && !HasDigit(rest)) {
-      Add(&results, runner_.Run({.words = rest, .search_only = true}), false, rest);
+      Add(&results,
+          runner_.Run({.words = rest, .search_only = true, .latin_budget = DesktopLatinBudget()}),
+          false, rest);
     }
     return results;
   }
   if (ArabicLetters(joined) >= 2) {
     Add(&results, runner_.Run({.words = joined, .search_only = true}), false, "");
+  } else if (words.size() >= kLeastLatinReadingWords && !HasDigit(joined)) {
+    // Arabic typed in Latin letters, read as such alone: the translation's
+    // words are not searched without a trigger word.
+    Add(&results,
+        runner_.Run({.words = joined,
+                     .search_only = true,
+                     .latin_budget = DesktopLatinBudget(),
+                     .translation_search = false}),
+        false, "");
   }
   return results;
 }

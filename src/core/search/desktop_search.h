@@ -5,7 +5,10 @@
 // Answered are: a reference with a colon, a verse number or a leading
 // "surat", "surah", "qs" or "juz" ("2:255", "yasin 1", "surat yusuf 54",
 // "juz 30"; a surah's name or number alone is not enough), a query in
-// Arabic script of two letters or more, and anything after a trigger word
+// Arabic script of two letters or more, Arabic typed in Latin letters of
+// three words or more (with a tighter edit budget than the command's, so
+// that translation phrases rarely set it off), and anything after a trigger
+// word
 // ("ayat", "quran", "alquran", "qs"), read as the search command reads its
 // words ("ayat kursi", "quran sabar", "quran yasin": the surah, then the
 // verses whose translation holds the word). Everything else gets no verse,

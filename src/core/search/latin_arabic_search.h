@@ -24,7 +24,7 @@ namespace core {
 // key read this way at all.
 struct LatinEditBudget {
   int shortest = 7;              // keys of fewer sounds are not read as Arabic
-  int exact_below = 9;           // keys of fewer sounds must match without an edit
+  int exact_below = 12;          // keys of fewer sounds must match without an edit
   double edits_per_sound = 0.2;  // then this share of the length, rounded down
   int EditsFor(int sounds) const;
 };

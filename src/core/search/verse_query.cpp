@@ -83,8 +83,11 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
 QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
   QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
-  if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
-  std::vector<VerseMatch> found = indonesian_->Find(query.words, query.order);
+  if (!indonesian_ && query.translation_search) {
+    indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  }
+  std::vector<VerseMatch> found;
+  if (query.translation_search) found = indonesian_->Find(query.words, query.order);
   // The hits that hold the words as one phrase rank above the others.
   std::vector<VerseMatch> phrase;
   if (query.order == WordOrder::kAnyOrder && !found.empty()) {

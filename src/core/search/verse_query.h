@@ -26,7 +26,8 @@ struct VerseQuery {
   // budget; never with `exact`.
   bool latin_reading = true;
   LatinEditBudget latin_budget = CommandLatinBudget();
-  bool reading_order = false;  // all hits in reading order, not best first
+  bool translation_search = true;  // Latin words are looked for in the translation
+  bool reading_order = false;      // all hits in reading order, not best first
 };
 
 // How a verse was found.

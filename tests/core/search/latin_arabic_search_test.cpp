@@ -77,7 +77,9 @@ TEST(LatinArabicSearch, SpellingsFromPublicPagesFindTheirVerseFirst) {
     tally.found += rank >= 0 ? 1 : 0;
     tally.first += rank == 0 ? 1 : 0;
     // The rows the folding was tuned on must all come first.
-    if (set == "tune") EXPECT_EQ(rank, 0) << label << " (" << source << "): " << spelling;
+    if (set == "tune") {
+      EXPECT_EQ(rank, 0) << label << " (" << source << "): " << spelling;
+    }
     if (set == "held" && rank != 0) {
       std::printf("held out, %s: %s (%s) at %d of %zu\n", label.c_str(), spelling.c_str(),
                   source.c_str(), rank, hits.size());
@@ -268,6 +270,29 @@ TEST(LatinArabicSearch, TheQueryRunnerRanksLatinHitsAmongTheTranslations) {
     EXPECT_LT(core::GlobalNumber({ordered.verses[i - 1].surah, ordered.verses[i - 1].verse}),
               core::GlobalNumber({ordered.verses[i].surah, ordered.verses[i].verse}));
   }
+}
+
+// Random three-word stretches of the translation, asked as they are: the
+// translation answers them first, not the Latin reading.
+TEST(LatinArabicSearch, TranslationPhrasesStayAnsweredByTheTranslation) {
+  const core::VerseQueryRunner runner(Store());
+  std::mt19937 random(3);
+  int asked = 0, first = 0;
+  while (asked < 60) {
+    const int surah = 1 + static_cast<int>(random() % core::kSurahCount);
+    const int verse = 1 + static_cast<int>(random() % core::VerseCount(surah));
+    std::vector<std::string> words;
+    std::istringstream split{std::string(Store().translation.At(surah, verse))};
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.size() < 3) continue;
+    const std::size_t from = random() % (words.size() - 2);
+    const std::string stretch = words[from] + " " + words[from + 1] + " " + words[from + 2];
+    const core::QueryAnswer answer = runner.Run({.words = stretch, .search_only = true});
+    ++asked;
+    if (!answer.verses.empty() && answer.verses[0].match == core::MatchKind::kTranslation) ++first;
+  }
+  std::printf("translation stretches answered first by the translation: %d of %d\n", first, asked);
+  EXPECT_GE(first * 100, asked * 97);
 }
 
 }  // namespace
