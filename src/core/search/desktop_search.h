@@ -45,7 +45,8 @@ class DesktopSearch {
 
   // The answer to what was typed (GNOME's terms joined by spaces, or
   // KRunner's line): at most 30 verses, those named by reference first,
-  // then those found, in reading order, none twice.
+  // then those found, best first as the query runner ranks them, none
+  // twice.
   std::vector<DesktopResult> Answer(std::string_view typed) const;
 
   // What the desktop asks when more has been typed: of the previous
