@@ -24,16 +24,37 @@ struct Sound {
 };
 
 // What the folding needs to know of a side's letters.
-struct Side {
-  const char* vowels;
-  const char* sun_letters;  // an l before them is not heard
+// A set of ASCII letters, looked up by the letter.
+struct LetterSet {
+  bool has[128] = {};
+  constexpr explicit LetterSet(const char* letters) {
+    for (; *letters != 0; ++letters) has[static_cast<unsigned char>(*letters)] = true;
+  }
+  constexpr bool operator()(char letter) const {
+    return static_cast<unsigned char>(letter) < 128 && has[static_cast<unsigned char>(letter)];
+  }
 };
-constexpr Side kStoredSide{"aiu", "tcdDrzsSCOVZnlP"};
+
+struct Side {
+  LetterSet vowels;
+  LetterSet sun_letters;  // an l before them is not heard
+};
+constexpr Side kStoredSide{LetterSet("aiu"), LetterSet("tcdDrzsSCOVZnlP")};
 // Latin letters and groups: T th, Q ts, G gh, H ch, K kh, D dh, J dz,
 // L dl, Z zh, S sy, C sh.
-constexpr Side kLatinSide{"aiuoe", "tTQdDJLrzZsSCnl"};
+constexpr Side kLatinSide{LetterSet("aiuoe"), LetterSet("tTQdDJLrzZsSCnl")};
+constexpr LetterSet kAssimilatingNun("rlywm");  // n before them is not heard
 
-bool In(const char* set, char letter) { return letter != 0 && std::strchr(set, letter) != nullptr; }
+// The index of each stored code letter.
+struct CodeIndex {
+  std::uint8_t of[128] = {};
+  constexpr CodeIndex() {
+    for (int code = 0; code < kPhoneticCodes; ++code) {
+      of[static_cast<unsigned char>(kStoredLetters[code])] = static_cast<std::uint8_t>(code);
+    }
+  }
+};
+constexpr CodeIndex kCodeIndex;
 
 // Keeps the sounds `keep` says to keep; a word that started at a sound
 // dropped starts at the next one kept.
@@ -93,8 +114,8 @@ void Fold(std::vector<Sound>& sounds, const Side& side) {
   for (std::size_t i = 0; i < sounds.size(); ++i) {
     char& letter = sounds[i].letter;
     if (letter != 'y' && letter != 'w') continue;
-    const bool vowel_next = i + 1 < sounds.size() && !sounds[i + 1].starts_word &&
-                            In(side.vowels, sounds[i + 1].letter);
+    const bool vowel_next =
+        i + 1 < sounds.size() && !sounds[i + 1].starts_word && side.vowels(sounds[i + 1].letter);
     if (!vowel_next) letter = letter == 'y' ? 'i' : 'u';
   }
   CollapseRepeats(sounds);
@@ -104,23 +125,50 @@ void Fold(std::vector<Sound>& sounds, const Side& side) {
     if (sounds[i].letter == 'n' && sounds[i + 1].letter == 'b') sounds[i].letter = 'm';
   }
   KeepOnly(sounds, [&](std::size_t i) {
-    return !(i + 1 < sounds.size() && sounds[i].letter == 'n' && In("rlywm", sounds[i + 1].letter));
+    return !(i + 1 < sounds.size() && sounds[i].letter == 'n' &&
+             kAssimilatingNun(sounds[i + 1].letter));
   });
   // The article before a sun letter, written as heard or as spelt.
   KeepOnly(sounds, [&](std::size_t i) {
     return !(i + 1 < sounds.size() && sounds[i].letter == 'l' &&
-             In(side.sun_letters, sounds[i + 1].letter));
+             side.sun_letters(sounds[i + 1].letter));
   });
   CollapseRepeats(sounds);
   // A run of vowels is its first: what a dropped ain or hamza leaves
   // between two vowels, and a wasla written as a vowel after one.
   KeepOnly(sounds, [&](std::size_t i) {
-    return !(i > 0 && In(side.vowels, sounds[i].letter) && In(side.vowels, sounds[i - 1].letter));
+    return !(i > 0 && side.vowels(sounds[i].letter) && side.vowels(sounds[i - 1].letter));
   });
   CollapseRepeats(sounds);
 }
 
 // ---- the stored Arabic ----
+
+// The character at `at`, which moves past it; kNoChar for a byte that
+// starts no valid sequence, which it moves past alone. The text is nearly
+// all two-byte sequences, read here without a call.
+constexpr gunichar kNoChar = static_cast<gunichar>(-1);
+gunichar NextChar(const char*& at, const char* end) {
+  const auto lead = static_cast<unsigned char>(*at);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2 &&
+      (static_cast<unsigned char>(at[1]) & 0xC0) == 0x80) {
+    const gunichar c =
+        (static_cast<gunichar>(lead & 0x1F) << 6) | (static_cast<unsigned char>(at[1]) & 0x3F);
+    at += 2;
+    return c;
+  }
+  const gunichar c = g_utf8_get_char_validated(at, end - at);
+  if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+    ++at;
+    return kNoChar;
+  }
+  at = g_utf8_next_char(at);
+  return c;
+}
 
 bool IsArabicBase(gunichar c) {
   return (c >= 0x0621 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3) || c == 0x0640;
@@ -289,12 +337,12 @@ void AppendStoredSounds(std::string_view arabic, bool opening_letters, std::uint
   const char* const end = text + arabic.size();
   const char* at = text;
   while (at < end) {
-    const gunichar c = g_utf8_get_char_validated(at, end - at);
-    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
-      ++at;
+    const char* next = at;
+    const gunichar c = NextChar(next, end);
+    if (c == kNoChar) {
+      at = next;
       continue;
     }
-    const char* next = g_utf8_next_char(at);
     if (c == ' ') {
       if (!word_start) first_word = false;
       word_start = true;
@@ -308,20 +356,23 @@ void AppendStoredSounds(std::string_view arabic, bool opening_letters, std::uint
     }
     // The letter and the marks after it.
     const std::size_t begin = static_cast<std::size_t>(at - text);
-    std::vector<gunichar> marks;
+    // A letter carries a few marks; any past the eighth are not read.
+    constexpr std::size_t kMostMarks = 8;
+    gunichar marks[kMostMarks];
+    std::size_t mark_count = 0;
     const char* mark_at = next;
     while (mark_at < end) {
-      const gunichar m = g_utf8_get_char_validated(mark_at, end - mark_at);
-      if (m == static_cast<gunichar>(-1) || m == static_cast<gunichar>(-2) || m == ' ' ||
-          IsArabicBase(m)) {
-        break;
-      }
-      marks.push_back(m);
-      mark_at = g_utf8_next_char(mark_at);
+      const char* after = mark_at;
+      const gunichar m = NextChar(after, end);
+      if (m == kNoChar || m == ' ' || IsArabicBase(m)) break;
+      if (mark_count < kMostMarks) marks[mark_count++] = m;
+      mark_at = after;
     }
     const std::size_t cluster_end = static_cast<std::size_t>(mark_at - text);
     at = mark_at;
-    auto has = [&](gunichar m) { return std::find(marks.begin(), marks.end(), m) != marks.end(); };
+    auto has = [&](gunichar m) {
+      return std::find(marks, marks + mark_count, m) != marks + mark_count;
+    };
 
     if (opening_letters && first_word) {
       for (const char* name = LetterName(c); *name != 0; ++name) emit(*name, begin, cluster_end);
@@ -337,7 +388,8 @@ void AppendStoredSounds(std::string_view arabic, bool opening_letters, std::uint
     }
     if (c == 0x0622) emit('a', begin, cluster_end);  // alef with maddah
     if (letter != 0) emit(letter, begin, cluster_end);
-    for (const gunichar m : marks) {
+    for (std::size_t i = 0; i < mark_count; ++i) {
+      const gunichar m = marks[i];
       for (const char* vowel = MarkVowels(m); *vowel != 0; ++vowel)
         emit(*vowel, begin, cluster_end);
     }
@@ -351,12 +403,11 @@ std::vector<PhoneticSound> FoldedStoredKey(std::vector<Sound>& sounds) {
   std::vector<PhoneticSound> key;
   key.reserve(sounds.size());
   for (std::size_t i = 0; i < sounds.size(); ++i) {
-    const char* code = std::strchr(kStoredLetters, sounds[i].letter);
     PhoneticSound sound;
-    sound.code = static_cast<std::uint8_t>(code - kStoredLetters);
-    sound.starts_word = sounds[i].starts_word ||
-                        (i > 0 && sounds[i - 1].starts_word && In("aiu", sounds[i - 1].letter) &&
-                         sounds[i - 1].verse == sounds[i].verse);
+    sound.code = kCodeIndex.of[static_cast<unsigned char>(sounds[i].letter)];
+    sound.starts_word = sounds[i].starts_word || (i > 0 && sounds[i - 1].starts_word &&
+                                                  kStoredSide.vowels(sounds[i - 1].letter) &&
+                                                  sounds[i - 1].verse == sounds[i].verse);
     sound.begin = sounds[i].begin;
     sound.end = sounds[i].end;
     sound.verse = sounds[i].verse;
@@ -375,6 +426,9 @@ std::vector<PhoneticSound> ArabicPhoneticKey(std::string_view arabic, bool openi
 
 std::vector<PhoneticSound> ArabicPhoneticKey(const std::vector<StoredVerseText>& verses) {
   std::vector<Sound> sounds;
+  std::size_t bytes = 0;
+  for (const StoredVerseText& verse : verses) bytes += verse.arabic.size();
+  sounds.reserve(bytes / 2);  // about one sound for two bytes of the text
   for (std::size_t i = 0; i < verses.size(); ++i) {
     AppendStoredSounds(verses[i].arabic, verses[i].opening_letters, static_cast<std::uint16_t>(i),
                        sounds);
@@ -574,7 +628,7 @@ std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query) {
     }
   }
   Fold(sounds, kLatinSide);
-  if (!sounds.empty() && In(kLatinSide.vowels, sounds.front().letter)) {
+  if (!sounds.empty() && kLatinSide.vowels(sounds.front().letter)) {
     sounds.erase(sounds.begin());
   }
   std::vector<std::uint32_t> pattern;
@@ -582,7 +636,7 @@ std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query) {
   for (const Sound& sound : sounds) {
     std::uint32_t set = 0;
     for (const char* code = LatinCodes(sound.letter); *code != 0; ++code) {
-      set |= 1u << (std::strchr(kStoredLetters, *code) - kStoredLetters);
+      set |= 1u << kCodeIndex.of[static_cast<unsigned char>(*code)];
     }
     pattern.push_back(set);
   }
