@@ -272,6 +272,28 @@ TEST(LatinArabicSearch, TheQueryRunnerRanksLatinHitsAmongTheTranslations) {
   }
 }
 
+// The order of the kinds: the translation holding the phrase, the Latin
+// reading without an edit, the translation holding the words apart; ties
+// in reading order.
+TEST(LatinArabicSearch, RanksPhraseThenLatinWithoutAnEditThenWordsApart) {
+  core::VerseStore store;
+  store.translation.Set(1, 1, "rahmat yang datang dari allah");  // apart
+  store.translation.Set(1, 2, "inilah rahmat allah");            // the phrase
+  store.translation.Set(1, 4, "dengan rahmat allah");            // the phrase
+  // The Latin reading of 1:3: rahmatallah.
+  store.arabic.Set(1, 3,
+                   "\xD8\xB1\xD9\x8E\xD8\xAD\xD9\x92\xD9\x85\xD9\x8E\xD8\xA9\xD9\x8E "
+                   "\xD9\xB1\xD9\x84\xD9\x84\xD9\x91\xD9\x8E\xD9\x87\xD9\x90");
+  const core::VerseQueryRunner runner(store);
+  const core::QueryAnswer answer = runner.Run({.words = "rahmat allah", .search_only = true});
+  std::vector<std::string> order;
+  for (const core::FoundVerse& found : answer.verses) {
+    order.push_back(std::to_string(found.verse) +
+                    (found.match == core::MatchKind::kLatin ? "L" : "T"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"2T", "4T", "3L", "1T"}));
+}
+
 // Random three-word stretches of the translation, asked as they are: the
 // translation answers them first, not the Latin reading.
 TEST(LatinArabicSearch, TranslationPhrasesStayAnsweredByTheTranslation) {
