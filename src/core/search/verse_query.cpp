@@ -88,14 +88,16 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
   }
   std::vector<VerseMatch> found;
   if (query.translation_search) found = indonesian_->Find(query.words, query.order);
-  // The hits that hold the words as one phrase rank above the others.
+  // The hits that hold the words as one phrase rank above the others (a
+  // single word is always one).
+  const bool one_word = FoldedQueryWords(query.words).size() <= 1;
   std::vector<VerseMatch> phrase;
-  if (query.order == WordOrder::kAnyOrder && !found.empty()) {
+  if (query.order == WordOrder::kAnyOrder && !found.empty() && !one_word) {
     phrase = indonesian_->Find(query.words, WordOrder::kPhrase);
   }
   std::size_t next_phrase = 0;
   for (VerseMatch& match : found) {
-    bool whole = query.order == WordOrder::kPhrase;
+    bool whole = query.order == WordOrder::kPhrase || one_word;
     while (next_phrase < phrase.size() &&
            (phrase[next_phrase].surah < match.surah || (phrase[next_phrase].surah == match.surah &&
                                                         phrase[next_phrase].verse < match.verse))) {
