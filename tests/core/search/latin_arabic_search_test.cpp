@@ -1,6 +1,6 @@
 // Arabic typed in Latin letters: spellings copied from public pages (the
-// table beside this suite's data, a third of it held out while the folding
-// was tuned), an independent romanisation of the whole text (Tanzil's, as
+// table beside this suite's data, its held-out rows kept aside while the
+// folding was tuned), an independent romanisation of the whole text (Tanzil's, as
 // Debian's texlive-lang-arabic ships it), the folds one by one, the floor
 // below which a query is not read this way, and the marked stretch.
 #include "core/search/latin_arabic_search.h"
