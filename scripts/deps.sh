@@ -17,6 +17,7 @@ packages=(
   libarchive-dev unzip libarchive-tools
   libjson-glib-dev bash-completion
   hunspell-id
+  texlive-lang-arabic  # Tanzil's transliteration, which the tests read
 )
 if (( $# > 0 )); then
   packages=("$@")

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
        {"--berurutan", "\xD9\x8A\xD8\xA7", "\xD8\xA3\xD9\x8A\xD9\x87\xD8\xA7"},
        false},
       {"Latin word sayang", {"sayang"}, false},
+      {"Arabic in Latin, 5 words", {"la", "taqnatu", "mir", "rahmatillah", "inna"}, false},
       {"reference yasin 1-12", {"yasin", "1-12"}, false},
       {"--version", {"--version"}, false},
   };

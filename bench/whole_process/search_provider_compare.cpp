@@ -145,6 +145,9 @@ int main(int argc, char** argv) {
            {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"},
            {"\xd8\xa7\xd9\x84\xd8\xb1\xd8\xad\xd9\x85\xd9\x86"}},
           {"reference: yasin 1", {"yasin", "1"}, {"yasin", "1"}},
+          {"Arabic in Latin, 5 words",
+           {"la", "taqnatu", "mir", "rahmatillah", "inna"},
+           {"la", "taqnatu", "mir", "rahmatillah", "inna"}},
       };
       // Started by the bus, and every search folded once, before timing.
       for (const Query& query : queries) Answer(bus.connection(), query);

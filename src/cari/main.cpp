@@ -40,7 +40,8 @@ constexpr const char* kHelpHead =
     "  yasin 1-12, al-kahfi 10, surat yusuf ayat 54, qs 2:255\n"
     "KATA dalam huruf Arab dicari tanpa peduli harakat dan ejaan (الرحمن,\n"
     "  يا أيها); kata Latin dicari dalam terjemahan, juga dengan imbuhan\n"
-    "  (sayang menemukan Penyayang, tolong menemukan menolong).\n"
+    "  (sayang menemukan Penyayang, tolong menemukan menolong), dan juga\n"
+    "  dibaca sebagai bacaan Latin ayat Arab (la taqnatu min rahmatillah).\n"
     "\n"
     "Pilihan:\n";
 
@@ -100,6 +101,20 @@ std::string Marked(std::string_view text, const std::vector<core::ByteRange>& ra
   return out;
 }
 
+const char* MatchName(core::MatchKind kind) {
+  switch (kind) {
+    case core::MatchKind::kReference:
+      return "reference";
+    case core::MatchKind::kArabic:
+      return "arabic";
+    case core::MatchKind::kLatin:
+      return "latin";
+    case core::MatchKind::kTranslation:
+      return "translation";
+  }
+  return "";
+}
+
 class Output {
  public:
   Output(const core::VerseStore& store, bool marks) : store_(store), marks_(marks) {}
@@ -115,7 +130,12 @@ class Output {
   void Human(const core::QueryAnswer& answer) const {
     const char* on = marks_ ? "\033[1;31m" : "";
     const char* off = marks_ ? "\033[0m" : "";
+    bool latin = false;
     for (const core::FoundVerse& found : answer.verses) {
+      // Each run of verses found through the Latin reading under its heading.
+      const bool found_latin = found.match == core::MatchKind::kLatin;
+      if (found_latin && !latin) std::printf("Cocok dengan bacaan Latin:\n\n");
+      latin = found_latin;
       const core::Verse verse = found.verse;
       const std::string heading =
           verse.verse == 0 ? EntryLabel(answer, verse) : core::ListingHeading(verse);
@@ -153,6 +173,10 @@ class Output {
         json_builder_set_member_name(builder, "label");
         json_builder_add_string_value(builder, EntryLabel(answer, verse).c_str());
       }
+      json_builder_set_member_name(builder, "match");
+      json_builder_add_string_value(builder, MatchName(found.match));
+      json_builder_set_member_name(builder, "score");
+      json_builder_add_int_value(builder, found.score);
       json_builder_set_member_name(builder, "arabic");
       json_builder_add_string_value(builder, std::string(arabic).c_str());
       json_builder_set_member_name(builder, "translation");
@@ -253,6 +277,10 @@ int main(int argc, char** argv) {
                }},
               command_line::FlagOption("--persis", "pencarian persis seperti jendela Pencarian",
                                        command.query.exact),
+              command_line::FlagOption(
+                  "--urutan-mushaf",
+                  "hasil pencarian menurut urutan mushaf, bukan yang paling\ncocok dulu",
+                  command.query.reading_order),
               command_line::FlagOption("--json", "keluaran JSON Lines, satu objek per ayat",
                                        command.json),
               {.name = "--folder",

@@ -107,6 +107,12 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       // A mistyped name: nothing found, and the names it is close to.
       {{"yasn"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Yaasiin (36)\n"},
       {{"gafir"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Al Mu'min (40)"},
+      // Arabic typed in Latin letters, under its own heading.
+      {{"la", "taqnatu", "min", "rahmatillah"},
+       0,
+       "Cocok dengan bacaan Latin:\n\n39:53  Az Zumar\n",
+       ""},
+      {{"--persis", "la", "taqnatu", "min", "rahmatillah"}, 1, "Tidak ada ayat", ""},
       {{"--version"}, 0, "kelvanta-cari 1.02\n", ""},
       {{"--help"}, 0, "Status keluar: 0", ""},
       {{"yusup", "3"},
@@ -252,6 +258,8 @@ TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
     EXPECT_GE(json_object_get_int_member(verse, "verse"), 1);
     EXPECT_FALSE(std::string(json_object_get_string_member(verse, "name")).empty());
     EXPECT_FALSE(std::string(json_object_get_string_member(verse, "arabic")).empty());
+    EXPECT_STREQ(json_object_get_string_member(verse, "match"), "translation");
+    EXPECT_EQ(json_node_get_value_type(json_object_get_member(verse, "score")), G_TYPE_INT64);
     const char* translation = json_object_get_string_member(verse, "translation");
     JsonArray* matches = json_object_get_array_member(verse, "matches");
     ASSERT_GT(json_array_get_length(matches), 0u);
@@ -276,6 +284,7 @@ TEST_F(CariTest, JsonLinesOneObjectPerVerseWithMatchesInCodePoints) {
   EXPECT_EQ(json_object_get_int_member(verse, "surah"), 1);
   EXPECT_EQ(json_object_get_int_member(verse, "verse"), 1);
   EXPECT_STREQ(json_object_get_string_member(verse, "name"), "Al Faatihah");
+  EXPECT_STREQ(json_object_get_string_member(verse, "match"), "reference");
   EXPECT_EQ(json_array_get_length(json_object_get_array_member(verse, "matches")), 0u);
   g_object_unref(parser);
 }

@@ -63,9 +63,9 @@ TEST(Completion, KelvantaCari) {
   EXPECT_EQ(Complete(script, f, {"kelvanta-cari", "al-k"}),
             (Words{"al-kafirun", "al-kahfi", "al-kautsar"}));
   EXPECT_EQ(Complete(script, f, {"kelvanta-cari", "--cari", "--b"}), Words{"--berurutan"});
-  EXPECT_EQ(
-      Complete(script, f, {"kelvanta-cari", "-"}),
-      (Words{"--berurutan", "--cari", "--folder", "--help", "--json", "--persis", "--version"}));
+  EXPECT_EQ(Complete(script, f, {"kelvanta-cari", "-"}),
+            (Words{"--berurutan", "--cari", "--folder", "--help", "--json", "--persis",
+                   "--urutan-mushaf", "--version"}));
   EXPECT_EQ(Complete(script, f, {"kelvanta-cari", "juz", "3"}), (Words{"3", "30"}));
   EXPECT_EQ(Complete(script, f, {"kelvanta-cari", "--folder", "us"}, "/"), Words{"usr"});
 

@@ -17,6 +17,9 @@ namespace core {
 namespace {
 
 constexpr const char* kTriggerWords[] = {"ayat", "quran", "alquran", "qs"};
+// Latin words without a trigger word are read as Arabic typed in Latin
+// letters from this many on.
+constexpr std::size_t kLeastLatinReadingWords = 3;
 // Bytes of context either side of the matched stretch of a description,
 // and the length of a description without one.
 constexpr std::size_t kContext = 40;
@@ -112,19 +115,33 @@ DesktopAnswer DesktopSearch::WholeAnswer(std::string_view typed) const {
     const std::string rest = Joined(words, 1);
     const int arabic = ArabicLetters(rest);
     if (arabic == 1) return results;
-    QueryAnswer answer = runner_.Run({.words = rest});
+    QueryAnswer answer = runner_.Run({.words = rest, .latin_budget = DesktopLatinBudget()});
     if (answer.kind == QueryAnswer::kError) return results;
     const bool named = answer.kind == QueryAnswer::kReference;
     Add(&results, std::move(answer.verses), named);
     results.searched = rest;
     // A surah's name is also a word of the translation.
     if (named && !HasDigit(rest)) {
-      Add(&results, runner_.Run({.words = rest, .search_only = true}).verses, false);
+      Add(&results,
+          runner_.Run({.words = rest, .search_only = true, .latin_budget = DesktopLatinBudget()})
+              .verses,
+          false);
     }
     return results;
   }
   if (ArabicLetters(joined) >= 2) {
     Add(&results, runner_.Run({.words = joined, .search_only = true}).verses, false);
+  } else if (words.size() >= kLeastLatinReadingWords && !HasDigit(joined)) {
+    // Arabic typed in Latin letters, read as such alone: the translation's
+    // words are not searched without a trigger word.
+    Add(&results,
+        runner_
+            .Run({.words = joined,
+                  .search_only = true,
+                  .latin_budget = DesktopLatinBudget(),
+                  .translation_search = false})
+            .verses,
+        false);
   }
   return results;
 }

@@ -5,9 +5,11 @@
 // Answered are: every reference the search command reads but a surah's
 // name or number alone ("2:255", "yasin 1", "surat yusuf 54", "juz 30",
 // "QS. Al Baqarah [2]: 255", and passage names: "ayat kursi", "tiga qul"),
-// a query in Arabic script of two letters or more, and anything after a
-// trigger word ("ayat", "quran", "alquran", "qs"), read as the search
-// command reads its words ("quran sabar", "quran yasin": the surah, then
+// a query in Arabic script of two letters or more, Arabic typed in Latin
+// letters of three words or more (with a tighter edit budget than the
+// command's, so that translation phrases rarely set it off), and anything
+// after a trigger word ("ayat", "quran", "alquran", "qs"), read as the
+// search command reads its words ("quran sabar", "quran yasin": the surah, then
 // the verses whose translation holds the word). Everything else gets no
 // verse, at once.
 #pragma once
@@ -43,7 +45,8 @@ class DesktopSearch {
 
   // The answer to what was typed (GNOME's terms joined by spaces, or
   // KRunner's line): at most 30 verses, those named by reference first,
-  // then those found, in reading order, none twice.
+  // then those found, best first as the query runner ranks them, none
+  // twice.
   DesktopAnswer Answer(std::string_view typed) const;
 
   // What the desktop asks when more has been typed: of the previous

@@ -19,10 +19,20 @@ struct ByteRange {
   bool operator==(const ByteRange&) const = default;
 };
 
+// How a verse was found.
+enum class MatchKind { kReference, kArabic, kLatin, kTranslation };
+
 struct FoundVerse {
   Verse verse;                         // verse 0: a surah's entry 0 (the exact search only)
   std::vector<ByteRange> arabic;       // what matched in the stored Arabic text,
   std::vector<ByteRange> translation;  // and in the stored translation; in order, not overlapping
+  // How it was found and how closely, for the query runner's ranking:
+  // higher first, 3 the translation holds the phrase, 2 the Latin reading
+  // with no edit, 1 the translation holds the words apart, below that the
+  // Latin reading with edits (0 with one edit, -1 with two ...); 0 for
+  // references and Arabic.
+  MatchKind match = MatchKind::kReference;
+  int score = 0;
   bool operator==(const FoundVerse&) const = default;
 };
 

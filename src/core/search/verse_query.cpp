@@ -46,7 +46,7 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     if (reading.kind == ReferenceReading::kReference) {
       answer.kind = QueryAnswer::kReference;
       for (const Verse& verse : VersesInReadingOrder(reading.ranges)) {
-        answer.verses.push_back({verse, {}, {}});
+        answer.verses.push_back({verse, {}, {}, MatchKind::kReference, 0});
       }
       return answer;
     }
@@ -58,11 +58,68 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
     answer.kind = QueryAnswer::kArabicSearch;
     answer.verses = arabic_->Find(query.words, query.order);
     answer.stored_forms = arabic_->StoredForms(answer.verses);
+    for (FoundVerse& found : answer.verses) found.match = MatchKind::kArabic;
     return answer;
   }
-  if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  return RunLatin(query);
+}
+
+QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
+  QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
-  answer.verses = indonesian_->Find(query.words, query.order);
+  if (!indonesian_ && query.translation_search) {
+    indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  }
+  std::vector<FoundVerse> found;
+  if (query.translation_search) found = indonesian_->Find(query.words, query.order);
+  // The hits that hold the words as one phrase rank above the others (a
+  // single word is always one).
+  const bool one_word = FoldedQueryWords(query.words).size() <= 1;
+  std::vector<FoundVerse> phrase;
+  if (query.order == WordOrder::kAnyOrder && !found.empty() && !one_word) {
+    phrase = indonesian_->Find(query.words, WordOrder::kPhrase);
+  }
+  std::size_t next_phrase = 0;
+  for (FoundVerse& match : found) {
+    bool whole = query.order == WordOrder::kPhrase || one_word;
+    while (next_phrase < phrase.size() &&
+           GlobalNumber(phrase[next_phrase].verse) < GlobalNumber(match.verse)) {
+      ++next_phrase;
+    }
+    if (next_phrase < phrase.size() && phrase[next_phrase].verse == match.verse) whole = true;
+    match.match = MatchKind::kTranslation;
+    match.score = whole ? 3 : 1;
+    answer.verses.push_back(std::move(match));
+  }
+  if (query.latin_reading &&
+      LatinArabicSearch::KeyLength(query.words) >= query.latin_budget.shortest) {
+    if (!latin_arabic_) latin_arabic_ = std::make_unique<LatinArabicSearch>(store_);
+    for (LatinArabicHit& hit : latin_arabic_->Find(query.words, query.latin_budget)) {
+      const auto known = std::find_if(answer.verses.begin(), answer.verses.end(),
+                                      [&](const FoundVerse& v) { return v.verse == hit.verse; });
+      const int score = hit.edits == 0 ? 2 : 1 - hit.edits;
+      if (known != answer.verses.end()) {
+        // Found both ways: it ranks as the closer of the two, marked in both.
+        known->arabic = std::move(hit.arabic);
+        if (score > known->score) {
+          known->score = score;
+          known->match = MatchKind::kLatin;
+        }
+        continue;
+      }
+      answer.verses.push_back({hit.verse, std::move(hit.arabic), {}, MatchKind::kLatin, score});
+    }
+  }
+  if (!query.reading_order) {
+    // Best first, ties in reading order.
+    std::stable_sort(answer.verses.begin(), answer.verses.end(),
+                     [](const FoundVerse& a, const FoundVerse& b) { return a.score > b.score; });
+  } else {
+    std::stable_sort(answer.verses.begin(), answer.verses.end(),
+                     [](const FoundVerse& a, const FoundVerse& b) {
+                       return GlobalNumber(a.verse) < GlobalNumber(b.verse);
+                     });
+  }
   if (answer.verses.empty() && !query.search_only && query.words.find(' ') == std::string::npos) {
     answer.near_surahs = NearSurahs(query.words, 3);
   }
@@ -88,6 +145,7 @@ QueryAnswer VerseQueryRunner::RunExact(const VerseQuery& query) const {
                                        : UnorderedMarks(text, compared);
     JoinMarks(marks);
     (arabic ? found.arabic : found.translation) = std::move(marks);
+    found.match = arabic ? MatchKind::kArabic : MatchKind::kTranslation;
   }
   return answer;
 }

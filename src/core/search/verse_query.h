@@ -1,7 +1,8 @@
 // One query as a user types it, answered the same way wherever it comes
 // from (the search command, a desktop search provider): a reference when
 // the words read as one, else a search, in Arabic when they hold an Arabic
-// letter, else in the Indonesian translation.
+// letter, else in the Indonesian translation and, read as Arabic typed in
+// Latin letters, in the Arabic.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
+#include "core/search/latin_arabic_search.h"
 #include "core/search/verse_match.h"
 
 namespace core {
@@ -20,14 +22,21 @@ struct VerseQuery {
   bool search_only = false;  // never read the words as a reference
   WordOrder order = WordOrder::kAnyOrder;
   bool exact = false;  // exactly the search window's search (a search only)
+  // Latin words are also read as Arabic typed in Latin letters, with this
+  // budget; never with `exact`.
+  bool latin_reading = true;
+  LatinEditBudget latin_budget = CommandLatinBudget();
+  bool translation_search = true;  // Latin words are looked for in the translation
+  bool reading_order = false;      // all hits in reading order, not best first
 };
 
 struct QueryAnswer {
   enum Kind { kReference, kArabicSearch, kLatinSearch, kError };
   Kind kind = kError;
   std::string error;  // kError: why, in Indonesian
-  // The verses in reading order; a reference's have no ranges, an exact
-  // search's may hold a surah's entry 0 (verse 0).
+  // A reference's verses in reading order, with no ranges; a search's best
+  // first (or in reading order when asked), an exact search's possibly with
+  // a surah's entry 0 (verse 0).
   std::vector<FoundVerse> verses;
   // Forgiving Arabic searches: the stored words that matched, with the
   // number of verses each is found in.
@@ -48,11 +57,13 @@ class VerseQueryRunner {
 
  private:
   QueryAnswer RunExact(const VerseQuery& query) const;
+  QueryAnswer RunLatin(const VerseQuery& query) const;
 
   const VerseStore& store_;
   SearchUse use_;
   mutable std::unique_ptr<ForgivingArabicSearch> arabic_;
   mutable std::unique_ptr<IndonesianSearch> indonesian_;
+  mutable std::unique_ptr<LatinArabicSearch> latin_arabic_;
 };
 
 }  // namespace core

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/data/data_folder.h"
+#include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 
 namespace {
@@ -69,6 +74,40 @@ TEST(DesktopSearch, DescriptionShowsTheShortestStretchHoldingEveryWord) {
   for (const char* id : {"2:287", "115:1", "2", "2:4x", ""}) {
     EXPECT_EQ(core::VerseOfResultId(id), std::nullopt) << id;
   }
+}
+
+// Arabic typed in Latin letters, three words or more, is answered without
+// a trigger word; the translation's own phrases and plain words are not.
+TEST(DesktopSearch, AnswersArabicTypedInLatinLettersWithoutATriggerWord) {
+  static core::VerseStore store;
+  core::LoadVerseStore(KELVANTA_DATA_DIR, store);
+  const core::DesktopSearch search(store);
+  const core::DesktopAnswer latin = search.Answer("la taqnatu min rahmatillah");
+  ASSERT_FALSE(latin.verses.empty());
+  EXPECT_EQ(latin.verses[0].verse, (core::Verse{39, 53}));
+  for (const char* plain : {"dan", "file", "rahmatillah", "min rahmatillah"}) {
+    EXPECT_TRUE(search.Answer(plain).verses.empty()) << plain;
+  }
+
+  // Three-word stretches of the translation rarely set it off.
+  std::mt19937 random(11);
+  int asked = 0, answered = 0;
+  while (asked < 300) {
+    const int surah = 1 + static_cast<int>(random() % core::kSurahCount);
+    const int verse = 1 + static_cast<int>(random() % core::VerseCount(surah));
+    std::vector<std::string> words;
+    std::istringstream split{std::string(store.translation.At(surah, verse))};
+    for (std::string word; split >> word;) words.push_back(word);
+    if (words.size() < 3) continue;
+    const std::size_t from = random() % (words.size() - 2);
+    ++asked;
+    if (!search.Answer(words[from] + " " + words[from + 1] + " " + words[from + 2])
+             .verses.empty()) {
+      ++answered;
+    }
+  }
+  std::printf("translation stretches with a desktop answer: %d of %d\n", answered, asked);
+  EXPECT_LE(answered * 100, asked * 3);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Arabic typed in Latin letters, in-process after loading: a five-word
+// query in two spellings, beside the Indonesian search of the same words
+// (the search every Latin query also runs), and the query runner's whole
+// answer to it (translation, then the Latin reading, ranked). Also the key
+// of every verse, built once, which the first Latin query of a process
+// pays.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "core/data/data_folder.h"
+#include "core/search/indonesian_search.h"
+#include "core/search/latin_arabic_search.h"
+#include "core/search/verse_query.h"
+
+namespace {
+
+struct Loaded {
+  core::VerseStore store;
+  const core::LatinArabicSearch* latin = nullptr;
+  const core::IndonesianSearch* indonesian = nullptr;
+  const core::VerseQueryRunner* runner = nullptr;
+};
+
+const Loaded& LoadedSearches() {
+  static const Loaded* loaded = [] {
+    auto* result = new Loaded;
+    try {
+      core::LoadVerseStore(KELVANTA_DATA_DIR, result->store);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
+      std::exit(1);
+    }
+    result->latin = new core::LatinArabicSearch(result->store);
+    result->indonesian = new core::IndonesianSearch(result->store);
+    result->runner = new core::VerseQueryRunner(result->store);
+    result->runner->Run({.words = "warm up the runner's searches"});
+    return result;
+  }();
+  return *loaded;
+}
+
+constexpr const char* kPesantren = "allohu laa ilaaha illaa huwal";
+constexpr const char* kKemenag = "lā taqnaṭū mir raḥmatillāh, innallāha";
+
+void LatinFind(benchmark::State& state, const char* query) {
+  const Loaded& loaded = LoadedSearches();
+  std::size_t verses = 0;
+  for (auto _ : state) {
+    verses = loaded.latin->Find(query, core::CommandLatinBudget()).size();
+    benchmark::DoNotOptimize(verses);
+  }
+  state.counters["verses"] = static_cast<double>(verses);
+}
+
+void IndonesianBaseline(benchmark::State& state, const char* query) {
+  const Loaded& loaded = LoadedSearches();
+  std::size_t verses = 0;
+  for (auto _ : state) {
+    verses = loaded.indonesian->Find(query, core::WordOrder::kAnyOrder).size();
+    benchmark::DoNotOptimize(verses);
+  }
+  state.counters["verses"] = static_cast<double>(verses);
+}
+
+void RunnerAnswer(benchmark::State& state, const char* query) {
+  const Loaded& loaded = LoadedSearches();
+  std::size_t verses = 0;
+  for (auto _ : state) {
+    verses = loaded.runner->Run({.words = query}).verses.size();
+    benchmark::DoNotOptimize(verses);
+  }
+  state.counters["verses"] = static_cast<double>(verses);
+}
+
+void FiveWordsPesantren_LatinFind(benchmark::State& state) { LatinFind(state, kPesantren); }
+void FiveWordsPesantren_IndonesianBaseline(benchmark::State& state) {
+  IndonesianBaseline(state, kPesantren);
+}
+void FiveWordsPesantren_RunnerAnswer(benchmark::State& state) { RunnerAnswer(state, kPesantren); }
+void FiveWordsKemenag_LatinFind(benchmark::State& state) { LatinFind(state, kKemenag); }
+void FiveWordsKemenag_IndonesianBaseline(benchmark::State& state) {
+  IndonesianBaseline(state, kKemenag);
+}
+void KeyOfEveryVerse_Once(benchmark::State& state) {
+  const Loaded& loaded = LoadedSearches();
+  for (auto _ : state) {
+    const core::LatinArabicSearch search(loaded.store);
+    benchmark::DoNotOptimize(&search);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(FiveWordsPesantren_LatinFind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiveWordsPesantren_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiveWordsPesantren_RunnerAnswer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiveWordsKemenag_LatinFind)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FiveWordsKemenag_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KeyOfEveryVerse_Once)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,217 @@
+#include "core/search/latin_arabic_search.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include "core/search/phonetic_key.h"
+
+namespace core {
+
+int LatinEditBudget::EditsFor(int sounds) const {
+  if (sounds < exact_below) return 0;
+  return static_cast<int>(sounds * edits_per_sound);
+}
+
+LatinEditBudget CommandLatinBudget() { return {}; }
+
+LatinEditBudget DesktopLatinBudget() {
+  LatinEditBudget budget;
+  budget.edits_per_sound = 0.15;
+  return budget;
+}
+
+LatinArabicSearch::LatinArabicSearch(const VerseStore& store, const VerseCounts& counts)
+    : store_(store) {
+  std::vector<StoredVerseText> texts;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= counts[surah]; ++verse) {
+      verses_.push_back({surah, verse, 0});
+      texts.push_back({store.arabic.At(surah, verse), OpensWithLetterNames(surah, verse)});
+    }
+  }
+  const std::vector<PhoneticSound> key = ArabicPhoneticKey(texts);
+  codes_.reserve(key.size());
+  starts_.reserve(key.size());
+  begins_.reserve(key.size());
+  ends_.reserve(key.size());
+  // A verse whose sounds all went into its neighbour's starts where the
+  // next one does.
+  std::size_t next_verse = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    while (next_verse <= key[i].verse && next_verse < verses_.size()) {
+      verses_[next_verse++].first = static_cast<std::uint32_t>(i);
+    }
+    codes_.push_back(key[i].code);
+    starts_.push_back(key[i].starts_word ? 1 : 0);
+    begins_.push_back(key[i].begin);
+    ends_.push_back(key[i].end);
+  }
+  while (next_verse < verses_.size()) {
+    verses_[next_verse++].first = static_cast<std::uint32_t>(key.size());
+  }
+}
+
+int LatinArabicSearch::KeyLength(std::string_view query) {
+  return static_cast<int>(LatinPhoneticPattern(query).size());
+}
+
+std::size_t LatinArabicSearch::VerseAt(std::uint32_t position) const {
+  const auto after =
+      std::upper_bound(verses_.begin(), verses_.end(), position,
+                       [](std::uint32_t p, const VerseKey& verse) { return p < verse.first; });
+  return static_cast<std::size_t>(after - verses_.begin()) - 1;
+}
+
+void LatinArabicSearch::Verify(const std::vector<std::uint32_t>& pattern, int edits,
+                               std::uint32_t from, std::uint32_t to,
+                               std::vector<Candidate>* found) const {
+  struct Cell {
+    int cost;
+    std::uint32_t start;
+  };
+  constexpr int kNone = INT_MAX / 2;
+  const std::size_t m = pattern.size();
+  auto better = [](const Cell& a, const Cell& b) {
+    return a.cost < b.cost || (a.cost == b.cost && a.start > b.start);
+  };
+  std::vector<Cell> column(m + 1), next(m + 1);
+  column[0] = {starts_[from] != 0 ? 0 : kNone, from};
+  for (std::size_t i = 1; i <= m; ++i) column[i] = {column[i - 1].cost + 1, from};
+  for (std::uint32_t at = from; at < to; ++at) {
+    const std::uint32_t code_bit = 1u << codes_[at];
+    next[0] = {at + 1 < codes_.size() && starts_[at + 1] != 0 ? 0 : kNone, at + 1};
+    for (std::size_t i = 1; i <= m; ++i) {
+      Cell best{column[i - 1].cost + ((pattern[i - 1] & code_bit) != 0 ? 0 : 1),
+                column[i - 1].start};
+      const Cell extra{column[i].cost + 1, column[i].start};
+      const Cell skipped{next[i - 1].cost + 1, next[i - 1].start};
+      if (better(extra, best)) best = extra;
+      if (better(skipped, best)) best = skipped;
+      next[i] = best;
+    }
+    if (next[m].cost <= edits) found->push_back({next[m].start, at + 1, next[m].cost});
+    column.swap(next);
+  }
+}
+
+std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
+                                                    const LatinEditBudget& budget) const {
+  std::vector<LatinArabicHit> hits;
+  const std::vector<std::uint32_t> pattern = LatinPhoneticPattern(query);
+  const int m = static_cast<int>(pattern.size());
+  if (m == 0 || m < budget.shortest || codes_.empty()) return hits;
+  const int edits = budget.EditsFor(m);
+
+  // A filter over the whole key, one pass per piece of at most 64 sounds
+  // (Myers' bit-parallel edit distance): a match with `edits` edits has a
+  // piece with at most its share of them. Each piece's ends give a window
+  // where the whole pattern is then matched from word starts.
+  const int pieces = (m + 63) / 64;
+  const int piece_edits = edits / pieces;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> windows;
+  const auto total = static_cast<std::uint32_t>(codes_.size());
+  for (int piece = 0; piece < pieces; ++piece) {
+    const int first = piece * m / pieces;
+    const int last = (piece + 1) * m / pieces;  // one past
+    const int length = last - first;
+    std::uint64_t peq[kPhoneticCodes] = {};
+    for (int i = 0; i < length; ++i) {
+      for (int code = 0; code < kPhoneticCodes; ++code) {
+        if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << i;
+      }
+    }
+    const std::uint64_t high = std::uint64_t{1} << (length - 1);
+    // Four stretches of the key scanned side by side, so that the steps of
+    // one fill the others' waits; each starts early enough to see every
+    // match that ends in its own stretch.
+    struct Lane {
+      std::uint64_t pv = ~std::uint64_t{0};
+      std::uint64_t mv = 0;
+      int score = 0;
+      std::uint32_t at = 0;
+      std::uint32_t end = 0;
+      std::uint32_t reports_from = 0;
+    };
+    constexpr int kLanes = 4;
+    const auto warm_up = static_cast<std::uint32_t>(length + piece_edits);
+    Lane lanes[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) {
+      const auto begin = static_cast<std::uint32_t>(std::uint64_t{total} * lane / kLanes);
+      lanes[lane].score = length;
+      lanes[lane].at = begin > warm_up ? begin - warm_up : 0;
+      lanes[lane].end = static_cast<std::uint32_t>(std::uint64_t{total} * (lane + 1) / kLanes);
+      lanes[lane].reports_from = begin;
+    }
+    auto step = [&](Lane& lane) {
+      const std::uint64_t eq = peq[codes_[lane.at]];
+      const std::uint64_t xv = eq | lane.mv;
+      const std::uint64_t xh = (((eq & lane.pv) + lane.pv) ^ lane.pv) | eq;
+      std::uint64_t ph = lane.mv | ~(xh | lane.pv);
+      std::uint64_t mh = lane.pv & xh;
+      lane.score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+      ph <<= 1;
+      mh <<= 1;
+      lane.pv = mh | ~(xv | ph);
+      lane.mv = ph & xv;
+      ++lane.at;
+      if (lane.score <= piece_edits && lane.at > lane.reports_from) {
+        const std::int64_t end = lane.at;
+        const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
+        const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
+        if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
+          windows.back().second =
+              std::max<std::uint32_t>(windows.back().second, static_cast<std::uint32_t>(to));
+        } else {
+          windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+        }
+      }
+    };
+    std::uint32_t together = total;
+    for (const Lane& lane : lanes) together = std::min(together, lane.end - lane.at);
+    for (std::uint32_t i = 0; i < together; ++i) {
+      for (Lane& lane : lanes) step(lane);
+    }
+    for (Lane& lane : lanes) {
+      while (lane.at < lane.end) step(lane);
+    }
+  }
+  std::sort(windows.begin(), windows.end());
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> merged;
+  for (const auto& window : windows) {
+    if (!merged.empty() && window.first <= merged.back().second) {
+      merged.back().second = std::max(merged.back().second, window.second);
+    } else {
+      merged.push_back(window);
+    }
+  }
+  std::vector<Candidate> candidates;
+  for (const auto& window : merged)
+    Verify(pattern, edits, window.first, window.second, &candidates);
+
+  // The best match of each verse a match begins in.
+  std::map<std::size_t, Candidate> best;
+  for (const Candidate& candidate : candidates) {
+    const std::size_t verse = VerseAt(candidate.start);
+    const auto known = best.find(verse);
+    if (known == best.end() || candidate.edits < known->second.edits) best[verse] = candidate;
+  }
+  for (const auto& [index, candidate] : best) {
+    const VerseKey& verse = verses_[index];
+    const std::uint32_t verse_end = index + 1 < verses_.size() ? verses_[index + 1].first : total;
+    const std::uint32_t last = std::min(candidate.end, verse_end) - 1;
+    const std::string_view text = store_.arabic.At(verse.surah, verse.verse);
+    std::size_t begin = begins_[candidate.start];
+    std::size_t end = ends_[last];
+    // Whole words.
+    while (begin > 0 && text[begin - 1] != ' ') --begin;
+    while (end < text.size() && text[end] != ' ') ++end;
+    hits.push_back({{verse.surah, verse.verse}, candidate.edits, {{begin, end}}});
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const LatinArabicHit& a, const LatinArabicHit& b) {
+    return a.edits < b.edits;
+  });
+  return hits;
+}
+
+}  // namespace core
