@@ -10,6 +10,7 @@
 #include "core/scripture/verse_reference.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
+#include "core/search/query_bounds.h"
 
 namespace core {
 
@@ -101,8 +102,9 @@ std::size_t CharStart(std::string_view text, std::size_t at) {
 DesktopSearch::DesktopSearch(const VerseStore& store) : store_(store), runner_(store) {}
 
 std::vector<DesktopResult> DesktopSearch::WholeAnswer(std::string_view typed) const {
-  const std::vector<std::string> words = Words(typed);
   std::vector<DesktopResult> results;
+  if (QueryTooLong(typed)) return results;
+  const std::vector<std::string> words = Words(typed);
   if (words.empty()) return results;
   const std::string joined = Joined(words, 0);
 
@@ -117,10 +119,12 @@ std::vector<DesktopResult> DesktopSearch::WholeAnswer(std::string_view typed) co
     if (arabic == 1) return results;
     const QueryAnswer answer = runner_.Run({.words = rest});
     if (answer.kind == QueryAnswer::kError) return results;
-    Add(&results, answer, answer.kind == QueryAnswer::kReference, rest);
+    // The words the descriptions show, each once, as the search reads them.
+    const std::string searched = DistinctWords(rest);
+    Add(&results, answer, answer.kind == QueryAnswer::kReference, searched);
     // A surah's name is also a word of the translation.
     if (answer.kind == QueryAnswer::kReference && !HasDigit(rest)) {
-      Add(&results, runner_.Run({.words = rest, .search_only = true}), false, rest);
+      Add(&results, runner_.Run({.words = rest, .search_only = true}), false, searched);
     }
     return results;
   }

@@ -9,7 +9,8 @@
 // ("ayat", "quran", "alquran", "qs"), read as the search command reads its
 // words ("ayat kursi", "quran sabar", "quran yasin": the surah, then the
 // verses whose translation holds the word). Everything else gets no verse,
-// at once.
+// at once, as does a query past the bounds of query_bounds.h. Answer and
+// Narrow may be called from several threads at once.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include "core/scripture/verse_reference.h"
 #include "core/search/exact_search.h"
 #include "core/search/marking.h"
+#include "core/search/query_bounds.h"
 
 namespace core {
 namespace {
@@ -48,8 +49,12 @@ VerseQueryRunner::VerseQueryRunner(const VerseStore& store, SearchUse use)
 VerseQueryRunner::~VerseQueryRunner() = default;
 
 QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
-  if (query.exact) return RunExact(query);
   QueryAnswer answer;
+  if (QueryTooLong(query.words)) {
+    answer.error = kQueryTooLongMessage;
+    return answer;
+  }
+  if (query.exact) return RunExact(query);
   if (!query.search_only) {
     const ReferenceReading reading = ReadReference(query.words);
     if (reading.kind == ReferenceReading::kError) {
@@ -64,21 +69,25 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
       return answer;
     }
   }
-  if (HasArabicLetter(query.words)) {
-    if (!arabic_) {
+  // In any order, a word typed again adds nothing but work.
+  const std::string words =
+      query.order == WordOrder::kAnyOrder ? DistinctWords(query.words) : query.words;
+  if (HasArabicLetter(words)) {
+    std::call_once(arabic_made_, [&] {
       arabic_ = std::make_unique<ForgivingArabicSearch>(store_, CatalogueVerseCounts(), use_);
-    }
+    });
     answer.kind = QueryAnswer::kArabicSearch;
-    const std::vector<VerseMatch> matches = arabic_->Find(query.words, query.order);
+    const std::vector<VerseMatch> matches = arabic_->Find(words, query.order);
     for (const VerseMatch& match : matches) {
       answer.verses.push_back({match.surah, match.verse, {}, match.ranges, {}});
     }
     answer.stored_forms = arabic_->StoredForms(matches);
     return answer;
   }
-  if (!indonesian_) indonesian_ = std::make_unique<IndonesianSearch>(store_);
+  std::call_once(indonesian_made_,
+                 [&] { indonesian_ = std::make_unique<IndonesianSearch>(store_); });
   answer.kind = QueryAnswer::kLatinSearch;
-  for (VerseMatch& match : indonesian_->Find(query.words, query.order)) {
+  for (VerseMatch& match : indonesian_->Find(words, query.order)) {
     answer.verses.push_back({match.surah, match.verse, {}, {}, std::move(match.ranges)});
   }
   return answer;
