@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/base/text.h"
@@ -531,7 +532,12 @@ std::vector<Pattern> Compile(std::string_view query, WordOrder order) {
   const std::vector<Word> words = ReadQuery(query);
   std::vector<Pattern> patterns;
   if (order == WordOrder::kAnyOrder) {
-    for (const Word& word : words) patterns.push_back(Trimmed(WordPattern(word)));
+    // A word that folds as one before it (typed again, or with other
+    // marks) would only find the same stretches again.
+    std::set<Word> seen;
+    for (const Word& word : words) {
+      if (seen.insert(word).second) patterns.push_back(Trimmed(WordPattern(word)));
+    }
   } else if (!words.empty()) {
     std::vector<Element> all;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -863,10 +869,17 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
   const auto* text = reinterpret_cast<const unsigned char*>(folded_.data());
   const auto size = static_cast<std::ptrdiff_t>(folded_.size());
 
-  // Per verse, how many of the patterns it holds, and the stretches.
+  // Per verse, how many of the patterns it holds, and the stretches. Only
+  // a verse holding every pattern so far keeps its stretches, so that what
+  // is kept shrinks with each word rather than grows.
   std::vector<std::size_t> held(verses_.size(), 0);
   std::vector<FoldedMatch> found;
-  for (const Pattern& pattern : patterns) {
+  for (std::size_t p = 0; p < patterns.size(); ++p) {
+    const Pattern& pattern = patterns[p];
+    if (p > 0) {
+      std::erase_if(found, [&](const FoldedMatch& m) { return held[m.verse] < p; });
+      if (found.empty()) return {};
+    }
     const Matcher forward(pattern.elements);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
     const Matcher backward(reversed);
@@ -879,10 +892,12 @@ std::vector<VerseMatch> ForgivingArabicSearch::Find(std::string_view query, Word
              verses_[verse + 1].begin <= static_cast<std::size_t>(start))
         ++verse;
       if (verse != last_verse) {
-        ++held[verse];
+        if (held[verse] == p) ++held[verse];
         last_verse = verse;
       }
-      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+      if (held[verse] == p + 1) {
+        found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end)});
+      }
     };
     if (forward.Plain()) {
       // Every end in one pass, then the furthest start of a match that ends
