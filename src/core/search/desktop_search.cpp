@@ -243,6 +243,8 @@ std::optional<Verse> VerseOfResultId(std::string_view id) {
   const auto surah = DigitsValue(id.substr(0, colon));
   const auto verse = DigitsValue(id.substr(colon + 1));
   if (!surah || !verse || GlobalNumber({*surah, *verse}) == 0) return std::nullopt;
+  // Only as ResultId writes it: "02:255" or "2:+255" is no id of ours.
+  if (ResultId({*surah, *verse}) != id) return std::nullopt;
   return Verse{*surah, *verse};
 }
 

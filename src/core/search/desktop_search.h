@@ -71,7 +71,8 @@ class DesktopSearch {
   VerseQueryRunner runner_;
 };
 
-// "2:255" for a result id, and back; nothing for an id of no verse.
+// "2:255" for a result id, and back; nothing for an id of no verse of the
+// catalogue, or one not written exactly as ResultId writes it.
 std::string ResultId(Verse verse);
 std::optional<Verse> VerseOfResultId(std::string_view id);
 
