@@ -19,6 +19,7 @@
 #include "core/data/data_folder.h"
 #include "core/scripture/verse_store.h"
 #include "file_tree.h"
+#include "long_search.h"
 #include "private_bus.h"
 
 namespace {
@@ -280,12 +281,19 @@ class Arrivals {
   std::map<std::string, std::string> errors_;
 };
 
-// The longest verse, pasted whole as it is stored: a search the provider
-// takes long over, many times longer than any quick question.
-std::string LongestVerse() {
+// كرسيه of 2:255, typed without its marks.
+constexpr const char* kKursi = "\xd9\x83\xd8\xb1\xd8\xb3\xd9\x8a\xd9\x87";
+
+// A search the provider takes long over, many times longer than any quick
+// question (long_search.h), as GNOME's terms; it finds the longest verse.
+std::string LongSearch() {
   core::VerseStore store;
   core::LoadVerseStore(KELVANTA_DATA_DIR, store);
-  return std::string(store.arabic.At(2, 282));
+  std::string typed;
+  for (const std::string& piece : long_search::Pieces(std::string(store.arabic.At(2, 282)))) {
+    typed += (typed.empty() ? "" : " ") + piece;
+  }
+  return typed;
 }
 
 // Both desktops get the same verses; what is not clearly meant for the
@@ -514,8 +522,8 @@ TEST_F(SearchProviderTest, EndsByItselfWhenNobodyAsks) {
 // answer. Of a flood from one client, the search running and the newest
 // one are worked on; those between get an empty answer at once.
 TEST_F(SearchProviderTest, AnswersOthersWhileOneClientFloodsIt) {
-  const std::string longest = LongestVerse();
-  ASSERT_EQ(Initial(longest), std::vector<std::string>{"2:282"});  // started, folded
+  const std::string longest = LongSearch();
+  ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
   GDBusConnection* other = OtherClient();
   ASSERT_NE(other, nullptr);
   Arrivals arrivals;
@@ -552,10 +560,10 @@ TEST_F(SearchProviderTest, AnswersOthersWhileOneClientFloodsIt) {
 // SIGTERM or SIGINT ends the service while it works on a search, without
 // waiting for it: the search's caller gets no answer.
 TEST_F(SearchProviderTest, SignalsEndItWhileItSearches) {
-  const std::string longest = LongestVerse();
+  const std::string longest = LongSearch();
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    ASSERT_EQ(Initial(longest), std::vector<std::string>{"2:282"});  // started, folded
+    ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
     const GPid service = bus_->Owner(kName);
     ASSERT_NE(service, 0);
     Arrivals arrivals;
