@@ -121,8 +121,10 @@ class Provider {
   // Each client has at most one search on a thread and one waiting: a
   // newer one takes the waiting one's place, which gets an empty answer at
   // once (the desktop asks again as the user types, and wants only the
-  // newest). A client flooding the provider so holds one thread at most,
-  // and every other client's questions are answered meanwhile.
+  // newest), unless the waiting one is a LaunchSearch, which the newer
+  // one never replaces. A client flooding the provider so holds one
+  // thread at most, and every other client's questions are answered
+  // meanwhile.
   struct Client {
     bool searching = false;
     std::unique_ptr<Search> waiting;
@@ -233,7 +235,14 @@ class Provider {
       Start(std::move(search));
       return;
     }
-    if (client.waiting) Answered(std::move(client.waiting), false);
+    if (client.waiting) {
+      // A result chosen (LaunchSearch) is never dropped for later typing.
+      if (client.waiting->reply == Reply::kReader && search->reply != Reply::kReader) {
+        Answered(std::move(search), false);
+        return;
+      }
+      Answered(std::move(client.waiting), false);
+    }
     client.waiting = std::move(search);
   }
 

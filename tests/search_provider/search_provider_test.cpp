@@ -557,6 +557,23 @@ TEST_F(SearchProviderTest, AnswersOthersWhileOneClientFloodsIt) {
   g_object_unref(other);
 }
 
+// A search launched (a result chosen) behind a long search still starts
+// the reader when more typing follows it; the typing gets no answer.
+TEST_F(SearchProviderTest, AChosenSearchIsNotDroppedForLaterTyping) {
+  ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
+  Arrivals arrivals;
+  arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                g_variant_new("(@as)", Terms(LongSearch())), "(as)", "long");
+  arrivals.Send(bus_->connection(), kGnome, "LaunchSearch",
+                g_variant_new("(@asu)", Terms("yasin 1"), 0u), "()", "launch");
+  arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                g_variant_new("(@as)", Terms("2:255")), "(as)", "typed after");
+  for (const char* label : {"long", "launch", "typed after"}) arrivals.WaitFor(label);
+  EXPECT_EQ(arrivals.Ids("typed after"), std::vector<std::string>{});
+  EXPECT_LT(arrivals.Place("typed after"), arrivals.Place("launch"));
+  EXPECT_EQ(Recorded(3), root_ + "/home\n" + STAND_IN_READER + "\n36:1\n");
+}
+
 // SIGTERM or SIGINT ends the service while it works on a search, without
 // waiting for it: the search's caller gets no answer.
 TEST_F(SearchProviderTest, SignalsEndItWhileItSearches) {
