@@ -6,8 +6,8 @@
 //    asks them), beside the same query run as a whole `kelvanta-cari`
 //    process with its output to /dev/null (the service must stay under
 //    0.3 times the process);
-//  - work that must not hold the service: `ayat` followed by 10,000 words
-//    (refused at once) beside `ayat kursi`; metadata for 40,000 ids (given
+//  - work that must not hold the service: `ayat` followed by 10,000 common
+//    words (refused at once) beside `ayat kursi`; metadata for 40,000 ids (given
 //    for the first 100) beside metadata for five; and another client's
 //    reference sent just after another client's long search (about the
 //    costliest one the service accepts, tests/support/long_search.h),
@@ -151,16 +151,6 @@ GDBusConnection* OtherClient(const std::string& address) {
       nullptr, nullptr, nullptr);
 }
 
-std::vector<std::string> Split(const std::string& text) {
-  std::vector<std::string> words;
-  gchar** parts = g_strsplit(text.c_str(), " ", -1);
-  for (gchar** part = parts; *part != nullptr; ++part) {
-    if (**part != '\0') words.emplace_back(*part);
-  }
-  g_strfreev(parts);
-  return words;
-}
-
 // What must not hold the service, each beside its baseline; false when a
 // call failed or the long search was answered before the other client.
 bool Unheld(const private_bus::Bus& bus, int runs) {
@@ -169,12 +159,10 @@ bool Unheld(const private_bus::Bus& bus, int runs) {
   core::LoadVerseStore(KELVANTA_DATA_DIR, store);
   const std::vector<std::string> longest =
       long_search::Pieces(std::string(store.arabic.At(2, 282)));
+  // Words most verses hold, so that no search could stop early on them.
+  const char* const common[] = {"yang", "dan", "allah", "mereka", "kamu"};
   std::vector<std::string> flood_terms{"ayat"};
-  for (int v = 1; flood_terms.size() <= 10000; ++v) {
-    for (const std::string& word : Split(std::string(store.translation.At(2, v)))) {
-      if (flood_terms.size() <= 10000) flood_terms.push_back(word);
-    }
-  }
+  for (int i = 0; i < 10000; ++i) flood_terms.emplace_back(common[i % 5]);
   std::vector<const char*> flood_pointers;
   for (const std::string& term : flood_terms) flood_pointers.push_back(term.c_str());
   const Query flood{"ayat + 10,000 words", flood_pointers, {}};
