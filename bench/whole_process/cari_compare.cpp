@@ -5,9 +5,11 @@
 //  - one Arabic word typed the everyday way (الرحمن), digest checks and all,
 //    output to /dev/null, beside `grep -c -F` of one stored form of it
 //    (ٱلرَّحْمَٰنِ) over the Arabic data file (target: within 3 times);
-//  - the command's peak resident memory, VmHWM (target: under 30 MB);
-//  - for reference, a phrase, a Latin word, a reference and --version alone
-//    (the cost of starting), each beside the same grep.
+//  - the command's peak resident memory, VmHWM (target: under 30 MB, for
+//    every query measured);
+//  - for reference, a phrase, a Latin word, الله typed 600 times (the most
+//    words a query may hold), a reference and --version alone (the cost
+//    of starting), each beside the same grep.
 // The two programs run by turns; each figure is the median of --runs N
 // runs (default 20), a ratio the median of the paired ratios; --cari PATH
 // measures another build of the command. The targets are judged on CPU
@@ -115,6 +117,10 @@ int main(int argc, char** argv) {
        false},
       {"Latin word sayang", {"sayang"}, false},
       {"Arabic in Latin, 5 words", {"la", "taqnatu", "mir", "rahmatillah", "inna"}, false},
+      // The most words a query may hold, all one word: it costs what the
+      // word costs once.
+      {"\xD8\xA7\xD9\x84\xD9\x84\xD9\x87 typed 600 times",
+       std::vector<std::string>(600, "\xD8\xA7\xD9\x84\xD9\x84\xD9\x87"), false},
       {"reference yasin 1-12", {"yasin", "1-12"}, false},
       {"--version", {"--version"}, false},
   };
@@ -139,7 +145,8 @@ int main(int argc, char** argv) {
                 query.what, pair.command * 1e3, pair.grep * 1e3, pair.ratio, pair.command_cpu * 1e3,
                 pair.grep_cpu * 1e3, pair.cpu_ratio, static_cast<double>(pair.peak_kib) / 1024,
                 query.target ? "  (targets: 3x CPU, 30 MB)" : "");
-    if (query.target && (pair.cpu_ratio > 3 || pair.peak_kib > 30 * 1024)) within = false;
+    // Every query the command accepts stays under 30 MB.
+    if ((query.target && pair.cpu_ratio > 3) || pair.peak_kib > 30 * 1024) within = false;
   }
   std::printf("\n%s\n", within ? "within the targets" : "OUTSIDE the targets");
   return within ? 0 : 1;

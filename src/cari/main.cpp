@@ -24,6 +24,7 @@
 #include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "core/search/exact_search.h"
+#include "core/search/query_bounds.h"
 #include "core/search/verse_query.h"
 
 namespace {
@@ -219,6 +220,11 @@ class Output {
 };
 
 int Run(const Command& command) {
+  // Before the data folder is even looked for.
+  if (core::QueryTooLong(command.query.words)) {
+    Say(core::kQueryTooLongMessage);
+    return 2;
+  }
   const auto folder = DataFolder(command);
   if (!folder) return 2;
   core::VerseStore store;

@@ -4,7 +4,9 @@
 // provider interface and KRunner's runner interface from one object. It
 // reads the reader's data files (checked as the reader checks them) once,
 // answers through the same core search as kelvanta-cari, and opens the
-// reader at a chosen verse with `kelvanta S:V`.
+// reader at a chosen verse with `kelvanta S:V`. Searches run on worker
+// threads, so the main loop answers every other call, and SIGTERM or
+// SIGINT, while one runs.
 #include <gio/gio.h>
 #include <glib-unix.h>
 #include <locale.h>
@@ -30,6 +32,7 @@
 #include "core/scripture/citation.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/desktop_search.h"
+#include "core/search/query_bounds.h"
 
 namespace {
 
@@ -83,103 +86,247 @@ class Provider {
   core::VerseStore& store() { return store_; }
 
   // Answers one method call from the table of methods; the bus has
-  // checked its arguments against the interfaces' introspection.
-  void Call(const gchar* interface, const gchar* method, GVariant* parameters,
+  // checked its arguments against the interfaces' introspection. Searches
+  // are answered later, from a worker thread's results.
+  void Call(const gchar* sender, const gchar* interface, const gchar* method, GVariant* parameters,
             GDBusMethodInvocation* invocation);
 
+  // Whether a search is still on a worker thread (which reads the store).
+  bool Searching() const { return searching_ > 0; }
+
  private:
-  // The member that answers a method: the reply's values, or nullptr for a
-  // reply without any.
-  using Answer = GVariant* (Provider::*)(GVariant* parameters);
+  // How a search's call is answered.
+  enum class Reply { kIds, kMatches, kReader };
+  // A search that a call asks for: read from the call on the main loop,
+  // worked on a thread of GLib's pool (the searches are safe to run side by
+  // side), and answered on the main loop again, so that no search ever
+  // holds up the bus.
+  struct Search {
+    Reply reply = Reply::kIds;
+    std::string typed;
+    std::optional<std::vector<core::Verse>> previous;  // a subsearch's earlier results
+    guint32 timestamp = 0;                             // for the reader's window
+    // Filled when it is asked.
+    std::string sender;
+    GDBusMethodInvocation* invocation = nullptr;
+    const core::DesktopSearch* search = nullptr;
+    // Filled on the worker thread.
+    core::DesktopAnswer results;
+  };
+  // Each client has at most one search on a thread and one waiting: a
+  // newer one takes the waiting one's place, which gets an empty answer at
+  // once (the desktop asks again as the user types, and wants only the
+  // newest), unless the waiting one is a LaunchSearch, which the newer
+  // one never replaces. A client flooding the provider so holds one
+  // thread at most, and every other client's questions are answered
+  // meanwhile.
+  struct Client {
+    bool searching = false;
+    std::unique_ptr<Search> waiting;
+    core::DesktopAnswer answer;  // its last, for the metadata it asks next
+  };
+  // Clients remembered at most; one with nothing running goes first.
+  static constexpr std::size_t kMostClients = 16;
+  // GNOME Shell shows at most a few results of a provider; metadata is
+  // given for this many ids of one call.
+  static constexpr std::size_t kMostMetas = 100;
+
+  // The member that answers a method on the main loop at once: the reply's
+  // values, or nullptr for a reply without any.
+  using Answer = GVariant* (Provider::*)(const gchar* sender, GVariant* parameters);
+  // The member that reads a method's search from its parameters.
+  using Question = Search (Provider::*)(GVariant* parameters);
   struct Method {
     std::string_view interface;
     std::string_view name;
-    Answer answer;
+    Answer answer;      // or nullptr for a search
+    Question question;  // or nullptr for an answer at once
   };
   static const Method kMethods[];
 
   // GNOME Shell's search provider.
-  GVariant* GetInitialResultSet(GVariant* parameters) {
+  Search GetInitialResultSet(GVariant* parameters) {
     GVariant* terms = g_variant_get_child_value(parameters, 0);
-    Remember(search_.Answer(Typed(terms)));
+    Search search;
+    search.typed = Typed(terms);
     g_variant_unref(terms);
-    return g_variant_new("(@as)", Ids());
+    return search;
   }
 
-  GVariant* GetSubsearchResultSet(GVariant* parameters) {
+  Search GetSubsearchResultSet(GVariant* parameters) {
     GVariant* previous_ids = g_variant_get_child_value(parameters, 0);
     GVariant* terms = g_variant_get_child_value(parameters, 1);
-    std::vector<core::Verse> previous;
+    Search search;
+    search.typed = Typed(terms);
+    search.previous.emplace();
     GVariantIter iter;
     g_variant_iter_init(&iter, previous_ids);
     const gchar* id = nullptr;
     while (g_variant_iter_next(&iter, "&s", &id)) {
-      if (auto verse = core::VerseOfResultId(id)) previous.push_back(*verse);
+      if (auto verse = core::VerseOfResultId(id)) search.previous->push_back(*verse);
     }
-    Remember(search_.Narrow(previous, Typed(terms)));
     g_variant_unref(previous_ids);
     g_variant_unref(terms);
-    return g_variant_new("(@as)", Ids());
+    return search;
   }
 
-  GVariant* GetResultMetas(GVariant* parameters) {
+  GVariant* GetResultMetas(const gchar* sender, GVariant* parameters) {
     GVariant* ids = g_variant_get_child_value(parameters, 0);
-    GVariant* reply = g_variant_new("(@aa{sv})", Metas(ids));
+    GVariant* reply = g_variant_new("(@aa{sv})", Metas(sender, ids));
     g_variant_unref(ids);
     return reply;
   }
 
-  GVariant* ActivateResult(GVariant* parameters) {
+  GVariant* ActivateResult(const gchar*, GVariant* parameters) {
     const gchar* id = nullptr;
     guint32 timestamp = 0;
     g_variant_get(parameters, "(&sasu)", &id, nullptr, &timestamp);
-    StartReader(core::VerseOfResultId(id), timestamp);
+    if (const auto verse = core::VerseOfResultId(id)) StartReader(verse, timestamp);
     return nullptr;
   }
 
-  GVariant* LaunchSearch(GVariant* parameters) {
+  Search LaunchSearch(GVariant* parameters) {
     GVariant* terms = g_variant_get_child_value(parameters, 0);
-    guint32 timestamp = 0;
-    g_variant_get_child(parameters, 1, "u", &timestamp);
-    const core::DesktopAnswer answer = search_.Answer(Typed(terms));
+    Search search;
+    search.reply = Reply::kReader;
+    search.typed = Typed(terms);
+    g_variant_get_child(parameters, 1, "u", &search.timestamp);
     g_variant_unref(terms);
-    StartReader(answer.verses.empty() ? std::nullopt : std::optional(answer.verses.front().verse),
-                timestamp);
-    return nullptr;
+    return search;
   }
 
   // KRunner's runner.
-  GVariant* Match(GVariant* parameters) {
+  Search Match(GVariant* parameters) {
     const gchar* query = nullptr;
     g_variant_get(parameters, "(&s)", &query);
-    Remember(search_.Answer(query));
-    return g_variant_new("(@a(sssida{sv}))", Matches());
+    Search search;
+    search.reply = Reply::kMatches;
+    search.typed = query;
+    return search;
   }
 
-  GVariant* Actions(GVariant*) {
+  GVariant* Actions(const gchar*, GVariant*) {
     return g_variant_new("(@a(sss))", g_variant_new_array(G_VARIANT_TYPE("(sss)"), nullptr, 0));
   }
 
-  GVariant* Run(GVariant* parameters) {
+  GVariant* Run(const gchar*, GVariant* parameters) {
     const gchar* id = nullptr;
     g_variant_get(parameters, "(&s&s)", &id, nullptr);
-    StartReader(core::VerseOfResultId(id), 0);
+    if (const auto verse = core::VerseOfResultId(id)) StartReader(verse, 0);
     return nullptr;
   }
 
-  // The last answer, kept for the metadata the desktop asks for next.
-  void Remember(core::DesktopAnswer answer) { answer_ = std::move(answer); }
+  // Takes a search asked for: answered at once when it is too long to be
+  // worked on, else started or left waiting behind its client's running one.
+  void Ask(std::unique_ptr<Search> search) {
+    // Until it is answered, the service is held up.
+    g_application_hold(application_);
+    if (core::QueryTooLong(search->typed)) {
+      Answered(std::move(search), false);
+      return;
+    }
+    Client& client = ClientOf(search->sender);
+    if (!client.searching) {
+      Start(std::move(search));
+      return;
+    }
+    if (client.waiting) {
+      // A result chosen (LaunchSearch) is never dropped for later typing.
+      if (client.waiting->reply == Reply::kReader && search->reply != Reply::kReader) {
+        Answered(std::move(search), false);
+        return;
+      }
+      Answered(std::move(client.waiting), false);
+    }
+    client.waiting = std::move(search);
+  }
 
-  GVariant* Ids() const {
+  Client& ClientOf(const std::string& sender) {
+    if (clients_.size() >= kMostClients && clients_.count(sender) == 0) {
+      const auto idle = std::find_if(clients_.begin(), clients_.end(),
+                                     [](const auto& entry) { return !entry.second.searching; });
+      if (idle != clients_.end()) clients_.erase(idle);
+    }
+    return clients_[sender];
+  }
+
+  void Start(std::unique_ptr<Search> search) {
+    ClientOf(search->sender).searching = true;
+    ++searching_;
+    search->search = &search_;
+    GTask* task = g_task_new(nullptr, nullptr, OnSearched, this);
+    g_task_set_task_data(task, search.release(),
+                         [](gpointer data) { delete static_cast<Search*>(data); });
+    g_task_run_in_thread(task, SearchOnThread);
+    g_object_unref(task);
+  }
+
+  static void SearchOnThread(GTask* task, gpointer, gpointer data, GCancellable*) {
+    Search& search = *static_cast<Search*>(data);
+    search.results = search.previous ? search.search->Narrow(*search.previous, search.typed)
+                                     : search.search->Answer(search.typed);
+    g_task_return_boolean(task, TRUE);
+  }
+
+  // Back on the main loop, a search's results.
+  static void OnSearched(GObject*, GAsyncResult* result, gpointer data) {
+    auto& provider = *static_cast<Provider*>(data);
+    auto* task_search = static_cast<Search*>(g_task_get_task_data(G_TASK(result)));
+    auto search = std::make_unique<Search>(std::move(*task_search));
+    --provider.searching_;
+    Client& client = provider.ClientOf(search->sender);
+    client.searching = false;
+    if (search->reply != Reply::kReader) client.answer = search->results;
+    std::unique_ptr<Search> next = std::move(client.waiting);
+    provider.Answered(std::move(search), true);
+    if (next) provider.Start(std::move(next));
+  }
+
+  // Answers a search's call: with its results when it was worked on, else
+  // with none (and for LaunchSearch, no reader).
+  void Answered(std::unique_ptr<Search> search, bool worked) {
+    const core::DesktopAnswer none;
+    const core::DesktopAnswer& results = worked ? search->results : none;
+    switch (search->reply) {
+      case Reply::kIds:
+        g_dbus_method_invocation_return_value(search->invocation,
+                                              g_variant_new("(@as)", Ids(results)));
+        break;
+      case Reply::kMatches:
+        g_dbus_method_invocation_return_value(search->invocation,
+                                              g_variant_new("(@a(sssida{sv}))", Matches(results)));
+        break;
+      case Reply::kReader:
+        g_dbus_method_invocation_return_value(search->invocation, nullptr);
+        if (worked) {
+          StartReader(
+              results.verses.empty() ? std::nullopt : std::optional(results.verses.front().verse),
+              search->timestamp);
+        }
+        break;
+    }
+    g_application_release(application_);
+  }
+
+  static GVariant* Ids(const core::DesktopAnswer& results) {
     GVariantBuilder ids;
     g_variant_builder_init(&ids, G_VARIANT_TYPE("as"));
-    for (const core::FoundVerse& found : answer_.verses) {
+    for (const core::FoundVerse& found : results.verses) {
       g_variant_builder_add(&ids, "s", core::ResultId(found.verse).c_str());
     }
     return g_variant_builder_end(&ids);
   }
 
-  GVariant* Metas(GVariant* ids) const {
+  // The client's last answer, for the metadata it asks next; nothing for
+  // a client that asked nothing yet.
+  const core::DesktopAnswer& LastAnswerOf(const std::string& sender) const {
+    static const core::DesktopAnswer kNone;
+    const auto client = clients_.find(sender);
+    return client != clients_.end() ? client->second.answer : kNone;
+  }
+
+  GVariant* Metas(const std::string& sender, GVariant* ids) const {
+    const core::DesktopAnswer& answer = LastAnswerOf(sender);
     GVariantBuilder metas;
     g_variant_builder_init(&metas, G_VARIANT_TYPE("aa{sv}"));
     GIcon* themed = g_themed_icon_new(kIconName);
@@ -188,7 +335,8 @@ class Provider {
     GVariantIter iter;
     g_variant_iter_init(&iter, ids);
     const gchar* id = nullptr;
-    while (g_variant_iter_next(&iter, "&s", &id)) {
+    for (std::size_t asked = 0; asked < kMostMetas && g_variant_iter_next(&iter, "&s", &id);
+         ++asked) {
       const auto verse = core::VerseOfResultId(id);
       if (!verse) continue;
       GVariantBuilder meta;
@@ -197,7 +345,7 @@ class Provider {
       g_variant_builder_add(&meta, "{sv}", "name",
                             g_variant_new_string(core::QsCitation(*verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "description",
-                            g_variant_new_string(search_.Description(answer_, *verse).c_str()));
+                            g_variant_new_string(search_.Description(answer, *verse).c_str()));
       g_variant_builder_add(&meta, "{sv}", "icon", icon);
       g_variant_builder_add(&meta, "{sv}", "clipboardText",
                             g_variant_new_string(search_.ClipboardText(*verse).c_str()));
@@ -209,19 +357,19 @@ class Provider {
 
   // KRunner's matches: verses named by reference as exact matches, found
   // ones after them in reading order.
-  GVariant* Matches() const {
+  GVariant* Matches(const core::DesktopAnswer& results) const {
     GVariantBuilder matches;
     g_variant_builder_init(&matches, G_VARIANT_TYPE("a(sssida{sv})"));
     double relevance = 1.0;
-    for (std::size_t i = 0; i < answer_.verses.size(); ++i) {
-      const core::Verse verse = answer_.verses[i].verse;
+    for (std::size_t i = 0; i < results.verses.size(); ++i) {
+      const core::Verse verse = results.verses[i].verse;
       GVariantBuilder properties;
       g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
       g_variant_builder_add(&properties, "{sv}", "subtext",
-                            g_variant_new_string(search_.Description(answer_, verse).c_str()));
+                            g_variant_new_string(search_.Description(results, verse).c_str()));
       g_variant_builder_add(
           &matches, "(sssida{sv})", core::ResultId(verse).c_str(), core::QsCitation(verse).c_str(),
-          kIconName, i < answer_.named ? kExactMatch : kPossibleMatch, relevance, &properties);
+          kIconName, i < results.named ? kExactMatch : kPossibleMatch, relevance, &properties);
       relevance -= 0.01;
     }
     return g_variant_builder_end(&matches);
@@ -256,30 +404,39 @@ class Provider {
   std::string reader_;
   core::VerseStore store_;
   core::DesktopSearch search_;
-  core::DesktopAnswer answer_;
+  std::map<std::string, Client> clients_;  // by unique bus name
+  int searching_ = 0;                      // searches on a thread now
 };
 
-// Every method of dbus_interfaces.xml, with the member that answers it.
+// Every method of dbus_interfaces.xml, with the member that answers it at
+// once or the one that reads the search it asks for.
 const Provider::Method Provider::kMethods[] = {
-    {kGnomeInterface, "GetInitialResultSet", &Provider::GetInitialResultSet},
-    {kGnomeInterface, "GetSubsearchResultSet", &Provider::GetSubsearchResultSet},
-    {kGnomeInterface, "GetResultMetas", &Provider::GetResultMetas},
-    {kGnomeInterface, "ActivateResult", &Provider::ActivateResult},
-    {kGnomeInterface, "LaunchSearch", &Provider::LaunchSearch},
-    {kKRunnerInterface, "Match", &Provider::Match},
-    {kKRunnerInterface, "Actions", &Provider::Actions},
-    {kKRunnerInterface, "Run", &Provider::Run},
+    {kGnomeInterface, "GetInitialResultSet", nullptr, &Provider::GetInitialResultSet},
+    {kGnomeInterface, "GetSubsearchResultSet", nullptr, &Provider::GetSubsearchResultSet},
+    {kGnomeInterface, "GetResultMetas", &Provider::GetResultMetas, nullptr},
+    {kGnomeInterface, "ActivateResult", &Provider::ActivateResult, nullptr},
+    {kGnomeInterface, "LaunchSearch", nullptr, &Provider::LaunchSearch},
+    {kKRunnerInterface, "Match", nullptr, &Provider::Match},
+    {kKRunnerInterface, "Actions", &Provider::Actions, nullptr},
+    {kKRunnerInterface, "Run", &Provider::Run, nullptr},
 };
 
-void Provider::Call(const gchar* interface, const gchar* method, GVariant* parameters,
-                    GDBusMethodInvocation* invocation) {
-  // Each question keeps the service up for the whole timeout after it.
-  g_application_hold(application_);
+void Provider::Call(const gchar* sender, const gchar* interface, const gchar* method,
+                    GVariant* parameters, GDBusMethodInvocation* invocation) {
   const auto found = std::find_if(std::begin(kMethods), std::end(kMethods), [&](const Method& m) {
     return m.interface == interface && m.name == method;
   });
+  if (found != std::end(kMethods) && found->question != nullptr) {
+    auto search = std::make_unique<Search>((this->*found->question)(parameters));
+    search->sender = sender != nullptr ? sender : "";
+    search->invocation = invocation;
+    Ask(std::move(search));
+    return;
+  }
+  // Each question keeps the service up for the whole timeout after it.
+  g_application_hold(application_);
   if (found != std::end(kMethods)) {
-    g_dbus_method_invocation_return_value(invocation, (this->*found->answer)(parameters));
+    g_dbus_method_invocation_return_value(invocation, (this->*found->answer)(sender, parameters));
   } else {
     g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
                                           "no method %s.%s", interface, method);
@@ -299,10 +456,10 @@ GDBusNodeInfo* ServedInterfaces(GError** error) {
   return node;
 }
 
-void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+void OnMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar* interface,
                   const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                   gpointer provider) {
-  static_cast<Provider*>(provider)->Call(interface, method, parameters, invocation);
+  static_cast<Provider*>(provider)->Call(sender, interface, method, parameters, invocation);
 }
 
 gboolean OnStopSignal(gpointer application) {
@@ -384,6 +541,10 @@ int main(int argc, char** argv) {
 
   char* run_argv[] = {argv[0], nullptr};
   const int status = g_application_run(application, 1, run_argv);
+  // Ended by a signal while a search runs: that search reads the store and
+  // the core's tables, so nothing is torn down under it, and it is not
+  // waited for.
+  if (provider->Searching()) _exit(status);
   for (guint id : registrations) g_dbus_connection_unregister_object(bus, id);
   g_dbus_node_info_unref(node);
   g_object_unref(application);

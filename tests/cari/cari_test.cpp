@@ -127,6 +127,12 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       {{"--folder", "/tidak/ada", "2:255"}, 2, "", "/tidak/ada: folder tidak ada"},
       // Control characters of a query are shown escaped.
       {{"surat", "x\x1b[2J"}, 2, "", "x\\x1b[2J"},
+      // Too much typed is refused before anything else, even the folder.
+      {std::vector<std::string>(601, "kursi"), 2, "", "kelvanta-cari: kueri terlalu panjang\n"},
+      {{"--folder", "/tidak/ada", std::string(4001, 'k')}, 2, "", "kueri terlalu panjang"},
+      // A word typed again counts once.
+      {std::vector<std::string>(600, "\xd8\xa7\xd9\x84\xd9\x84\xd9\x87"), 0, "ayat ditemukan\n",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);

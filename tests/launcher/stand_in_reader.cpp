@@ -1,7 +1,7 @@
-// Stand-in for the reader program in a throwaway install tree: writes its
+// Stand-in for the reader program in a throwaway install tree: adds its
 // working directory and then each of its arguments, one a line, to the file
-// named by KELVANTA_RECORD_TO, and ends. A startup notification id it was
-// given (DESKTOP_STARTUP_ID) follows as a last line of its own.
+// named by KELVANTA_RECORD_TO (so that no start hides another), and ends. A startup notification id
+// it was given (DESKTOP_STARTUP_ID) follows as a last line of its own.
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   const char* record = std::getenv("KELVANTA_RECORD_TO");
   char directory[4096];
   if (record == nullptr || getcwd(directory, sizeof directory) == nullptr) return 2;
-  std::FILE* out = std::fopen(record, "w");
+  std::FILE* out = std::fopen(record, "a");
   if (out == nullptr) return 2;
   std::fprintf(out, "%s\n", directory);
   for (int i = 0; i < argc; ++i) std::fprintf(out, "%s\n", argv[i]);

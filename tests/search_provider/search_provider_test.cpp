@@ -7,9 +7,11 @@
 #include <gio/gio.h>
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "core/data/data_folder.h"
 #include "core/scripture/verse_store.h"
 #include "file_tree.h"
+#include "long_search.h"
 #include "private_bus.h"
 
 namespace {
@@ -160,9 +163,138 @@ class SearchProviderTest : public testing::Test {
     return text;
   }
 
+  // Whether the service is gone from the bus, and gone or only left for
+  // the bus to reap, within ten seconds.
+  bool Ended(GPid service) {
+    auto ended = [&] {
+      if (bus_->Owner(kName) != 0) return false;
+      gchar* stat = nullptr;
+      if (!g_file_get_contents(("/proc/" + std::to_string(service) + "/stat").c_str(), &stat,
+                               nullptr, nullptr)) {
+        return true;
+      }
+      const std::string state = Take(stat);
+      const std::size_t close = state.rfind(')');
+      return close != std::string::npos && state.substr(close + 2, 1) == "Z";
+    };
+    for (int i = 0; i < 500; ++i) {
+      if (ended()) return true;
+      g_usleep(20000);
+    }
+    return false;
+  }
+
+  // Another client of the bus, with a connection of its own.
+  GDBusConnection* OtherClient() {
+    GError* error = nullptr;
+    GDBusConnection* other = g_dbus_connection_new_for_address_sync(
+        bus_->address().c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    EXPECT_NE(other, nullptr) << (error != nullptr ? error->message : "");
+    if (error != nullptr) g_error_free(error);
+    return other;
+  }
+
   std::string root_;
   std::unique_ptr<private_bus::Bus> bus_;
 };
+
+// Calls sent without waiting, and their answers in the order they arrive
+// on this thread's main context.
+class Arrivals {
+ public:
+  ~Arrivals() {
+    for (auto& [label, reply] : replies_) {
+      if (reply != nullptr) g_variant_unref(reply);
+    }
+  }
+
+  void Send(GDBusConnection* connection, const char* interface, const char* method,
+            GVariant* parameters, const char* reply_type, const std::string& label) {
+    auto* sent = new Sent{this, label};
+    g_dbus_connection_call(connection, kName, kPath, interface, method, parameters,
+                           G_VARIANT_TYPE(reply_type), G_DBUS_CALL_FLAGS_NONE, 60000, nullptr,
+                           OnAnswer, sent);
+  }
+
+  // Runs the main context until `label` has its answer.
+  void WaitFor(const std::string& label) {
+    while (replies_.count(label) == 0) g_main_context_iteration(nullptr, TRUE);
+  }
+
+  // Where the answer came among all (0 first).
+  std::size_t Place(const std::string& label) const {
+    return std::find(order_.begin(), order_.end(), label) - order_.begin();
+  }
+  // The answer's ids (as or the ids of KRunner's matches); the call's
+  // error is kept apart.
+  std::vector<std::string> Ids(const std::string& label) const {
+    GVariant* reply = replies_.at(label);
+    std::vector<std::string> ids;
+    if (reply == nullptr) return ids;
+    GVariant* array = g_variant_get_child_value(reply, 0);
+    GVariantIter iter;
+    g_variant_iter_init(&iter, array);
+    GVariant* item = nullptr;
+    while ((item = g_variant_iter_next_value(&iter)) != nullptr) {
+      if (g_variant_is_of_type(item, G_VARIANT_TYPE_STRING)) {
+        ids.emplace_back(g_variant_get_string(item, nullptr));
+      } else if (g_variant_is_of_type(item, G_VARIANT_TYPE_TUPLE)) {
+        GVariant* id = g_variant_get_child_value(item, 0);
+        ids.emplace_back(g_variant_get_string(id, nullptr));
+        g_variant_unref(id);
+      }
+      g_variant_unref(item);
+    }
+    g_variant_unref(array);
+    return ids;
+  }
+  std::size_t Children(const std::string& label) const {
+    GVariant* reply = replies_.at(label);
+    if (reply == nullptr) return 0;
+    GVariant* array = g_variant_get_child_value(reply, 0);
+    const std::size_t children = g_variant_n_children(array);
+    g_variant_unref(array);
+    return children;
+  }
+  const std::string& Error(const std::string& label) const { return errors_.at(label); }
+
+ private:
+  struct Sent {
+    Arrivals* arrivals;
+    std::string label;
+  };
+  static void OnAnswer(GObject* connection, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<Sent> sent(static_cast<Sent*>(data));
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(connection), result, &error);
+    sent->arrivals->errors_[sent->label] = error != nullptr ? error->message : "";
+    if (error != nullptr) g_error_free(error);
+    sent->arrivals->replies_[sent->label] = reply;
+    sent->arrivals->order_.push_back(sent->label);
+  }
+
+  std::vector<std::string> order_;
+  std::map<std::string, GVariant*> replies_;
+  std::map<std::string, std::string> errors_;
+};
+
+// كرسيه of 2:255, typed without its marks.
+constexpr const char* kKursi = "\xd9\x83\xd8\xb1\xd8\xb3\xd9\x8a\xd9\x87";
+
+// A search the provider takes long over, many times longer than any quick
+// question (long_search.h), as GNOME's terms; it finds the longest verse.
+std::string LongSearch() {
+  core::VerseStore store;
+  core::LoadVerseStore(KELVANTA_DATA_DIR, store);
+  std::string typed;
+  for (const std::string& piece : long_search::Pieces(std::string(store.arabic.At(2, 282)))) {
+    typed += (typed.empty() ? "" : " ") + piece;
+  }
+  return typed;
+}
 
 // Both desktops get the same verses; what is not clearly meant for the
 // provider gets nothing, references come first and as exact matches, and
@@ -391,23 +523,137 @@ TEST_F(SearchProviderTest, EndsByItselfWhenNobodyAsks) {
   g_usleep(1200 * 1000);
   EXPECT_EQ(bus_->Owner(kName), service) << "ended while it was still asked";
   // Gone, or only left for the bus to reap.
-  auto ended = [&] {
-    if (bus_->Owner(kName) != 0) return false;
-    gchar* stat = nullptr;
-    if (!g_file_get_contents(("/proc/" + std::to_string(service) + "/stat").c_str(), &stat, nullptr,
-                             nullptr)) {
-      return true;
-    }
-    const std::string state = Take(stat);
-    const std::size_t close = state.rfind(')');
-    return close != std::string::npos && state.substr(close + 2, 1) == "Z";
-  };
-  bool gone = false;
-  for (int i = 0; i < 500 && !gone; ++i) {
-    gone = ended();
-    if (!gone) g_usleep(20000);
+  EXPECT_TRUE(Ended(service)) << "still running";
+}
+
+// One client's long searches never keep another client waiting: the other
+// client's search, metadata and match all arrive before the first long
+// answer. Of a flood from one client, the search running and the newest
+// one are worked on; those between get an empty answer at once.
+TEST_F(SearchProviderTest, AnswersOthersWhileOneClientFloodsIt) {
+  const std::string longest = LongSearch();
+  ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
+  GDBusConnection* other = OtherClient();
+  ASSERT_NE(other, nullptr);
+  Arrivals arrivals;
+  const std::vector<std::string> flood{"long 1", "long 2", "long 3", "long 4"};
+  for (const std::string& label : flood) {
+    arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                  g_variant_new("(@as)", Terms(longest)), "(as)", label);
   }
-  EXPECT_TRUE(gone) << "still running";
+  // Answered after the flood has reached the service.
+  arrivals.Send(bus_->connection(), kKRunner, "Actions", nullptr, "(a(sss))", "actions");
+  arrivals.WaitFor("actions");
+  arrivals.Send(other, kGnome, "GetInitialResultSet", g_variant_new("(@as)", Terms("2:255")),
+                "(as)", "other search");
+  arrivals.Send(other, kGnome, "GetResultMetas", g_variant_new("(@as)", Ids({"2:255"})), "(aa{sv})",
+                "other metas");
+  arrivals.Send(other, kKRunner, "Match", g_variant_new("(s)", "yasin 1"), "(a(sssida{sv}))",
+                "other match");
+  for (const std::string& label : flood) arrivals.WaitFor(label);
+  for (const char* label : {"other search", "other metas", "other match"}) {
+    arrivals.WaitFor(label);
+    EXPECT_LT(arrivals.Place(label), arrivals.Place("long 1")) << label;
+  }
+  EXPECT_EQ(arrivals.Ids("other search"), std::vector<std::string>{"2:255"});
+  EXPECT_EQ(arrivals.Children("other metas"), 1u);
+  EXPECT_EQ(arrivals.Ids("other match"), std::vector<std::string>{"36:1"});
+  EXPECT_EQ(arrivals.Ids("long 1"), std::vector<std::string>{"2:282"});
+  EXPECT_EQ(arrivals.Ids("long 2"), std::vector<std::string>{});
+  EXPECT_EQ(arrivals.Ids("long 3"), std::vector<std::string>{});
+  EXPECT_EQ(arrivals.Ids("long 4"), std::vector<std::string>{"2:282"});
+  EXPECT_LT(arrivals.Place("long 2"), arrivals.Place("actions"));
+  g_object_unref(other);
+}
+
+// A search launched (a result chosen) behind a long search still starts
+// the reader when more typing follows it; the typing gets no answer.
+TEST_F(SearchProviderTest, AChosenSearchIsNotDroppedForLaterTyping) {
+  ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
+  Arrivals arrivals;
+  arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                g_variant_new("(@as)", Terms(LongSearch())), "(as)", "long");
+  arrivals.Send(bus_->connection(), kGnome, "LaunchSearch",
+                g_variant_new("(@asu)", Terms("yasin 1"), 0u), "()", "launch");
+  arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                g_variant_new("(@as)", Terms("2:255")), "(as)", "typed after");
+  for (const char* label : {"long", "launch", "typed after"}) arrivals.WaitFor(label);
+  EXPECT_EQ(arrivals.Ids("typed after"), std::vector<std::string>{});
+  EXPECT_LT(arrivals.Place("typed after"), arrivals.Place("launch"));
+  EXPECT_EQ(Recorded(3), root_ + "/home\n" + STAND_IN_READER + "\n36:1\n");
+}
+
+// SIGTERM or SIGINT ends the service while it works on a search, without
+// waiting for it: the search's caller gets no answer.
+TEST_F(SearchProviderTest, SignalsEndItWhileItSearches) {
+  const std::string longest = LongSearch();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    ASSERT_FALSE(Initial(kKursi).empty());  // started, the Arabic text folded
+    const GPid service = bus_->Owner(kName);
+    ASSERT_NE(service, 0);
+    Arrivals arrivals;
+    arrivals.Send(bus_->connection(), kGnome, "GetInitialResultSet",
+                  g_variant_new("(@as)", Terms(longest)), "(as)", "long");
+    arrivals.Send(bus_->connection(), kKRunner, "Actions", nullptr, "(a(sss))", "actions");
+    arrivals.WaitFor("actions");
+    ASSERT_EQ(kill(service, signal), 0);
+    arrivals.WaitFor("long");
+    EXPECT_NE(arrivals.Error("long"), "");
+    EXPECT_TRUE(Ended(service)) << "still running";
+  }
+}
+
+// Too much typed is refused at once with an empty answer; metadata is
+// given for the first 100 ids asked; a word typed again counts once.
+TEST_F(SearchProviderTest, BoundsWhatOneCallCosts) {
+  std::string words_601 = "ayat";
+  for (int i = 0; i < 600; ++i) words_601 += " kursi";
+  const std::string characters_4001 = "ayat " + std::string(3996, 'k');
+  for (const std::string& typed : {words_601, characters_4001}) {
+    EXPECT_EQ(Initial(typed), std::vector<std::string>{});
+    EXPECT_TRUE(Matches(typed).empty());
+  }
+  // "ayat kursi" alone is the passage's name; the word said again after
+  // the trigger word is searched once, as "quran kursi" is.
+  std::string words_600 = "ayat";
+  for (int i = 0; i < 599; ++i) words_600 += " kursi";
+  EXPECT_EQ(Initial(words_600), Initial("quran kursi"));
+  EXPECT_FALSE(Initial("quran kursi").empty());
+
+  std::vector<std::string> many;
+  for (int surah = 2; surah <= 4; ++surah) {
+    for (int verse = 1; verse <= 170; ++verse) {
+      many.push_back(std::to_string(surah) + ":" + std::to_string(verse));
+    }
+  }
+  for (int i = 0; i < 40000; ++i) many.push_back("2:255");
+  GVariant* reply = Call(kGnome, "GetResultMetas", g_variant_new("(@as)", Ids(many)), "(aa{sv})");
+  ASSERT_NE(reply, nullptr);
+  GVariant* metas = g_variant_get_child_value(reply, 0);
+  EXPECT_EQ(g_variant_n_children(metas), 100u);
+  g_variant_unref(metas);
+  g_variant_unref(reply);
+  EXPECT_EQ(Initial("2:255"), std::vector<std::string>{"2:255"});  // still on the bus
+}
+
+// An id that is no verse of the catalogue, or not written as the provider
+// writes ids, starts no reader, from either desktop's call.
+TEST_F(SearchProviderTest, ForgedIdsStartNothing) {
+  const char* forged[] = {"../../etc/passwd", "2:999",         "",       "115:1",  "0:1", "02:255",
+                          "2:255 ",           "2:255\n--help", "-2:255", "2:+255", ":",   "2:"};
+  for (const char* id : forged) {
+    SCOPED_TRACE(id);
+    GVariant* reply =
+        Call(kGnome, "ActivateResult", g_variant_new("(s@asu)", id, Terms("ayat kursi"), 0u), "()");
+    if (reply != nullptr) g_variant_unref(reply);
+    reply = Call(kKRunner, "Run", g_variant_new("(ss)", id, ""), "()");
+    if (reply != nullptr) g_variant_unref(reply);
+  }
+  // A true id, after them all: the only start recorded.
+  GVariant* reply = Call(kKRunner, "Run", g_variant_new("(ss)", "114:6", ""), "()");
+  if (reply != nullptr) g_variant_unref(reply);
+  EXPECT_EQ(Recorded(3), root_ + "/home\n" + STAND_IN_READER + "\n114:6\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "core/search/arabic_pattern.h"
 
+#include <set>
 #include <string>
 #include <utility>
 
@@ -184,7 +185,12 @@ std::vector<Pattern> Compile(std::string_view query, WordOrder order, Reach reac
   const std::vector<Word> words = ReadQuery(query);
   std::vector<Pattern> patterns;
   if (order == WordOrder::kAnyOrder) {
-    for (const Word& word : words) patterns.push_back(Trimmed(WordPattern(word, reach), reach));
+    // A word that folds as one before it (typed again, or with other
+    // marks) would only find the same stretches again.
+    std::set<Word> seen;
+    for (const Word& word : words) {
+      if (seen.insert(word).second) patterns.push_back(Trimmed(WordPattern(word, reach), reach));
+    }
   } else if (!words.empty()) {
     std::vector<Element> all;
     for (std::size_t i = 0; i < words.size(); ++i) {

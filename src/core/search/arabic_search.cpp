@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "core/base/text.h"
@@ -111,11 +112,17 @@ std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, Word
   const auto* text = reinterpret_cast<const unsigned char*>(folded_.data());
   const auto size = static_cast<std::ptrdiff_t>(folded_.size());
 
-  // Per verse, how many of the patterns it holds, and the stretches.
+  // Per verse, how many of the patterns it holds, and the stretches. Only
+  // a verse holding every pattern so far keeps its stretches, so that what
+  // is kept shrinks with each word rather than grows.
   std::vector<std::size_t> held(verses_.size(), 0);
   std::vector<FoldedMatch> found;
   for (std::size_t p = 0; p < patterns.size(); ++p) {
     const Pattern& pattern = patterns[p];
+    if (p > 0) {
+      std::erase_if(found, [&](const FoldedMatch& m) { return held[m.verse] < p; });
+      if (found.empty()) return {};
+    }
     const Matcher forward(pattern.elements, pattern.passable);
     std::vector<Element> reversed(pattern.elements.rbegin(), pattern.elements.rend());
     const Matcher backward(reversed, pattern.passable);
@@ -128,10 +135,12 @@ std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, Word
              verses_[verse + 1].begin <= static_cast<std::size_t>(start))
         ++verse;
       if (verse != last_verse) {
-        ++held[verse];
+        if (held[verse] == p) ++held[verse];
         last_verse = verse;
       }
-      found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end), p});
+      if (held[verse] == p + 1) {
+        found.push_back({verse, static_cast<std::size_t>(start), static_cast<std::size_t>(end), p});
+      }
     };
     if (forward.Plain()) {
       // Every end in one pass, then the furthest start of a match that ends

@@ -11,6 +11,7 @@
 #include "core/scripture/verse_reference.h"
 #include "core/search/arabic_search.h"
 #include "core/search/indonesian_search.h"
+#include "core/search/query_bounds.h"
 
 namespace core {
 
@@ -100,8 +101,9 @@ std::size_t CharStart(std::string_view text, std::size_t at) {
 DesktopSearch::DesktopSearch(const VerseStore& store) : store_(store), runner_(store) {}
 
 DesktopAnswer DesktopSearch::WholeAnswer(std::string_view typed) const {
-  const std::vector<std::string> words = Words(typed);
   DesktopAnswer results;
+  if (QueryTooLong(typed)) return results;
+  const std::vector<std::string> words = Words(typed);
   if (words.empty()) return results;
   const std::string joined = Joined(words, 0);
 
@@ -119,7 +121,8 @@ DesktopAnswer DesktopSearch::WholeAnswer(std::string_view typed) const {
     if (answer.kind == QueryAnswer::kError) return results;
     const bool named = answer.kind == QueryAnswer::kReference;
     Add(&results, std::move(answer.verses), named);
-    results.searched = rest;
+    // The words the descriptions show, each once, as the search reads them.
+    results.searched = DistinctWords(rest);
     // A surah's name is also a word of the translation.
     if (named && !HasDigit(rest)) {
       Add(&results,
@@ -254,6 +257,8 @@ std::optional<Verse> VerseOfResultId(std::string_view id) {
   const auto surah = DigitsValue(id.substr(0, colon));
   const auto verse = DigitsValue(id.substr(colon + 1));
   if (!surah || !verse || GlobalNumber({*surah, *verse}) == 0) return std::nullopt;
+  // Only as ResultId writes it: "02:255" or "2:+255" is no id of ours.
+  if (ResultId({*surah, *verse}) != id) return std::nullopt;
   return Verse{*surah, *verse};
 }
 

@@ -11,7 +11,8 @@
 // after a trigger word ("ayat", "quran", "alquran", "qs"), read as the
 // search command reads its words ("quran sabar", "quran yasin": the surah, then
 // the verses whose translation holds the word). Everything else gets no
-// verse, at once.
+// verse, at once, as does a query past the bounds of query_bounds.h.
+// Answer and Narrow may be called from several threads at once.
 #pragma once
 
 #include <cstddef>
@@ -72,7 +73,8 @@ class DesktopSearch {
   VerseQueryRunner runner_;
 };
 
-// "2:255" for a result id, and back; nothing for an id of no verse.
+// "2:255" for a result id, and back; nothing for an id of no verse of the
+// catalogue, or one not written exactly as ResultId writes it.
 std::string ResultId(Verse verse);
 std::optional<Verse> VerseOfResultId(std::string_view id);
 

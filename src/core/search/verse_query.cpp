@@ -7,6 +7,7 @@
 #include "core/scripture/verse_reference.h"
 #include "core/search/exact_search.h"
 #include "core/search/marking.h"
+#include "core/search/query_bounds.h"
 
 namespace core {
 namespace {
@@ -35,8 +36,12 @@ VerseQueryRunner::VerseQueryRunner(const VerseStore& store, SearchUse use)
 VerseQueryRunner::~VerseQueryRunner() = default;
 
 QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
-  if (query.exact) return RunExact(query);
   QueryAnswer answer;
+  if (QueryTooLong(query.words)) {
+    answer.error = kQueryTooLongMessage;
+    return answer;
+  }
+  if (query.exact) return RunExact(query);
   if (!query.search_only) {
     const ReferenceReading reading = ReadReference(query.words);
     if (reading.kind == ReferenceReading::kError) {
@@ -51,33 +56,37 @@ QueryAnswer VerseQueryRunner::Run(const VerseQuery& query) const {
       return answer;
     }
   }
-  if (HasArabicLetter(query.words)) {
-    if (!arabic_) {
+  // In any order, a word typed again adds nothing but work.
+  const std::string words =
+      query.order == WordOrder::kAnyOrder ? DistinctWords(query.words) : query.words;
+  if (HasArabicLetter(words)) {
+    std::call_once(arabic_made_, [&] {
       arabic_ = std::make_unique<ForgivingArabicSearch>(store_, CatalogueVerseCounts(), use_);
-    }
+    });
     answer.kind = QueryAnswer::kArabicSearch;
-    answer.verses = arabic_->Find(query.words, query.order);
+    answer.verses = arabic_->Find(words, query.order);
     answer.stored_forms = arabic_->StoredForms(answer.verses);
     for (FoundVerse& found : answer.verses) found.match = MatchKind::kArabic;
     return answer;
   }
-  return RunLatin(query);
+  return RunLatin(query, words);
 }
 
-QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
+QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::string& words) const {
   QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
-  if (!indonesian_ && query.translation_search) {
-    indonesian_ = std::make_unique<IndonesianSearch>(store_);
-  }
   std::vector<FoundVerse> found;
-  if (query.translation_search) found = indonesian_->Find(query.words, query.order);
+  if (query.translation_search) {
+    std::call_once(indonesian_made_,
+                   [&] { indonesian_ = std::make_unique<IndonesianSearch>(store_); });
+    found = indonesian_->Find(words, query.order);
+  }
   // The hits that hold the words as one phrase rank above the others (a
   // single word is always one).
-  const bool one_word = FoldedQueryWords(query.words).size() <= 1;
+  const bool one_word = FoldedQueryWords(words).size() <= 1;
   std::vector<FoundVerse> phrase;
   if (query.order == WordOrder::kAnyOrder && !found.empty() && !one_word) {
-    phrase = indonesian_->Find(query.words, WordOrder::kPhrase);
+    phrase = indonesian_->Find(words, WordOrder::kPhrase);
   }
   std::size_t next_phrase = 0;
   for (FoundVerse& match : found) {
@@ -93,7 +102,10 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query) const {
   }
   if (query.latin_reading &&
       LatinArabicSearch::KeyLength(query.words) >= query.latin_budget.shortest) {
-    if (!latin_arabic_) latin_arabic_ = std::make_unique<LatinArabicSearch>(store_);
+    // The Latin reading keeps every word as typed: a passage may say a
+    // word again ("qul a'udzu birabbin nas, malikin nas, ilahin nas").
+    std::call_once(latin_arabic_made_,
+                   [&] { latin_arabic_ = std::make_unique<LatinArabicSearch>(store_); });
     for (LatinArabicHit& hit : latin_arabic_->Find(query.words, query.latin_budget)) {
       const auto known = std::find_if(answer.verses.begin(), answer.verses.end(),
                                       [&](const FoundVerse& v) { return v.verse == hit.verse; });

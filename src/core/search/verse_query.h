@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,20 +50,27 @@ struct QueryAnswer {
 class VerseQueryRunner {
  public:
   // The store must outlive the runner. The searches fold the text they
-  // need on their first use and keep it, ready for `use`.
+  // need on their first use and keep it, ready for `use`. Run may be
+  // called from several threads at once, except for exact queries.
   explicit VerseQueryRunner(const VerseStore& store, SearchUse use = SearchUse::kManyQueries);
   ~VerseQueryRunner();
 
+  // A query past the bounds of query_bounds.h is an error before anything
+  // else is read of it.
   QueryAnswer Run(const VerseQuery& query) const;
 
  private:
   QueryAnswer RunExact(const VerseQuery& query) const;
-  QueryAnswer RunLatin(const VerseQuery& query) const;
+  // `words`: the query's words as the translation is searched for them.
+  QueryAnswer RunLatin(const VerseQuery& query, const std::string& words) const;
 
   const VerseStore& store_;
   SearchUse use_;
+  mutable std::once_flag arabic_made_;
   mutable std::unique_ptr<ForgivingArabicSearch> arabic_;
+  mutable std::once_flag indonesian_made_;
   mutable std::unique_ptr<IndonesianSearch> indonesian_;
+  mutable std::once_flag latin_arabic_made_;
   mutable std::unique_ptr<LatinArabicSearch> latin_arabic_;
 };
 

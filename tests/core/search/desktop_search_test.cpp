@@ -71,7 +71,8 @@ TEST(DesktopSearch, DescriptionShowsTheShortestStretchHoldingEveryWord) {
     EXPECT_EQ(search.Description(answer, {2, 45}), c.expected);
   }
   EXPECT_EQ(core::VerseOfResultId("2:45"), (core::Verse{2, 45}));
-  for (const char* id : {"2:287", "115:1", "2", "2:4x", ""}) {
+  for (const char* id : {"2:287", "115:1", "2", "2:4x", "", "02:45", "2:045", "2:+45", " 2:45",
+                         "../../etc/passwd"}) {
     EXPECT_EQ(core::VerseOfResultId(id), std::nullopt) << id;
   }
 }
