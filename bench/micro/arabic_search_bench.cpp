@@ -64,7 +64,7 @@ void FindBench(benchmark::State& state, const char* query, core::WordOrder order
 // the query.
 void MemmemFloorBench(benchmark::State& state, std::vector<const char*> queries) {
   const core::ForgivingArabicSearch& search = LoadedSearch();
-  const std::string& text = search.FoldedText();
+  const std::string_view text = search.FoldedText();
   std::vector<std::string> needles;
   for (const char* query : queries) {
     const core::FoundVerse first = search.Find(query, core::WordOrder::kPhrase).at(0);

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/prepared_table.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verses.h"
 
@@ -90,6 +91,10 @@ class VerseTable {
 struct VerseStore {
   VerseTable arabic;       // slot 0: surah heading
   VerseTable translation;  // slot 0: Latin name
+  // The tables prepared at build time that were found beside the data
+  // files and made from the very bytes loaded (none for a store filled
+  // otherwise): the searches take them instead of computing them.
+  PreparedTables prepared;
 };
 
 // The translation pane's line for a verse: its PaneCitation, a space and
