@@ -93,6 +93,19 @@ std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view so
 std::optional<std::string_view> PreparedTablePayload(std::string_view file,
                                                      const PreparedTableKind& kind,
                                                      std::string_view source_digest) {
+  const auto payload = PreparedTablePayloadUnchecked(file, kind, source_digest);
+  if (!payload || !PreparedTablePayloadIntact(file)) return std::nullopt;
+  return payload;
+}
+
+bool PreparedTablePayloadIntact(std::string_view file) {
+  return file.size() >= kHeaderSize &&
+         Read<std::uint64_t>(file, kCheckAt) == PayloadCheck(file.substr(kHeaderSize));
+}
+
+std::optional<std::string_view> PreparedTablePayloadUnchecked(std::string_view file,
+                                                              const PreparedTableKind& kind,
+                                                              std::string_view source_digest) {
   if (file.size() < kHeaderSize || file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
   const auto tag = TagBytes(kind.tag);
   if (std::memcmp(file.data() + kTagAt, tag.data(), tag.size()) != 0) return std::nullopt;
@@ -102,19 +115,29 @@ std::optional<std::string_view> PreparedTablePayload(std::string_view file,
     return std::nullopt;
   }
   if (Read<std::uint64_t>(file, kLengthAt) != file.size() - kHeaderSize) return std::nullopt;
-  const std::string_view payload = file.substr(kHeaderSize);
-  if (Read<std::uint64_t>(file, kCheckAt) != PayloadCheck(payload)) return std::nullopt;
-  return payload;
+  return file.substr(kHeaderSize);
 }
 
-void PreparedTables::Keep(const PreparedTableKind& kind, std::string_view payload,
-                          std::shared_ptr<const void> owner) {
-  kept_[std::string(kind.tag)] = {payload, std::move(owner)};
+void PreparedTables::KeepFile(const PreparedTableKind& kind, std::string_view file,
+                              std::shared_ptr<const void> owner) {
+  const std::string_view payload = file.size() >= kHeaderSize ? file.substr(kHeaderSize) : "";
+  kept_[std::string(kind.tag)] = {file, payload, std::move(owner)};
+}
+
+void PreparedTables::KeepPayload(const PreparedTableKind& kind, std::string_view payload,
+                                 std::shared_ptr<const void> owner) {
+  kept_[std::string(kind.tag)] = {std::string_view(), payload, std::move(owner)};
 }
 
 std::string_view PreparedTables::Payload(const PreparedTableKind& kind) const {
   const auto it = kept_.find(kind.tag);
-  return it == kept_.end() ? std::string_view() : it->second.payload;
+  if (it == kept_.end()) return {};
+  Kept& kept = it->second;
+  if (!kept.file.empty()) {
+    if (!PreparedTablePayloadIntact(kept.file)) kept.payload = {};
+    kept.file = {};
+  }
+  return kept.payload;
 }
 
 }  // namespace core

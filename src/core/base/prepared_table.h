@@ -39,22 +39,35 @@ std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view so
 std::optional<std::string_view> PreparedTablePayload(std::string_view file,
                                                      const PreparedTableKind& kind,
                                                      std::string_view source_digest);
+// The same but for the payload's check: what the header alone tells.
+std::optional<std::string_view> PreparedTablePayloadUnchecked(std::string_view file,
+                                                              const PreparedTableKind& kind,
+                                                              std::string_view source_digest);
+// Whether the payload of a whole table file is as it was written.
+bool PreparedTablePayloadIntact(std::string_view file);
 
-// The payloads of the tables a program found valid beside its data, by
-// kind, each kept alive by its owner (a mapping of its file).
+// The tables a program found beside its data, by kind, each kept alive by
+// its owner (a mapping of its file). A table's payload is checked when it
+// is first asked for, so that a program that needs none reads none.
 class PreparedTables {
  public:
-  void Keep(const PreparedTableKind& kind, std::string_view payload,
-            std::shared_ptr<const void> owner);
-  // The payload of `kind`, empty when none was found valid.
+  // A table file whose header fits `kind` and its source
+  // (PreparedTablePayloadUnchecked), or a payload known intact.
+  void KeepFile(const PreparedTableKind& kind, std::string_view file,
+                std::shared_ptr<const void> owner);
+  void KeepPayload(const PreparedTableKind& kind, std::string_view payload,
+                   std::shared_ptr<const void> owner);
+  // The payload of `kind`, empty when none was kept or it is damaged. Not
+  // safe to call from two threads at once.
   std::string_view Payload(const PreparedTableKind& kind) const;
 
  private:
   struct Kept {
+    std::string_view file;  // empty once checked
     std::string_view payload;
     std::shared_ptr<const void> owner;
   };
-  std::map<std::string, Kept, std::less<>> kept_;
+  mutable std::map<std::string, Kept, std::less<>> kept_;
 };
 
 }  // namespace core

@@ -93,10 +93,12 @@ void FindPreparedTables(const std::string& folder, const DataDigests& digests, V
     for (const std::string& place : places) {
       const FileBytes bytes = MapRegularFile(Join(place, table.name));
       if (bytes.owner == nullptr) continue;
-      const auto payload =
-          PreparedTablePayload(bytes.bytes, table.kind, digests[DataFileIndex(table.source)]);
-      if (!payload) continue;
-      store.prepared.Keep(table.kind, *payload, bytes.owner);
+      // The payload is checked when a search first asks for it.
+      if (!PreparedTablePayloadUnchecked(bytes.bytes, table.kind,
+                                         digests[DataFileIndex(table.source)])) {
+        continue;
+      }
+      store.prepared.KeepFile(table.kind, bytes.bytes, bytes.owner);
       break;
     }
   }

@@ -40,7 +40,7 @@ using DataDigests = std::array<std::string, kDataFileCount>;
 // bytes whose MD5 `digests` gives for its source, whole and of this
 // build's version; a table missing, of another source or version, cut short
 // or damaged is left out, and the searches compute what it holds. Mapped,
-// not read.
+// not read; its payload is checked when first asked for.
 void FindPreparedTables(const std::string& folder, const DataDigests& digests, VerseStore& store);
 
 // The data files' bytes as a check read them, in check order (kDataFiles);

@@ -73,13 +73,25 @@ TEST(PreparedTableTest, AnotherKindVersionOrSourceAndAnyDamageAreRefused) {
   }
 }
 
-TEST(PreparedTableTest, TablesAreKeptByKind) {
+// A file kept is checked when first asked for; a damaged one gives nothing.
+TEST(PreparedTableTest, TablesAreKeptByKindAndCheckedWhenAskedFor) {
   PreparedTables tables;
   EXPECT_TRUE(tables.Payload(kKind).empty());
   const auto owner = std::make_shared<const std::string>("payload");
-  tables.Keep(kKind, *owner, owner);
+  tables.KeepPayload(kKind, *owner, owner);
   EXPECT_EQ(tables.Payload(kKind), "payload");
   EXPECT_TRUE(tables.Payload(kFoldedArabicTable).empty());
+
+  const auto file = std::make_shared<std::string>(MakePreparedTable(kKind, kDigest, "whole"));
+  ASSERT_TRUE(PreparedTablePayloadUnchecked(*file, kKind, kDigest).has_value());
+  tables.KeepFile(kKind, *file, file);
+  EXPECT_EQ(tables.Payload(kKind), "whole");
+  (*file)[file->size() - 1] = 'E';
+  ASSERT_TRUE(PreparedTablePayloadUnchecked(*file, kKind, kDigest).has_value());
+  EXPECT_FALSE(PreparedTablePayloadIntact(*file));
+  tables.KeepFile(kKind, *file, file);
+  EXPECT_TRUE(tables.Payload(kKind).empty());
+  EXPECT_TRUE(tables.Payload(kKind).empty());
 }
 
 }  // namespace

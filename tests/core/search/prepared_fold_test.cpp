@@ -49,7 +49,7 @@ VerseStore WithPayload(const std::string& payload) {
   VerseStore store;
   LoadVerseStore(KELVANTA_DATA_DIR, store);
   const auto owned = std::make_shared<const std::string>(payload);
-  store.prepared.Keep(kFoldedArabicTable, *owned, owned);
+  store.prepared.KeepPayload(kFoldedArabicTable, *owned, owned);
   return store;
 }
 
