@@ -93,19 +93,6 @@ std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view so
 std::optional<std::string_view> PreparedTablePayload(std::string_view file,
                                                      const PreparedTableKind& kind,
                                                      std::string_view source_digest) {
-  const auto payload = PreparedTablePayloadUnchecked(file, kind, source_digest);
-  if (!payload || !PreparedTablePayloadIntact(file)) return std::nullopt;
-  return payload;
-}
-
-bool PreparedTablePayloadIntact(std::string_view file) {
-  return file.size() >= kHeaderSize &&
-         Read<std::uint64_t>(file, kCheckAt) == PayloadCheck(file.substr(kHeaderSize));
-}
-
-std::optional<std::string_view> PreparedTablePayloadUnchecked(std::string_view file,
-                                                              const PreparedTableKind& kind,
-                                                              std::string_view source_digest) {
   if (file.size() < kHeaderSize || file.substr(0, kMagic.size()) != kMagic) return std::nullopt;
   const auto tag = TagBytes(kind.tag);
   if (std::memcmp(file.data() + kTagAt, tag.data(), tag.size()) != 0) return std::nullopt;
@@ -115,28 +102,35 @@ std::optional<std::string_view> PreparedTablePayloadUnchecked(std::string_view f
     return std::nullopt;
   }
   if (Read<std::uint64_t>(file, kLengthAt) != file.size() - kHeaderSize) return std::nullopt;
-  return file.substr(kHeaderSize);
+  const std::string_view payload = file.substr(kHeaderSize);
+  if (Read<std::uint64_t>(file, kCheckAt) != PayloadCheck(payload)) return std::nullopt;
+  return payload;
 }
 
-void PreparedTables::KeepFile(const PreparedTableKind& kind, std::string_view file,
-                              std::shared_ptr<const void> owner) {
-  const std::string_view payload = file.size() >= kHeaderSize ? file.substr(kHeaderSize) : "";
-  kept_[std::string(kind.tag)] = {file, payload, std::move(owner)};
+void PreparedTables::Offer(const PreparedTableKind& kind, std::string source_digest,
+                           std::vector<std::function<PreparedTableBytes()>> places) {
+  kept_[std::string(kind.tag)] = {std::move(source_digest), std::move(places), {}, nullptr};
 }
 
 void PreparedTables::KeepPayload(const PreparedTableKind& kind, std::string_view payload,
                                  std::shared_ptr<const void> owner) {
-  kept_[std::string(kind.tag)] = {std::string_view(), payload, std::move(owner)};
+  kept_[std::string(kind.tag)] = {std::string(), {}, payload, std::move(owner)};
 }
 
 std::string_view PreparedTables::Payload(const PreparedTableKind& kind) const {
   const auto it = kept_.find(kind.tag);
   if (it == kept_.end()) return {};
   Kept& kept = it->second;
-  if (!kept.file.empty()) {
-    if (!PreparedTablePayloadIntact(kept.file)) kept.payload = {};
-    kept.file = {};
+  for (const auto& place : kept.places) {
+    PreparedTableBytes bytes = place();
+    if (bytes.owner == nullptr) continue;
+    const auto payload = PreparedTablePayload(bytes.file, kind, kept.source_digest);
+    if (!payload) continue;
+    kept.payload = *payload;
+    kept.owner = std::move(bytes.owner);
+    break;
   }
+  kept.places.clear();
   return kept.payload;
 }
 

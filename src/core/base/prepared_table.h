@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -39,31 +41,35 @@ std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view so
 std::optional<std::string_view> PreparedTablePayload(std::string_view file,
                                                      const PreparedTableKind& kind,
                                                      std::string_view source_digest);
-// The same but for the payload's check: what the header alone tells.
-std::optional<std::string_view> PreparedTablePayloadUnchecked(std::string_view file,
-                                                              const PreparedTableKind& kind,
-                                                              std::string_view source_digest);
-// Whether the payload of a whole table file is as it was written.
-bool PreparedTablePayloadIntact(std::string_view file);
+// A table file's bytes, kept valid by `owner` (a mapping of the file); no
+// owner: there is no such file.
+struct PreparedTableBytes {
+  std::string_view file;
+  std::shared_ptr<const void> owner;
+};
 
-// The tables a program found beside its data, by kind, each kept alive by
-// its owner (a mapping of its file). A table's payload is checked when it
-// is first asked for, so that a program that needs none reads none.
+// The tables a program may take instead of computing them, by kind. A table
+// is looked for when it is first asked for, so that a program that needs
+// none opens none and reads none.
 class PreparedTables {
  public:
-  // A table file whose header fits `kind` and its source
-  // (PreparedTablePayloadUnchecked), or a payload known intact.
-  void KeepFile(const PreparedTableKind& kind, std::string_view file,
-                std::shared_ptr<const void> owner);
+  // Where the table of `kind` made from the data file whose MD5 is
+  // `source_digest` may be: each of `places` in turn, until one gives a
+  // whole table of that kind, version and source.
+  void Offer(const PreparedTableKind& kind, std::string source_digest,
+             std::vector<std::function<PreparedTableBytes()>> places);
+  // A payload known to be right, as it stands.
   void KeepPayload(const PreparedTableKind& kind, std::string_view payload,
                    std::shared_ptr<const void> owner);
-  // The payload of `kind`, empty when none was kept or it is damaged. Not
-  // safe to call from two threads at once.
+  // The payload of `kind`, empty when there is none, or none whole and
+  // made from its source by this version. Not safe to call from two
+  // threads at once.
   std::string_view Payload(const PreparedTableKind& kind) const;
 
  private:
   struct Kept {
-    std::string_view file;  // empty once checked
+    std::string source_digest;
+    std::vector<std::function<PreparedTableBytes()>> places;  // emptied once looked at
     std::string_view payload;
     std::shared_ptr<const void> owner;
   };

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/base/text.h"
 #include "core/data/data_check.h"
 #include "core/data/work_folder.h"
@@ -90,17 +93,14 @@ void FindPreparedTables(const std::string& folder, const DataDigests& digests, V
       g_free(target);
       places.push_back(TakeString(g_path_get_dirname(linked.c_str())));
     }
+    std::vector<std::function<PreparedTableBytes()>> openers;
     for (const std::string& place : places) {
-      const FileBytes bytes = MapRegularFile(Join(place, table.name));
-      if (bytes.owner == nullptr) continue;
-      // The payload is checked when a search first asks for it.
-      if (!PreparedTablePayloadUnchecked(bytes.bytes, table.kind,
-                                         digests[DataFileIndex(table.source)])) {
-        continue;
-      }
-      store.prepared.KeepFile(table.kind, bytes.bytes, bytes.owner);
-      break;
+      openers.push_back([path = Join(place, table.name)] {
+        FileBytes bytes = MapRegularFile(path);
+        return PreparedTableBytes{bytes.bytes, std::move(bytes.owner)};
+      });
     }
+    store.prepared.Offer(table.kind, digests[DataFileIndex(table.source)], std::move(openers));
   }
 }
 

@@ -91,9 +91,10 @@ class VerseTable {
 struct VerseStore {
   VerseTable arabic;       // slot 0: surah heading
   VerseTable translation;  // slot 0: Latin name
-  // The tables prepared at build time that were found beside the data
-  // files and made from the very bytes loaded (none for a store filled
-  // otherwise): the searches take them instead of computing them.
+  // The tables prepared at build time from the data files, offered by the
+  // loading (none for a store filled otherwise): a search asks for its own
+  // and takes it instead of computing it when it was made from the very
+  // bytes loaded.
   PreparedTables prepared;
 };
 

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace core {
 namespace {
@@ -73,8 +75,10 @@ TEST(PreparedTableTest, AnotherKindVersionOrSourceAndAnyDamageAreRefused) {
   }
 }
 
-// A file kept is checked when first asked for; a damaged one gives nothing.
-TEST(PreparedTableTest, TablesAreKeptByKindAndCheckedWhenAskedFor) {
+// A table offered is looked for only when first asked for, in its places in
+// turn, and taken from the first that holds it whole; a payload kept is
+// given as it stands.
+TEST(PreparedTableTest, TablesAreLookedForWhenFirstAskedFor) {
   PreparedTables tables;
   EXPECT_TRUE(tables.Payload(kKind).empty());
   const auto owner = std::make_shared<const std::string>("payload");
@@ -82,16 +86,31 @@ TEST(PreparedTableTest, TablesAreKeptByKindAndCheckedWhenAskedFor) {
   EXPECT_EQ(tables.Payload(kKind), "payload");
   EXPECT_TRUE(tables.Payload(kFoldedArabicTable).empty());
 
-  const auto file = std::make_shared<std::string>(MakePreparedTable(kKind, kDigest, "whole"));
-  ASSERT_TRUE(PreparedTablePayloadUnchecked(*file, kKind, kDigest).has_value());
-  tables.KeepFile(kKind, *file, file);
+  const auto whole =
+      std::make_shared<const std::string>(MakePreparedTable(kKind, kDigest, "whole"));
+  const auto damaged = std::make_shared<std::string>(*whole);
+  (*damaged)[damaged->size() - 1] = 'E';
+  std::vector<std::string> opened;
+  const auto place = [&](const char* name, std::shared_ptr<const std::string> file) {
+    return [&opened, name, file]() -> PreparedTableBytes {
+      opened.push_back(name);
+      if (file == nullptr) return {};
+      return {*file, file};
+    };
+  };
+  tables.Offer(kKind, std::string(kDigest),
+               {place("none", nullptr), place("damaged", damaged), place("whole", whole),
+                place("after", whole)});
+  EXPECT_TRUE(opened.empty());
   EXPECT_EQ(tables.Payload(kKind), "whole");
-  (*file)[file->size() - 1] = 'E';
-  ASSERT_TRUE(PreparedTablePayloadUnchecked(*file, kKind, kDigest).has_value());
-  EXPECT_FALSE(PreparedTablePayloadIntact(*file));
-  tables.KeepFile(kKind, *file, file);
+  EXPECT_EQ(tables.Payload(kKind), "whole");
+  EXPECT_EQ(opened, (std::vector<std::string>{"none", "damaged", "whole"}));
+
+  opened.clear();
+  tables.Offer(kKind, "0123456789abcdef0123456789abcdee", {place("other source", whole)});
   EXPECT_TRUE(tables.Payload(kKind).empty());
   EXPECT_TRUE(tables.Payload(kKind).empty());
+  EXPECT_EQ(opened, (std::vector<std::string>{"other source"}));
 }
 
 }  // namespace
