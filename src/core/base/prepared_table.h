@@ -41,6 +41,7 @@ std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view so
 std::optional<std::string_view> PreparedTablePayload(std::string_view file,
                                                      const PreparedTableKind& kind,
                                                      std::string_view source_digest);
+
 // A table file's bytes, kept valid by `owner` (a mapping of the file); no
 // owner: there is no such file.
 struct PreparedTableBytes {

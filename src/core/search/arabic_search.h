@@ -66,6 +66,10 @@ class ForgivingArabicSearch {
   explicit ForgivingArabicSearch(const VerseStore& store,
                                  const VerseCounts& counts = CatalogueVerseCounts(),
                                  SearchUse use = SearchUse::kManyQueries);
+  // The folded text is viewed where it lies, in the search or in the
+  // store's table: a copy would view the original's.
+  ForgivingArabicSearch(const ForgivingArabicSearch&) = delete;
+  ForgivingArabicSearch& operator=(const ForgivingArabicSearch&) = delete;
 
   // The verses that hold the query: those holding a close form, then the
   // others, each in reading order. kAnyOrder: every
