@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/data/data_check.h"
 #include "core/data/data_folder.h"
+#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
 
@@ -48,6 +50,30 @@ void ArabicForgiving_FoldAllVerses(benchmark::State& state) {
   state.counters["folded_bytes"] = static_cast<double>(size);
 }
 
+// The same with the folded text prepared at build time beside the data
+// files: the table mapped, checked and taken where it lies, nothing folded.
+void ArabicForgiving_TakePreparedTable(benchmark::State& state) {
+  static core::VerseStore* store = [] {
+    auto* s = new core::VerseStore;
+    core::LoadVerseStore(KELVANTA_BUILT_DATA_DIR, *s);
+    return s;
+  }();
+  core::DataDigests digests;
+  for (int i = 0; i < core::kDataFileCount; ++i) {
+    digests[static_cast<std::size_t>(i)] =
+        core::FileDigest(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + core::kDataFiles[i].name);
+  }
+  bool prepared = false;
+  for (auto _ : state) {
+    core::FindPreparedTables(KELVANTA_BUILT_DATA_DIR, digests, *store);
+    const core::ForgivingArabicSearch search(*store, core::CatalogueVerseCounts(),
+                                             core::SearchUse::kOneQuery);
+    prepared = search.UsesPreparedTable();
+    benchmark::DoNotOptimize(prepared);
+  }
+  if (!prepared) state.SkipWithError("the prepared table was not taken");
+}
+
 void FindBench(benchmark::State& state, const char* query, core::WordOrder order) {
   const core::ForgivingArabicSearch& search = LoadedSearch();
   std::size_t verses = 0;
@@ -64,7 +90,7 @@ void FindBench(benchmark::State& state, const char* query, core::WordOrder order
 // the query.
 void MemmemFloorBench(benchmark::State& state, std::vector<const char*> queries) {
   const core::ForgivingArabicSearch& search = LoadedSearch();
-  const std::string& text = search.FoldedText();
+  const std::string_view text = search.FoldedText();
   std::vector<std::string> needles;
   for (const char* query : queries) {
     const core::FoundVerse first = search.Find(query, core::WordOrder::kPhrase).at(0);
@@ -134,6 +160,7 @@ void ArabicForgiving_RabbAllahAnyOrder_MemmemFloor(benchmark::State& state) {
 }
 
 BENCHMARK(ArabicForgiving_FoldAllVerses)->Unit(benchmark::kMillisecond);
+BENCHMARK(ArabicForgiving_TakePreparedTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(ArabicForgiving_Allah)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_Allah_MemmemFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ArabicForgiving_Kitab)->Unit(benchmark::kMicrosecond);

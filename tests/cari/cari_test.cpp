@@ -414,3 +414,63 @@ TEST_F(CariTest, MarksMatchesOnlyOnATerminalWithoutNoColor) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  gchar* content = nullptr;
+  gsize length = 0;
+  EXPECT_TRUE(g_file_get_contents(path.c_str(), &content, &length, nullptr)) << path;
+  std::string whole(content != nullptr ? content : "", length);
+  g_free(content);
+  return whole;
+}
+
+}  // namespace
+
+// The folded Arabic text made by the build, beside the data files or beside
+// what the reader's own folder links to, whole or damaged: the command
+// answers exactly as it does with none.
+TEST_F(CariTest, TheFoldedTextBesideTheDataChangesNoAnswer) {
+  const std::string folded_name = core::kPreparedTableFiles[0].name;
+  const std::string built = ReadWhole(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + folded_name);
+  ASSERT_GT(built.size(), 1000u);
+  const std::string whole = CopyOfData("whole");
+  ASSERT_TRUE(g_file_set_contents((whole + "/" + folded_name).c_str(), built.data(),
+                                  static_cast<gssize>(built.size()), nullptr));
+  std::string damaged_table = built;
+  damaged_table[built.size() - 10] = static_cast<char>(damaged_table[built.size() - 10] ^ 4);
+  const std::string damaged = CopyOfData("damaged");
+  ASSERT_TRUE(g_file_set_contents((damaged + "/" + folded_name).c_str(), damaged_table.data(),
+                                  static_cast<gssize>(damaged_table.size()), nullptr));
+  // The reader's own folder, linking to the folder with the table.
+  const std::string own = Path("home/data/kelvanta");
+  ASSERT_EQ(g_mkdir_with_parents(own.c_str(), 0755), 0);
+  for (const core::DataFile& file : core::kDataFiles) {
+    ASSERT_EQ(symlink((whole + "/" + file.name).c_str(), (own + "/" + file.name).c_str()), 0);
+  }
+
+  const std::vector<std::vector<std::string>> queries = {
+      {"--json", "\xD8\xA7\xD9\x84\xD8\xB1\xD8\xAD\xD9\x85\xD9\x86"},           // الرحمن
+      {"--json", "\xD8\xA7\xD9\x84\xD9\x82\xD8\xB1\xD8\xA7\xD9\x86"},           // القران
+      {"--berurutan", "\xD9\x8A\xD8\xA7", "\xD8\xA3\xD9\x8A\xD9\x87\xD8\xA7"},  // يا أيها
+      {"--json", "\xD9\x82\xD8\xB1\xD8\xB7\xD8\xA7\xD8\xB3"},  // قرطاس, one verse
+      {"2:255"},
+  };
+  for (const std::vector<std::string>& query : queries) {
+    SCOPED_TRACE(query.back());
+    const Outcome expected = Cari(query);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    for (const std::string& folder : {whole, damaged, std::string(KELVANTA_BUILT_DATA_DIR)}) {
+      std::vector<std::string> arguments = {"--folder", folder};
+      arguments.insert(arguments.end(), query.begin(), query.end());
+      const Outcome outcome = Cari(arguments, Path("empty"));
+      EXPECT_EQ(outcome.status, expected.status) << folder;
+      EXPECT_EQ(outcome.out, expected.out) << folder;
+      EXPECT_EQ(outcome.err, expected.err) << folder;
+    }
+    const Outcome from_own = Cari(query, Path("empty"));
+    EXPECT_EQ(from_own.out, expected.out);
+    EXPECT_EQ(from_own.err, expected.err);
+  }
+}

@@ -41,6 +41,10 @@ class TempFolder {
   std::string LinkToZero(const std::string& name) {
     return Made(name, symlink("/dev/zero", Path(name).c_str()));
   }
+  // A symbolic link under that name to `target`.
+  std::string Link(const std::string& name, const std::string& target) {
+    return Made(name, symlink(target.c_str(), Path(name).c_str()));
+  }
   std::string MakeDir(const std::string& name) {
     const std::string dir = Path(name);
     dirs_.push_back(dir);

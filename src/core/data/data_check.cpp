@@ -39,6 +39,14 @@ FileBytes Mapped(std::FILE* file) {
 
 }  // namespace
 
+FileBytes MapRegularFile(const std::string& path) {
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return {};
+  FileBytes kept = Mapped(file);  // the mapping outlives the stream
+  std::fclose(file);
+  return kept;
+}
+
 std::string FileDigest(const std::string& path, FileBytes* kept) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
   if (kept != nullptr) *kept = {};

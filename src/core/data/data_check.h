@@ -33,6 +33,10 @@ struct FileBytes {
 // that gives the digest of empty input).
 std::string FileDigest(const std::string& path, FileBytes* kept = nullptr);
 
+// The bytes of a regular file mapped into memory; empty (no owner) when it
+// cannot be opened, is not a regular file, is empty or cannot be mapped.
+FileBytes MapRegularFile(const std::string& path);
+
 // "File \"name\" " + the tail of the pass (1 or 2).
 std::string CheckFailureMessage(std::string_view shown_name, int pass);
 

@@ -2,6 +2,10 @@
 
 #include <glib.h>
 
+#include <functional>
+#include <utility>
+
+#include "core/base/text.h"
 #include "core/data/data_check.h"
 #include "core/data/work_folder.h"
 #include "core/product/char_table.h"
@@ -35,11 +39,12 @@ namespace {
 // The checks of CheckDataFolder; with `contents`, each file's bytes are left
 // in it.
 std::vector<std::string> CheckFiles(const std::string& folder, const DataFileChecks& checks,
-                                    CheckedBytes* contents) {
+                                    CheckedBytes* contents, DataDigests* digests = nullptr) {
   std::vector<std::string> problems;
   for (int i = 0; i < kDataFileCount; ++i) {
     const std::string path = Join(folder, checks.open_names[i]);
     const std::string digest = FileDigest(path, contents != nullptr ? &(*contents)[i] : nullptr);
+    if (digests != nullptr) (*digests)[i] = digest;
     if (digest == checks.digests.second_pass[i]) continue;
     if (!g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
       problems.push_back(path + ": berkas data tidak ada");
@@ -68,10 +73,35 @@ std::vector<std::string> CheckDataFolder(const std::string& folder) {
 std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store) {
   const DataFileChecks checks = ProductChecks();
   CheckedBytes contents;
-  std::vector<std::string> problems = CheckFiles(folder, checks, &contents);
+  DataDigests digests;
+  std::vector<std::string> problems = CheckFiles(folder, checks, &contents, &digests);
   if (!problems.empty()) return problems;
   LoadVerseStore(folder, store, &contents);
+  FindPreparedTables(folder, digests, store);
   return problems;
+}
+
+void FindPreparedTables(const std::string& folder, const DataDigests& digests, VerseStore& store) {
+  for (const PreparedTableFile& table : kPreparedTableFiles) {
+    const std::string source = Join(folder, DataFileName(table.source));
+    std::vector<std::string> places = {folder};
+    // The reader's own folder holds links to the installed data files;
+    // their tables are beside what they link to.
+    if (gchar* target = g_file_read_link(source.c_str(), nullptr)) {
+      const std::string linked =
+          TakeString(g_canonicalize_filename(target, folder.empty() ? nullptr : folder.c_str()));
+      g_free(target);
+      places.push_back(TakeString(g_path_get_dirname(linked.c_str())));
+    }
+    std::vector<std::function<PreparedTableBytes()>> openers;
+    for (const std::string& place : places) {
+      openers.push_back([path = Join(place, table.name)] {
+        FileBytes bytes = MapRegularFile(path);
+        return PreparedTableBytes{bytes.bytes, std::move(bytes.owner)};
+      });
+    }
+    store.prepared.Offer(table.kind, digests[DataFileIndex(table.source)], std::move(openers));
+  }
 }
 
 void LoadVerseStore(const std::string& folder, VerseStore& store, const CheckedBytes* checked) {

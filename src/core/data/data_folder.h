@@ -26,8 +26,22 @@ std::vector<std::string> CheckDataFolder(const std::string& folder);
 
 // Both at once, each file read once: its digest checked, then loaded from
 // the bytes that were checked. The problems as CheckDataFolder gives them;
-// the store is loaded only when there are none. Raises IoError.
+// the store is loaded only when there are none, and then also offered the
+// prepared tables (kPreparedTableFiles) made from those very bytes, as
+// FindPreparedTables offers them. Raises IoError.
 std::vector<std::string> CheckAndLoadDataFolder(const std::string& folder, VerseStore& store);
+
+// The MD5 of each data file, in check order.
+using DataDigests = std::array<std::string, kDataFileCount>;
+
+// Offers in store.prepared each table of kPreparedTableFiles, to be looked
+// for when a search first asks for it: beside the data files of `folder`,
+// else beside the file its source data file links to (as in the reader's
+// own folder), taken only when made from the bytes whose MD5 `digests`
+// gives for its source, whole and of this build's version. A table
+// missing, of another source or version, cut short or damaged is not
+// taken, and the searches compute what it holds. Mapped, not read.
+void FindPreparedTables(const std::string& folder, const DataDigests& digests, VerseStore& store);
 
 // The data files' bytes as a check read them, in check order (kDataFiles);
 // a file whose place holds no bytes is read again when loaded.

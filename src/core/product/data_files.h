@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 
+#include "core/base/prepared_table.h"
+
 namespace core {
 
 // What a data file holds; the values are the files' places in check order.
@@ -36,6 +38,19 @@ constexpr std::size_t DataFileIndex(DataFileRole role) { return static_cast<std:
 constexpr const char* DataFileName(DataFileRole role) {
   return kDataFiles[DataFileIndex(role)].name;
 }
+
+// The tables prepared at build time from a data file, shipped beside the
+// data files under these bare names; each is used only when made from the
+// very bytes its source file holds.
+struct PreparedTableFile {
+  PreparedTableKind kind;
+  const char* name;
+  DataFileRole source;
+};
+
+inline constexpr std::array<PreparedTableFile, 1> kPreparedTableFiles = {{
+    {kFoldedArabicTable, "quran-text.folded", DataFileRole::kArabic},
+}};
 
 static_assert(kDataFiles[0].role == DataFileRole::kTranslation &&
                   kDataFiles[1].role == DataFileRole::kArabic &&

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/prepared_table.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verses.h"
 
@@ -90,6 +91,11 @@ class VerseTable {
 struct VerseStore {
   VerseTable arabic;       // slot 0: surah heading
   VerseTable translation;  // slot 0: Latin name
+  // The tables prepared at build time from the data files, offered by the
+  // loading (none for a store filled otherwise): a search asks for its own
+  // and takes it instead of computing it when it was made from the very
+  // bytes loaded.
+  PreparedTables prepared;
 };
 
 // The translation pane's line for a verse: its PaneCitation, a space and

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <utility>
@@ -70,6 +71,101 @@ std::string ForgivingArabicSearch::Fold(std::string_view text) {
 ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const VerseCounts& counts,
                                              SearchUse use)
     : store_(store), clusters_kept_(use == SearchUse::kManyQueries) {
+  const std::string_view prepared = store.prepared.Payload(kFoldedArabicTable);
+  if (!prepared.empty() && TakePrepared(prepared, counts)) return;
+  FoldVerses(counts);
+}
+
+namespace {
+
+// The prepared table's payload, each number in the byte order of the
+// machine (the table's header has checked that it is this one's):
+//   u32 the number of verses V, u32 the number of folded codes N,
+//   u32 V times: where each verse begins in the folded text,
+//   N bytes: the folded text, '\n' before and after every verse,
+//   a NUL when that leaves an odd length,
+//   u16 N times: where each code's cluster begins in its verse.
+constexpr std::size_t kCountsSize = 2 * sizeof(std::uint32_t);
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+}  // namespace
+
+std::string ForgivingArabicSearch::PreparedPayload() const {
+  if (!clusters_kept_) return {};
+  const auto add = [](std::string& out, const void* bytes, std::size_t size) {
+    out.append(static_cast<const char*>(bytes), size);
+  };
+  std::string payload;
+  const auto verse_count = static_cast<std::uint32_t>(verses_.size());
+  const auto code_count = static_cast<std::uint32_t>(folded_.size());
+  add(payload, &verse_count, sizeof verse_count);
+  add(payload, &code_count, sizeof code_count);
+  for (const Verse& verse : verses_) add(payload, &verse.begin, sizeof verse.begin);
+  payload.append(folded_);
+  if (payload.size() % 2 != 0) payload.push_back('\0');
+  add(payload, cluster_starts_, folded_.size() * sizeof(std::uint16_t));
+  return payload;
+}
+
+bool ForgivingArabicSearch::TakePrepared(std::string_view payload, const VerseCounts& counts) {
+  if (payload.size() < kCountsSize) return false;
+  const std::uint32_t verse_count = ReadU32(payload, 0);
+  const std::uint32_t code_count = ReadU32(payload, sizeof(std::uint32_t));
+  const std::size_t codes_at = kCountsSize + std::size_t{verse_count} * sizeof(std::uint32_t);
+  const std::size_t starts_at = codes_at + code_count + (codes_at + code_count) % 2;
+  if (payload.size() < codes_at || payload.size() - codes_at < code_count ||
+      payload.size() != starts_at + std::size_t{code_count} * sizeof(std::uint16_t)) {
+    return false;
+  }
+  // The 16-bit places must lie on even addresses: the mapping starts on a
+  // page and the payload 72 bytes after it.
+  if (reinterpret_cast<std::uintptr_t>(payload.data() + starts_at) % alignof(std::uint16_t) != 0) {
+    return false;
+  }
+  const std::string_view codes = payload.substr(codes_at, code_count);
+  if (codes.empty() || codes.front() != static_cast<char>(kSeparator) ||
+      codes.back() != static_cast<char>(kSeparator)) {
+    return false;
+  }
+  // Every verse counted, in reading order, each after its separator.
+  verses_.reserve(kTotalVerses);
+  std::size_t next = 0;
+  std::uint32_t last = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
+      if (next == verse_count) break;
+      const std::uint32_t begin = ReadU32(payload, kCountsSize + next * sizeof(std::uint32_t));
+      if (begin <= last || begin >= code_count ||
+          codes[begin - 1] != static_cast<char>(kSeparator)) {
+        break;
+      }
+      verses_.push_back({surah, verse, begin});
+      last = begin;
+      ++next;
+    }
+  }
+  std::size_t counted = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
+  }
+  if (verses_.size() != counted || next != verse_count) {
+    verses_.clear();
+    return false;
+  }
+  folded_ = codes;
+  cluster_starts_ = reinterpret_cast<const std::uint16_t*>(payload.data() + starts_at);
+  clusters_kept_ = true;
+  prepared_ = true;
+  return true;
+}
+
+void ForgivingArabicSearch::FoldVerses(const VerseCounts& counts) {
+  const VerseStore& store = store_;
   // Most letters carry a mark or two: a code for about every third byte.
   std::size_t bytes = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
@@ -81,25 +177,29 @@ ForgivingArabicSearch::ForgivingArabicSearch(const VerseStore& store, const Vers
       if (length > UINT16_MAX) clusters_kept_ = false;
     }
   }
-  folded_.reserve(bytes / 3 + 64);
-  if (clusters_kept_) cluster_starts_.reserve(folded_.capacity());
-  const auto separate = [this] {
-    folded_.push_back(static_cast<char>(kSeparator));
-    if (clusters_kept_) cluster_starts_.push_back(0);
+  std::string& folded = folded_text_;
+  std::vector<std::uint16_t>& starts = cluster_starts_kept_;
+  folded.reserve(bytes / 3 + 64);
+  if (clusters_kept_) starts.reserve(folded.capacity());
+  const auto separate = [&] {
+    folded.push_back(static_cast<char>(kSeparator));
+    if (clusters_kept_) starts.push_back(0);
   };
   separate();
   verses_.reserve(kTotalVerses);
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded_.size())});
+      verses_.push_back({surah, verse, static_cast<std::uint32_t>(folded.size())});
       if (clusters_kept_) {
-        AppendFolded(store.arabic.At(surah, verse), folded_, cluster_starts_);
+        AppendFolded(store.arabic.At(surah, verse), folded, starts);
       } else {
-        AppendFolded(store.arabic.At(surah, verse), folded_);
+        AppendFolded(store.arabic.At(surah, verse), folded);
       }
       separate();
     }
   }
+  folded_ = folded;
+  cluster_starts_ = starts.data();
 }
 
 std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, WordOrder order) const {
@@ -215,11 +315,18 @@ std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, Word
   std::string_view stored;
   std::size_t verse_begin = 0;  // of the found verse in folded_
   std::size_t current = verses_.size();
+  // A place kept is within its verse (a prepared table's is taken as it
+  // lies, so it is held there).
+  const auto kept_start = [&](std::size_t at) -> std::uint32_t {
+    return std::min<std::uint32_t>(cluster_starts_[at], static_cast<std::uint32_t>(stored.size()));
+  };
   const auto begin_of = [&](std::size_t at) -> std::size_t {
-    return clusters_kept_ ? cluster_starts_[at] : sources[at - verse_begin].begin;
+    return clusters_kept_ ? kept_start(at) : sources[at - verse_begin].begin;
   };
   const auto end_of = [&](std::size_t at) -> std::size_t {
-    return clusters_kept_ ? ClusterEnd(stored, cluster_starts_[at]) : sources[at - verse_begin].end;
+    if (!clusters_kept_) return sources[at - verse_begin].end;
+    const std::uint32_t start = kept_start(at);
+    return start < stored.size() ? ClusterEnd(stored, start) : start;
   };
   for (const FoldedMatch& m : found) {
     if (held[m.verse] != patterns.size()) continue;

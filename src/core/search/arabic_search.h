@@ -59,10 +59,17 @@ class ForgivingArabicSearch {
   // Folds verses 1..count of every surah of the Arabic table (not the
   // heading in slot 0). The store must outlive the search. For many
   // queries it also keeps, for each folded letter, where it came from; for
-  // one, the verses found are folded again to learn it.
+  // one, the verses found are folded again to learn it. When the store
+  // holds the folded text prepared at build time (kFoldedArabicTable) for
+  // as many verses, that is taken as it lies, both for one query and for
+  // many, and nothing is folded.
   explicit ForgivingArabicSearch(const VerseStore& store,
                                  const VerseCounts& counts = CatalogueVerseCounts(),
                                  SearchUse use = SearchUse::kManyQueries);
+  // The folded text is viewed where it lies, in the search or in the
+  // store's table: a copy would view the original's.
+  ForgivingArabicSearch(const ForgivingArabicSearch&) = delete;
+  ForgivingArabicSearch& operator=(const ForgivingArabicSearch&) = delete;
 
   // The verses that hold the query: those holding a close form, then the
   // others, each in reading order. kAnyOrder: every
@@ -81,8 +88,15 @@ class ForgivingArabicSearch {
   // Any text folded as the verses are, one byte per letter: for the
   // benchmark's baseline and the tests.
   static std::string Fold(std::string_view text);
+  // The payload of the prepared table (kFoldedArabicTable) of what this
+  // search folded: its verses' places, the folded text and where each
+  // folded letter came from. Empty when that was not kept (a search for
+  // one query, a verse longer than 64 KiB).
+  std::string PreparedPayload() const;
+  // Whether the folded text is the prepared table's.
+  bool UsesPreparedTable() const { return prepared_; }
   // The whole folded text, verses separated by '\n'.
-  const std::string& FoldedText() const { return folded_; }
+  std::string_view FoldedText() const { return folded_; }
   // The stored text of a verse, which the ranges of its matches index.
   std::string_view StoredText(core::Verse verse) const {
     return store_.arabic.At(verse.surah, verse.verse);
@@ -94,13 +108,23 @@ class ForgivingArabicSearch {
     int verse;
     std::uint32_t begin;  // first folded byte in folded_
   };
+  // Takes the prepared table's payload when it fits the verses counted;
+  // false, with nothing changed but verses_ cleared, when it does not.
+  bool TakePrepared(std::string_view payload, const VerseCounts& counts);
+  void FoldVerses(const VerseCounts& counts);
+
   const VerseStore& store_;
-  std::string folded_;  // '\n', verse, '\n', verse, ... '\n'
+  // '\n', verse, '\n', verse, ... '\n': folded_text_, or the prepared
+  // table's.
+  std::string_view folded_;
+  std::string folded_text_;
   // For each folded code, where the cluster it came from begins in its
   // verse's stored text: kept for many queries, unless a verse is too long
-  // for 16 bits.
-  std::vector<std::uint16_t> cluster_starts_;
+  // for 16 bits, and always there in a prepared table.
+  const std::uint16_t* cluster_starts_ = nullptr;
+  std::vector<std::uint16_t> cluster_starts_kept_;
   bool clusters_kept_;
+  bool prepared_ = false;
   std::vector<Verse> verses_;
 };
 

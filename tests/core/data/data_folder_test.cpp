@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "core/base/io_error.h"
+#include "core/base/prepared_table.h"
+#include "core/data/data_check.h"
 #include "core/product/data_files.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
+#include "core/search/verse_query.h"
 #include "core/temp_folder.h"
 
 using test_support::TempFolder;
@@ -165,4 +168,140 @@ TEST(DataFolder, AFileThatCannotBeOpenedIsNamedAsItWasOpened) {
       EXPECT_EQ(std::string(error.what()), partial.Path(file.name) + ": No such file or directory");
     }
   }
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  gchar* bytes = nullptr;
+  gsize length = 0;
+  EXPECT_TRUE(g_file_get_contents(path.c_str(), &bytes, &length, nullptr)) << path;
+  std::string content(bytes != nullptr ? bytes : "", length);
+  g_free(bytes);
+  return content;
+}
+
+constexpr const char* kFoldedName = "quran-text.folded";
+
+// A data folder of links to the shipped files.
+void LinkDataFiles(TempFolder& folder, const std::string& from = KELVANTA_DATA_DIR) {
+  for (const core::DataFile& file : core::kDataFiles) {
+    folder.Link(file.name, from + "/" + file.name);
+  }
+}
+
+// What the Arabic searches answer from a store.
+std::vector<core::QueryAnswer> ArabicAnswers(const core::VerseStore& store) {
+  const core::VerseQueryRunner runner(store, core::SearchUse::kOneQuery);
+  std::vector<core::QueryAnswer> answers;
+  for (const char* words : {"الرحمن", "القران", "يا أيها", "ملك يوم الدين"}) {
+    core::VerseQuery query;
+    query.words = words;
+    answers.push_back(runner.Run(query));
+  }
+  return answers;
+}
+
+bool SameAnswers(const std::vector<core::QueryAnswer>& a, const std::vector<core::QueryAnswer>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].kind != b[i].kind || a[i].verses != b[i].verses ||
+        a[i].stored_forms != b[i].stored_forms) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The folded text made at build time is taken when it lies beside the data
+// files it was made from, or beside the files they link to (as in the
+// reader's own folder); any other table is left alone. Either way the
+// answers are the ones the search gives folding at run time.
+TEST(DataFolder, APreparedTableIsTakenOnlyWhenMadeFromTheBytesLoaded) {
+  const std::string built = ReadWhole(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + kFoldedName);
+  const std::string arabic_path =
+      std::string(KELVANTA_DATA_DIR) + "/" + core::DataFileName(core::DataFileRole::kArabic);
+  const std::string digest = core::FileDigest(arabic_path);
+  const auto payload = core::PreparedTablePayload(built, core::kFoldedArabicTable, digest);
+  ASSERT_TRUE(payload.has_value());
+
+  core::VerseStore plain;
+  core::LoadVerseStore(KELVANTA_DATA_DIR, plain);
+  EXPECT_TRUE(plain.prepared.Payload(core::kFoldedArabicTable).empty());
+  const std::vector<core::QueryAnswer> expected = ArabicAnswers(plain);
+
+  // The table made from other bytes of the Arabic file (one changed
+  // after the table was made).
+  std::string changed_text = ReadWhole(arabic_path);
+  changed_text[100] = static_cast<char>(changed_text[100] ^ 1);
+  const std::string other_digest = [&] {
+    GChecksum* checksum = g_checksum_new(G_CHECKSUM_MD5);
+    g_checksum_update(checksum, reinterpret_cast<const guchar*>(changed_text.data()),
+                      static_cast<gssize>(changed_text.size()));
+    std::string hex = g_checksum_get_string(checksum);
+    g_checksum_free(checksum);
+    return hex;
+  }();
+  std::string damaged = built;
+  damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x20);
+  struct Case {
+    const char* what;
+    std::string table;  // written beside the data files; empty: none
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"the table the build made", built, true},
+      {"no table", "", false},
+      {"made from a changed data file",
+       core::MakePreparedTable(core::kFoldedArabicTable, other_digest, *payload), false},
+      {"of another version",
+       core::MakePreparedTable({core::kFoldedArabicTable.tag, core::kFoldedArabicTable.version + 1},
+                               digest, *payload),
+       false},
+      {"cut short", built.substr(0, built.size() - 4096), false},
+      {"its header alone", built.substr(0, 72), false},
+      {"damaged", damaged, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    LinkDataFiles(folder);
+    if (!c.table.empty()) folder.Write(kFoldedName, c.table);
+    core::VerseStore store;
+    ASSERT_TRUE(core::CheckAndLoadDataFolder(folder.Path(""), store).empty());
+    EXPECT_EQ(!store.prepared.Payload(core::kFoldedArabicTable).empty(), c.taken);
+    EXPECT_TRUE(SameAnswers(ArabicAnswers(store), expected));
+  }
+
+  // The reader's own folder: links to the installed files, the table beside
+  // them there, none of its own.
+  TempFolder installed;
+  LinkDataFiles(installed);
+  installed.Write(kFoldedName, built);
+  TempFolder own;
+  LinkDataFiles(own, installed.Path("").substr(0, installed.Path("").size() - 1));
+  core::VerseStore linked;
+  ASSERT_TRUE(core::CheckAndLoadDataFolder(own.Path(""), linked).empty());
+  EXPECT_FALSE(linked.prepared.Payload(core::kFoldedArabicTable).empty());
+  EXPECT_TRUE(SameAnswers(ArabicAnswers(linked), expected));
+
+  // A changed data file beside a table: the checks refuse the folder, and
+  // a store filled from its bytes anyway takes no table made from others.
+  TempFolder changed;
+  for (const core::DataFile& file : core::kDataFiles) {
+    if (file.role == core::DataFileRole::kArabic) {
+      changed.Write(file.name, changed_text);
+    } else {
+      changed.Link(file.name, std::string(KELVANTA_DATA_DIR) + "/" + file.name);
+    }
+  }
+  changed.Write(kFoldedName, built);
+  core::VerseStore refused;
+  EXPECT_EQ(core::CheckAndLoadDataFolder(changed.Path(""), refused).size(), 1u);
+  core::DataDigests digests;
+  digests[core::DataFileIndex(core::DataFileRole::kArabic)] = other_digest;
+  core::FindPreparedTables(changed.Path(""), digests, refused);
+  EXPECT_TRUE(refused.prepared.Payload(core::kFoldedArabicTable).empty());
 }
