@@ -65,30 +65,6 @@ std::string Labelled(std::string_view path, const LayoutChoice& choice) {
 
 }  // namespace
 
-std::string LayoutName(const LayoutChoice& choice) {
-  switch (choice.layout) {
-    case Layout::kSurahVerse:
-      return "SSSVVV";
-    case Layout::kSurahFolder:
-      return "SSS/VVV";
-    case Layout::kGlobalNumber:
-      return "N (nomor ayat 1-6236)";
-    case Layout::kOneSurah:
-      return "S (surat " + core::Decimal(choice.surah) + ")";
-  }
-  return "";
-}
-
-std::optional<LayoutChoice> ParseLayoutName(std::string_view text, int surah) {
-  if (text == "SSSVVV") return LayoutChoice{Layout::kSurahVerse, 0};
-  if (text == "SSS/VVV") return LayoutChoice{Layout::kSurahFolder, 0};
-  if (text == "N") return LayoutChoice{Layout::kGlobalNumber, 0};
-  if (text == "S" && surah >= 1 && surah <= core::kSurahCount) {
-    return LayoutChoice{Layout::kOneSurah, surah};
-  }
-  return std::nullopt;
-}
-
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named) {
   std::size_t digits = 0;
   while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
@@ -109,91 +85,94 @@ std::optional<int> SurahOfFolderName(std::string_view name, bool* named) {
   return value;
 }
 
-LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name) {
-  LayoutDecision decision;
-  std::vector<std::pair<std::string_view, Shape>> names;
-  for (const std::string& path : paths) {
-    Shape shape = ShapeOf(path);
-    if (!IsPlayable(shape.extension) || !shape.value || IsOpening(shape.stem)) continue;
-    names.emplace_back(path, std::move(shape));
-  }
-  if (names.empty()) return decision;
-  auto choose = [&](Layout layout, int surah = 0) {
-    decision.choice = LayoutChoice{layout, surah};
-    return decision;
-  };
-  auto refuse = [&](std::string why) {
-    decision.refusal = std::move(why);
-    return decision;
-  };
+struct NamedSet {
+  std::vector<std::pair<std::string_view, Shape>> names;  // in the set's order
+  std::map<std::string_view, int> largest_in;             // folder -> its largest number
+  std::string_view source_name;
+};
 
-  // Six digits, every one a verse of the catalogue.
-  if (std::all_of(names.begin(), names.end(),
-                  [](const auto& n) { return SixDigitVerse(n.second).has_value(); })) {
-    return choose(Layout::kSurahVerse);
-  }
+namespace {
 
-  // Folders per surah: a name that says the surah, or a number whose
-  // files all fit that surah's count.
-  std::map<std::string_view, int> largest_in;
-  for (const auto& [path, shape] : names) {
-    int& largest = largest_in[shape.dir];
-    largest = std::max(largest, *shape.value);
-  }
+Recognition Yes(int surah = 0) { return {Recognition::kYes, surah, {}}; }
+Recognition Refused(std::string why) { return {Recognition::kRefused, 0, std::move(why)}; }
+
+// Six digits, every one a verse of the catalogue.
+Recognition RecogniseSurahVerse(const NamedSet& set) {
+  const bool all = std::all_of(set.names.begin(), set.names.end(),
+                               [](const auto& n) { return SixDigitVerse(n.second).has_value(); });
+  return all ? Yes() : Recognition{};
+}
+
+// Folders per surah: a name that says the surah, or a number whose files
+// all fit that surah's count. One file in such a folder and one outside
+// are a mix no layout reads.
+Recognition RecogniseSurahFolder(const NamedSet& set) {
   auto in_surah_folder = [&](const Shape& shape) {
     bool named = false;
     const auto surah = SurahOfFolderName(shape.folder, &named);
-    return surah && (named || largest_in[shape.dir] <= core::VerseCount(*surah));
+    return surah && (named || set.largest_in.at(shape.dir) <= core::VerseCount(*surah));
   };
   const auto first_in_folder = std::find_if(
-      names.begin(), names.end(), [&](const auto& n) { return in_surah_folder(n.second); });
-  if (first_in_folder != names.end()) {
-    const auto other = std::find_if(names.begin(), names.end(),
-                                    [&](const auto& n) { return !in_surah_folder(n.second); });
-    if (other == names.end()) return choose(Layout::kSurahFolder);
-    const Layout other_layout =
-        SixDigitVerse(other->second) ? Layout::kSurahVerse : Layout::kGlobalNumber;
-    return refuse(
-        "susunan nama bercampur: " + Labelled(first_in_folder->first, {Layout::kSurahFolder, 0}) +
-        " dan " + Labelled(other->first, {other_layout, 0}));
-  }
+      set.names.begin(), set.names.end(), [&](const auto& n) { return in_surah_folder(n.second); });
+  if (first_in_folder == set.names.end()) return {};
+  const auto other = std::find_if(set.names.begin(), set.names.end(),
+                                  [&](const auto& n) { return !in_surah_folder(n.second); });
+  if (other == set.names.end()) return Yes();
+  const Layout other_layout =
+      SixDigitVerse(other->second) ? Layout::kSurahVerse : Layout::kGlobalNumber;
+  return Refused(
+      "susunan nama bercampur: " + Labelled(first_in_folder->first, {Layout::kSurahFolder, 0}) +
+      " dan " + Labelled(other->first, {other_layout, 0}));
+}
 
-  const bool one_folder = largest_in.size() == 1;
+int Largest(const NamedSet& set) {
   int largest = 0;
-  for (const auto& [dir, value] : largest_in) largest = std::max(largest, value);
-  // The source is itself one surah's folder, and its name says which.
-  if (one_folder && names.front().second.dir.empty()) {
-    const auto surah = SurahOfFolderName(source_name);
-    if (surah && largest <= core::VerseCount(*surah)) return choose(Layout::kOneSurah, *surah);
-  }
+  for (const auto& [dir, value] : set.largest_in) largest = std::max(largest, value);
+  return largest;
+}
+
+// The source is itself one surah's folder, and its name says which.
+Recognition RecogniseOneSurah(const NamedSet& set) {
+  if (set.largest_in.size() != 1 || !set.names.front().second.dir.empty()) return {};
+  const auto surah = SurahOfFolderName(set.source_name);
+  if (surah && Largest(set) <= core::VerseCount(*surah)) return Yes(*surah);
+  return {};
+}
+
+// Numbers through the whole Quran, padded the same way; unless the source
+// is one surah's folder, or its numbers say whole surahs or could be one
+// surah's verses as well.
+Recognition RecogniseGlobalNumber(const NamedSet& set) {
+  if (RecogniseOneSurah(set).kind == Recognition::kYes) return {};
+  const auto& names = set.names;
   // 001 to 114 and nothing above: one file per surah.
   if (std::all_of(names.begin(), names.end(), [](const auto& n) {
         return n.second.stem.size() == 3 && *n.second.value <= core::kSurahCount;
       })) {
-    return refuse("nama seperti " + core::ShownText(names.front().first) +
-                  " (001 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; "
-                  "pemutar ayat tidak dapat memakainya (bila sebenarnya per ayat, pilih "
-                  "dengan --susunan)");
+    return Refused("nama seperti " + core::ShownText(names.front().first) +
+                   " (001 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; "
+                   "pemutar ayat tidak dapat memakainya (bila sebenarnya per ayat, pilih "
+                   "dengan --susunan)");
   }
   // One folder of numbers that fit a single surah as well as the first
   // verses of the Quran.
-  if (one_folder && largest <= kLongestSurah && largest > kShortestFirstSurah) {
+  const int largest = Largest(set);
+  if (set.largest_in.size() == 1 && largest <= kLongestSurah && largest > kShortestFirstSurah) {
     const auto widest = std::max_element(
         names.begin(), names.end(),
         [](const auto& a, const auto& b) { return *a.second.value < *b.second.value; });
     const core::Verse global = *core::VerseAt(*widest->second.value);
-    return refuse(core::ShownText(widest->first) + " dapat dibaca sebagai ayat " +
-                  core::VerseLabel(global) + " (nomor ayat 1-6236) atau sebagai ayat " +
-                  core::Decimal(*widest->second.value) +
-                  " dari satu surat; impor folder induknya (berisi folder per surat), atau "
-                  "pilih dengan --susunan N atau --susunan S --surat S");
+    return Refused(core::ShownText(widest->first) + " dapat dibaca sebagai ayat " +
+                   core::VerseLabel(global) + " (nomor ayat 1-6236) atau sebagai ayat " +
+                   core::Decimal(*widest->second.value) +
+                   " dari satu surat; impor folder induknya (berisi folder per surat), atau "
+                   "pilih dengan --susunan N atau --susunan S --surat S");
   }
-  // Numbers through the whole Quran, padded the same way.
   std::optional<std::string_view> padded;
   for (const auto& [path, shape] : names) {
     if (*shape.value > core::kTotalVerses) {
-      return refuse(core::ShownText(path) +
-                    " tidak sesuai susunan mana pun (SSSVVV, SSS/VVV, N); pilih dengan --susunan");
+      return Refused(core::ShownText(path) + " tidak sesuai susunan mana pun (SSSVVV, SSS/VVV, " +
+                     "N); pilih dengan --susunan");
     }
     if (shape.stem.front() == '0' && !padded) padded = path;
   }
@@ -207,14 +186,84 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
       const Layout other_layout =
           SixDigitVerse(shape) ? Layout::kSurahVerse : Layout::kGlobalNumber;
       if (padded_layout == other_layout) {
-        return refuse("susunan nama bercampur: " + core::ShownText(*padded) + " dan " +
-                      core::ShownText(path) + " (nomor dengan lebar berbeda)");
+        return Refused("susunan nama bercampur: " + core::ShownText(*padded) + " dan " +
+                       core::ShownText(path) + " (nomor dengan lebar berbeda)");
       }
-      return refuse("susunan nama bercampur: " + Labelled(*padded, {padded_layout, 0}) + " dan " +
-                    Labelled(path, {other_layout, 0}));
+      return Refused("susunan nama bercampur: " + Labelled(*padded, {padded_layout, 0}) + " dan " +
+                     Labelled(path, {other_layout, 0}));
     }
   }
-  return choose(Layout::kGlobalNumber);
+  return Yes();
+}
+
+}  // namespace
+
+const LayoutKind kLayouts[4] = {
+    {Layout::kSurahVerse, "SSSVVV", "SSSVVV", RecogniseSurahVerse},
+    {Layout::kSurahFolder, "SSS/VVV", "SSS/VVV", RecogniseSurahFolder},
+    {Layout::kGlobalNumber, "N", "N (nomor ayat 1-6236)", RecogniseGlobalNumber},
+    {Layout::kOneSurah, "S", "S (satu folder surat, dengan --surat S)", RecogniseOneSurah},
+};
+
+std::string LayoutName(const LayoutChoice& choice) {
+  if (choice.layout == Layout::kOneSurah) return "S (surat " + core::Decimal(choice.surah) + ")";
+  for (const LayoutKind& kind : kLayouts) {
+    if (kind.layout == choice.layout) return std::string(kind.help);
+  }
+  return "";
+}
+
+std::optional<LayoutChoice> ParseLayoutName(std::string_view text, int surah) {
+  for (const LayoutKind& kind : kLayouts) {
+    if (kind.option != text) continue;
+    if (kind.layout != Layout::kOneSurah) return LayoutChoice{kind.layout, 0};
+    if (surah >= 1 && surah <= core::kSurahCount) return LayoutChoice{kind.layout, surah};
+  }
+  return std::nullopt;
+}
+
+std::string LayoutOptions(std::string_view separator, std::string_view last_separator) {
+  std::string joined;
+  for (std::size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (i > 0) joined += i + 1 == std::size(kLayouts) ? last_separator : separator;
+    joined += kLayouts[i].option;
+  }
+  return joined;
+}
+
+std::string LayoutHelp() {
+  std::string joined;
+  for (std::size_t i = 0; i < std::size(kLayouts); ++i) {
+    if (i > 0) joined += i + 1 == std::size(kLayouts) ? " atau " : ", ";
+    joined += kLayouts[i].help;
+  }
+  return joined;
+}
+
+LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name) {
+  LayoutDecision decision;
+  NamedSet set;
+  set.source_name = source_name;
+  for (const std::string& path : paths) {
+    Shape shape = ShapeOf(path);
+    if (!IsPlayable(shape.extension) || !shape.value || IsOpening(shape.stem)) continue;
+    int& largest = set.largest_in[shape.dir];
+    largest = std::max(largest, *shape.value);
+    set.names.emplace_back(path, std::move(shape));
+  }
+  if (set.names.empty()) return decision;
+  for (const LayoutKind& kind : kLayouts) {
+    Recognition recognition = kind.recognise(set);
+    if (recognition.kind == Recognition::kYes) {
+      decision.choice = LayoutChoice{kind.layout, recognition.surah};
+      return decision;
+    }
+    if (recognition.kind == Recognition::kRefused) {
+      decision.refusal = std::move(recognition.refusal);
+      return decision;
+    }
+  }
+  return decision;
 }
 
 NamedFile ReadName(std::string_view path, const LayoutChoice& choice) {

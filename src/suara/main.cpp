@@ -35,10 +35,13 @@ constexpr const char* kProgram = "kelvanta-suara";
 // For tests only: the player to start instead of the reader's.
 constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
 
-constexpr const char* kHelp =
+// --help in three parts, around the layouts as their table gives them.
+constexpr const char* kHelpBeforeLayouts =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
-    "                      [--susunan SSSVVV|SSS/VVV|N|S [--surat S]] [--tanpa-md5]\n"
+    "                      [--susunan ";
+constexpr const char* kHelpBeforeLayoutHelp =
+    " [--surat S]] [--tanpa-md5]\n"
     "  kelvanta-suara periksa [--folder FOLDER]\n"
     "  kelvanta-suara putar RENTANG [--ulang N] [--putaran M] [--jeda-putaran S]\n"
     "                 [--bertahap] [--kecepatan X] [--jeda-ayat F] [--folder FOLDER]\n"
@@ -63,10 +66,8 @@ constexpr const char* kHelp =
     "Pilihan:\n"
     "  --folder FOLDER  folder kerja pembaca yang dipakai\n"
     "  --salin          selalu menyalin, jangan membuat tautan keras\n"
-    "  --ganti          ganti rekaman yang sudah ada\n"
-    "  --susunan SUSUNAN  baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
-    "                   N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
-    "                   --surat S)\n"
+    "  --ganti          ganti rekaman yang sudah ada\n";
+constexpr const char* kHelpAfterLayouts =
     "  --surat S        surat (1-114) untuk --susunan S\n"
     "  --tanpa-md5      abaikan semua daftar md5\n"
     "  --ulang N        putar setiap ayat N kali berturut-turut (bawaan 1)\n"
@@ -82,6 +83,34 @@ constexpr const char* kHelp =
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
     "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
+
+// `text` in lines of at most 74 columns, broken at spaces; the lines after
+// the first indented by `indent` spaces.
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  std::string wrapped, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start + 1);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);  // with its space before
+    if (!line.empty() && line.size() + word.size() > 74) {
+      wrapped += line + "\n";
+      line = std::string(indent, ' ') + word.substr(1);
+    } else {
+      line += word;
+    }
+    start = end;
+  }
+  return wrapped + line + "\n";
+}
+
+std::string HelpText() {
+  return kHelpBeforeLayouts + recitations::LayoutOptions("|", "|") + kHelpBeforeLayoutHelp +
+         Wrapped("  --susunan SUSUNAN  baca nama berkas dalam susunan ini: " +
+                     recitations::LayoutHelp(),
+                 19) +
+         kHelpAfterLayouts;
+}
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -228,8 +257,8 @@ int RunImport(const Command& command) {
     if (!layout) {
       return Usage(*command.layout == "S"
                        ? "--susunan S memerlukan --surat S (1 sampai 114)"
-                       : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
-                             core::ShownText(*command.layout));
+                       : "--susunan memerlukan " + recitations::LayoutOptions(", ", " atau ") +
+                             ", bukan " + core::ShownText(*command.layout));
     }
   } else if (command.surah != 0) {
     return Usage("--surat hanya berlaku dengan --susunan S");
@@ -486,7 +515,7 @@ int main(int argc, char** argv) {
       return std::nullopt;
     };
     if (argument == "-h" || argument == "--help") {
-      std::fputs(kHelp, stdout);
+      std::fputs(HelpText().c_str(), stdout);
       return 0;
     } else if (argument == "--version") {
       std::printf("%s %s\n", kProgram, std::string(core::kVersion).c_str());
@@ -502,7 +531,9 @@ int main(int argc, char** argv) {
       command.ignore_digests = true;
     } else if (argument == "--susunan" || argument.rfind("--susunan=", 0) == 0) {
       command.layout = value("--susunan");
-      if (!command.layout) return Usage("--susunan memerlukan SSSVVV, SSS/VVV, N atau S");
+      if (!command.layout) {
+        return Usage("--susunan memerlukan " + recitations::LayoutOptions(", ", " atau "));
+      }
     } else if (argument == "--surat" || argument.rfind("--surat=", 0) == 0) {
       const auto text = value("--surat");
       const auto n = text ? core::DigitsValue(*text) : std::nullopt;

@@ -2,6 +2,7 @@
 // and md5 lists, each as one table of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -161,6 +162,12 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
       const NamedFile named = ReadName(c.probe, *c.layout);
       EXPECT_EQ(named.kind, NamedFile::kRecitation);
       EXPECT_EQ(named.verse, c.verse);
+      // The layout chosen is the one its --susunan value forces.
+      const auto kind =
+          std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                       [&](const LayoutKind& k) { return k.layout == c.layout->layout; });
+      ASSERT_NE(kind, std::end(kLayouts));
+      EXPECT_EQ(ParseLayoutName(kind->option, c.layout->surah), c.layout);
     } else {
       EXPECT_NE(decision.refusal.find(c.refusal), std::string::npos) << decision.refusal;
     }
