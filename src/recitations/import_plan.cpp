@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
@@ -135,9 +137,14 @@ void Planner::MakePlan() {
   if (plan_.layout) plan_.findings.push_back({PlanFinding::kLayout, {}, {}, {}});
   const LayoutChoice layout = plan_.layout.value_or(LayoutChoice{});
 
+  // A path the source holds twice (a tar updated with `tar -u`) is its
+  // last copy, as tar extracts it; the earlier ones are passed over.
+  std::unordered_map<std::string_view, std::size_t> last_copy;
+  for (std::size_t i = 0; i < entries.size(); ++i) last_copy[entries[i].path] = i;
   std::set<int> planned_verses;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const ListedEntry& entry = entries[i];
+    if (last_copy[entry.path] != i) continue;
     const EntryProblem problem = CheckEntry({entry.path, entry.type, entry.size});
     if (problem != EntryProblem::kNone) {
       // Oversized files that are no recitation are simply not ours.

@@ -7,6 +7,7 @@
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/surah_names.h"
 #include "recitations/entries.h"
 
 namespace recitations {
@@ -65,24 +66,117 @@ std::string Labelled(std::string_view path, const LayoutChoice& choice) {
 
 }  // namespace
 
+namespace {
+
+// A folder's name in words: runs of ASCII letters and digits ("64kbps" is
+// split after its digits), runs of other characters of more than one byte
+// (Arabic letters); spaces, punctuation and brackets part them.
+struct FolderWord {
+  std::string text;
+  bool number = false;
+};
+
+std::vector<FolderWord> FolderWords(std::string_view name) {
+  std::vector<FolderWord> words;
+  auto kind_of = [](unsigned char c) {
+    return c >= 0x80 ? 2 : std::isalnum(c) ? 1 : 0;  // 2: not ASCII, 1: letter or digit
+  };
+  for (std::size_t i = 0; i < name.size();) {
+    const int kind = kind_of(static_cast<unsigned char>(name[i]));
+    if (kind == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < name.size() && kind_of(static_cast<unsigned char>(name[end])) == kind) ++end;
+    std::string_view run = name.substr(i, end - i);
+    i = end;
+    if (kind == 1) {
+      std::size_t digits = 0;
+      while (digits < run.size() && std::isdigit(static_cast<unsigned char>(run[digits]))) ++digits;
+      const bool letters_after =
+          digits > 0 && digits < run.size() &&
+          std::all_of(run.begin() + static_cast<std::ptrdiff_t>(digits), run.end(),
+                      [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+      if (digits == run.size() || letters_after) {
+        words.push_back({std::string(run.substr(0, digits)), true});
+        run = run.substr(digits);
+        if (run.empty()) continue;
+      }
+    }
+    words.push_back({std::string(run), false});
+  }
+  return words;
+}
+
+bool IsBitrateUnit(const std::string& lower) {
+  for (const char* unit : {"k", "kb", "kbps", "kbit", "kbits", "kbs", "kbp", "kbit/s"}) {
+    if (lower == unit) return true;
+  }
+  return false;
+}
+
+// Words that say how a set was encoded, never which surah it holds.
+bool IsFormatWord(const std::string& lower) {
+  for (const char* word : {"mp3", "wav", "mpeg", "vbr", "cbr", "abr", "mono", "stereo", "hz", "khz",
+                           "bitrate", "kbps", "kbit", "kbits", "hq", "lq"}) {
+    if (lower == word) return true;
+  }
+  return false;
+}
+
+// Words for a part of the Quran that is no surah.
+bool IsPartWord(const std::string& lower) {
+  return lower == "juz" || lower == "juzz" || lower == "hizb" || lower == "part";
+}
+
+bool IsSurahWord(const std::string& lower) {
+  return lower == "surat" || lower == "surah" || lower == "sura" ||
+         lower == "\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9";  // سورة
+}
+
+}  // namespace
+
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named) {
-  std::size_t digits = 0;
-  while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-  const auto value = core::DigitsValue(name.substr(0, digits));
-  if (!value || *value < 1 || *value > core::kSurahCount) return std::nullopt;
-  if (named != nullptr) *named = digits < name.size();
-  if (digits == name.size()) return value;
-  // After the number: separators, then a name with at least one letter.
-  std::string rest;
-  for (char c : name.substr(digits)) {
-    if (c != ' ' && c != '_' && c != '-' && c != '.') rest += c;
+  const std::vector<FolderWord> all = FolderWords(name);
+  // A bitrate (a number and its unit) and format words say nothing of
+  // the surah; what is left is one number among words, or a surah's name.
+  std::vector<const FolderWord*> numbers, words;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string lower = core::LowerAscii(all[i].text);
+    if (all[i].number) {
+      if (i + 1 < all.size() && IsBitrateUnit(core::LowerAscii(all[i + 1].text))) {
+        ++i;
+        continue;
+      }
+      numbers.push_back(&all[i]);
+    } else if (IsPartWord(lower)) {
+      return std::nullopt;
+    } else if (!IsFormatWord(lower) && !IsBitrateUnit(lower)) {
+      words.push_back(&all[i]);
+    }
   }
-  if (rest.empty() || !std::isalpha(static_cast<unsigned char>(rest[0]))) return std::nullopt;
-  const std::string lower = core::LowerAscii(rest);
-  for (const char* bitrate : {"k", "kb", "kbps", "kbit", "kbits", "kbs"}) {
-    if (lower == bitrate) return std::nullopt;
+  if (numbers.size() > 1) return std::nullopt;
+  // A number among words says its surah; a bare number, or a name alone
+  // (which a reciter's may happen to be), only when the files fit it.
+  if (named != nullptr) *named = numbers.size() == 1 && !words.empty();
+  if (numbers.size() == 1) {
+    const auto value = core::DigitsValue(numbers.front()->text);
+    if (!value || *value < 1 || *value > core::kSurahCount) return std::nullopt;
+    return value;
   }
-  return value;
+  if (!words.empty() && IsSurahWord(core::LowerAscii(words.front()->text))) {
+    words.erase(words.begin());
+  }
+  if (words.empty()) return std::nullopt;
+  // Named only: the name as the references spell it, or in Arabic.
+  std::string joined;
+  for (const FolderWord* word : words) joined += (joined.empty() ? "" : " ") + word->text;
+  if (const auto surah = core::SurahByArabicName(joined)) return surah;
+  // Latin names join their words with spaces or hyphens, and the first
+  // word may be an article ("Al A'raf", "al-kahfi"); the apostrophe is
+  // not part of the key.
+  return core::SurahByName(joined);
 }
 
 struct NamedSet {
@@ -96,11 +190,16 @@ namespace {
 Recognition Yes(int surah = 0) { return {Recognition::kYes, surah, {}}; }
 Recognition Refused(std::string why) { return {Recognition::kRefused, 0, std::move(why)}; }
 
-// Six digits, every one a verse of the catalogue.
+// Six digits each, most of them verses of the catalogue: the others are
+// named as beyond it, never a reason to read the set another way. Whole
+// Quran numbers padded to six digits are mostly no such verse (000262).
 Recognition RecogniseSurahVerse(const NamedSet& set) {
-  const bool all = std::all_of(set.names.begin(), set.names.end(),
-                               [](const auto& n) { return SixDigitVerse(n.second).has_value(); });
-  return all ? Yes() : Recognition{};
+  std::size_t verses = 0;
+  for (const auto& [path, shape] : set.names) {
+    if (shape.stem.size() != 6) return {};
+    if (SixDigitVerse(shape)) ++verses;
+  }
+  return verses * 2 > set.names.size() ? Yes() : Recognition{};
 }
 
 // Folders per surah: a name that says the surah, or a number whose files

@@ -65,10 +65,13 @@ std::string LayoutOptions(std::string_view separator, std::string_view last_sepa
 // 1-6236) atau S (satu folder surat, dengan --surat S)".
 std::string LayoutHelp();
 
-// The surah a folder's name stands for: a number 1 to 114 with any padding
-// ("002", "2"), or such a number followed by the surah's name ("002
-// Al-Baqarah", "2_baqarah"); a bitrate ("64kbps") is no surah.
-// `named` tells which of the two it was.
+// The surah a folder's name stands for: exactly one number 1 to 114 among
+// words in any order ("002", "2", "002 Al-Baqarah", "Surat 7 Al-A'raf",
+// "[007] الأعراف"), or no number and a surah's name as the references or
+// the surah file spell it ("Al-Kahfi", "الكهف"), never the nearest name.
+// A bitrate ("64kbps", "128 K") and format words ("mp3", "VBR", "mono")
+// are no part of it. `named` tells whether a number came with words, so
+// that the name says the surah whatever the files hold.
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named = nullptr);
 
 // The decision for a whole set: `paths` are the files of the set (relative,

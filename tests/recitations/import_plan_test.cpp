@@ -188,5 +188,19 @@ TEST(ImportPlanTest, EachEntryBecomesARecitationASkipOrAProblem) {
   }
 }
 
+// A tar updated with `tar -u` holds a path twice: the last copy is the one
+// written, as tar extracts it, and no copy is a duplicate.
+TEST(ImportPlanTest, TheLastCopyOfAPathWins) {
+  PlanOptions options;
+  options.shown_source = "set.tar";
+  const SourceListing listing =
+      Listing({{"001001.mp3", 10}, {"001002.mp3", 10}, {"001001.mp3", 12}});
+  const ImportPlan plan = PlanImport(listing, options);
+  ASSERT_EQ(plan.recitations.size(), 2u);
+  EXPECT_EQ(plan.recitations[0].ordinal, 1u);
+  EXPECT_EQ(plan.recitations[1].ordinal, 2u);
+  EXPECT_EQ(Findings(plan), std::vector<std::string>{"layout : "});
+}
+
 }  // namespace
 }  // namespace recitations

@@ -199,26 +199,45 @@ TEST_F(ImportTest, SkipsOpeningsAndOtherFilesCountsOtherFormatsAndRefusesVersesB
        File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"), File("q/114006.WAV", "RIFF"),
        File("q/002001.ogg", "OggS"), File("q/002002.ogg", "OggS")},
       Format::kZip, true);
-  // 001008 and 114006 fit no layout together: the set is not guessed.
-  sets::Run run = Import(source);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(Contains(run.err, "q/114006.WAV tidak sesuai susunan mana pun")) << run.err;
-  EXPECT_TRUE(sets::List(suara()).empty());
+  // 001008 is no verse of the catalogue: it is named, and the set is read
+  // as the six digits of the others say, whether or not that is forced.
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--susunan", "SSSVVV"}}) {
+    sets::RemoveTree(suara());
+    const sets::Run run = Import(source, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
+    EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\nTujuan: "));
+    EXPECT_TRUE(Contains(run.out,
+                         "Diimpor: 2\nSudah ada: 0\n"
+                         "Dilewati: 4 (ayat 0 (pembuka): 2, bukan rekaman: 2)\n"
+                         "Gagal: 1 (di luar katalog: 1)\n"
+                         "Format yang tidak diputar pembaca: 2 (.ogg: 2); ubah dulu ke .mp3 "
+                         "(lihat man kelvanta-suara)\n"
+                         "Ayat yang punya rekaman: 2 dari 6236\n"
+                         "Belum ada:\n  1:2-114:5\n"))
+        << run.out;
+    EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
+  }
+}
 
-  run = Import(source, {"--susunan", "SSSVVV"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
-  EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\nTujuan: "));
-  EXPECT_TRUE(Contains(run.out,
-                       "Diimpor: 2\nSudah ada: 0\n"
-                       "Dilewati: 4 (ayat 0 (pembuka): 2, bukan rekaman: 2)\n"
-                       "Gagal: 1 (di luar katalog: 1)\n"
-                       "Format yang tidak diputar pembaca: 2 (.ogg: 2); ubah dulu ke .mp3 "
-                       "(lihat man kelvanta-suara)\n"
-                       "Ayat yang punya rekaman: 2 dari 6236\n"
-                       "Belum ada:\n  1:2-114:5\n"))
-      << run.out;
-  EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
+// A tar updated with `tar -u` holds a newer copy of a file after the
+// first: the last copy is the one imported, as tar extracts it.
+TEST_F(ImportTest, TheLastCopyOfAPathInAnArchiveWins) {
+  for (const Format format : {Format::kTar, Format::kTarGz, Format::kZip}) {
+    sets::RemoveTree(suara());
+    const std::string source =
+        SourceOf(dir_,
+                 {File("001001.mp3", "stale copy"), File("001002.mp3", sets::Content(1, 2)),
+                  File("./001001.mp3", sets::Content(1, 1))},
+                 format, false);
+    const sets::Run run = Import(source);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(run.out, "Diimpor: 2\nSudah ada: 0\nDilewati: 0\nGagal: 0\n")) << run.out;
+    EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), sets::Content(1, 1));
+    EXPECT_EQ(sets::ReadFile(suara() + "/1,2.mp3"), sets::Content(1, 2));
+  }
 }
 
 TEST_F(ImportTest, Md5ListChecksEveryListedFile) {
@@ -333,7 +352,7 @@ const HostileCase kHostileCases[] = {
     {"Device", Format::kTarGz, Typed(Entry::kDevice, "001002.mp3"),
      "001002.mp3: bukan berkas biasa"},
     {"NotUtf8", Format::kTarGz, File("q/\xff\xfe.mp3", "x"), "q/\\xff\\xfe.mp3: nama bukan UTF-8"},
-    {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
+    {"Duplicate", Format::kTarGz, File("q/001001.mp3", "another copy"), "q/001001.mp3: ganda"},
     // 65 MiB of zeros: a few kilobytes once compressed.
     {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
 };
@@ -570,8 +589,8 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
        "Susunan nama: S (surat 2)\n",
        {"2,1.mp3", "2,2.mp3", "2,3.mp3"}},
       {"SurahFolderUnnamed",
-       numbered("Baqarah/", 120, 3),
-       "Baqarah",
+       numbered("Qari/", 120, 3),
+       "Qari",
        {},
        {},
        Format::kZip,

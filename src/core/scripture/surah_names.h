@@ -22,6 +22,12 @@ std::string SurahNameKey(std::string_view name);
 // The surah a typed name names, or nothing.
 std::optional<int> SurahByName(std::string_view typed);
 
+// The surah an Arabic name names: the name as the surah file writes it,
+// compared with marks and tatweel dropped, every alef with hamza or madda
+// as a bare alef, alef maqsura as yeh and teh marbuta as heh; the article
+// ال may be left out. Nothing for any other text.
+std::optional<int> SurahByArabicName(std::string_view typed);
+
 // The `count` surahs whose names are closest to a typed name (fewest
 // letters to change in the keys), closest first.
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count);
