@@ -152,6 +152,7 @@ class Importer {
 };
 
 ImportReport Importer::Run() {
+  const Utf8ArchiveNames utf8_names;
   const std::string shown_source = core::ShownText(options_.source);
   GStatBuf status;
   if (g_stat(options_.source.c_str(), &status) != 0) {

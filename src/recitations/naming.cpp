@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
@@ -219,9 +220,15 @@ Recognition RecogniseSurahFolder(const NamedSet& set) {
   if (other == set.names.end()) return Yes();
   const Layout other_layout =
       SixDigitVerse(other->second) ? Layout::kSurahVerse : Layout::kGlobalNumber;
-  return Refused(
-      "susunan nama bercampur: " + Labelled(first_in_folder->first, {Layout::kSurahFolder, 0}) +
-      " dan " + Labelled(other->first, {other_layout, 0}));
+  const std::string in_folder = Labelled(first_in_folder->first, {Layout::kSurahFolder, 0});
+  const std::string outside = Labelled(other->first, {other_layout, 0});
+  // The files of the smaller side are the ones out of place: one of them
+  // is named last, beside one of the rest.
+  const auto inside_count = std::count_if(set.names.begin(), set.names.end(),
+                                          [&](const auto& n) { return in_surah_folder(n.second); });
+  const bool inside_fewer = inside_count * 2 < static_cast<std::ptrdiff_t>(set.names.size());
+  return Refused("susunan nama bercampur: " + (inside_fewer ? outside : in_folder) + " dan " +
+                 (inside_fewer ? in_folder : outside));
 }
 
 int Largest(const NamedSet& set) {
@@ -244,18 +251,38 @@ Recognition RecogniseOneSurah(const NamedSet& set) {
 Recognition RecogniseGlobalNumber(const NamedSet& set) {
   if (RecogniseOneSurah(set).kind == Recognition::kYes) return {};
   const auto& names = set.names;
-  // 001 to 114 and nothing above: one file per surah.
-  if (std::all_of(names.begin(), names.end(), [](const auto& n) {
-        return n.second.stem.size() == 3 && *n.second.value <= core::kSurahCount;
-      })) {
+  const int largest = Largest(set);
+  // 001 to 114 and nothing above, or every number 1 to 114 unpadded: one
+  // file per surah. No layout would read them as verses rightly, so none
+  // is offered.
+  const bool three_digits = std::all_of(names.begin(), names.end(), [](const auto& n) {
+    return n.second.stem.size() == 3 && *n.second.value <= core::kSurahCount;
+  });
+  std::set<int> values;
+  for (const auto& [path, shape] : names) values.insert(*shape.value);
+  const bool every_surah = largest == core::kSurahCount &&
+                           values.size() == static_cast<std::size_t>(core::kSurahCount) &&
+                           names.size() == values.size();
+  if (three_digits || every_surah) {
+    const int smallest = *values.begin();
+    // One folder from 001 up to fewer than 114: the verses of one surah
+    // whose folder does not say which.
+    if (three_digits && set.largest_in.size() == 1 && smallest == 1 &&
+        largest < core::kSurahCount) {
+      const std::string_view dir = names.front().second.dir;
+      const std::string_view folder =
+          dir.empty() ? set.source_name : dir.substr(dir.rfind('/') + 1);
+      return Refused("nama seperti " + core::ShownText(names.front().first) +
+                     " adalah ayat satu surat, tetapi nama folder " + core::ShownText(folder) +
+                     " tidak menyebut suratnya; pilih suratnya dengan --susunan S --surat S");
+    }
     return Refused("nama seperti " + core::ShownText(names.front().first) +
-                   " (001 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; "
-                   "pemutar ayat tidak dapat memakainya (bila sebenarnya per ayat, pilih "
-                   "dengan --susunan)");
+                   (three_digits ? " (001 sampai 114)" : " (1 sampai 114)") +
+                   " berisi satu surat utuh per berkas, bukan per ayat; "
+                   "pemutar ayat tidak dapat memakainya");
   }
   // One folder of numbers that fit a single surah as well as the first
   // verses of the Quran.
-  const int largest = Largest(set);
   if (set.largest_in.size() == 1 && largest <= kLongestSurah && largest > kShortestFirstSurah) {
     const auto widest = std::max_element(
         names.begin(), names.end(),

@@ -28,7 +28,9 @@ enum class Layout { kSurahVerse, kSurahFolder, kPlainFolder, kGlobalNumber };
 std::vector<Entry> FullSet(Layout layout, const std::string& top = "");
 std::string Content(int surah, int verse);
 
-enum class Format { kZip, kTar, kTarGz };
+// kZipUtf8: a zip whose entries carry the flag that says their names are
+// UTF-8, as most zip tools write names that are not ASCII.
+enum class Format { kZip, kZipUtf8, kTar, kTarGz };
 void WriteArchive(const std::string& path, Format format, const std::vector<Entry>& entries);
 // Lays the entries out under `root` (which is made); devices are left out.
 void WriteFolder(const std::string& root, const std::vector<Entry>& entries);

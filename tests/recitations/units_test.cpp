@@ -151,6 +151,36 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
        "",
        {},
        "susunan nama bercampur: 002/1.mp3 (SSS/VVV) dan q/262.mp3"},
+      {"WholeSurahFilesUnpadded",
+       Named(114, [](int i) { return "Qari/" + std::to_string(i) + ".mp3"; }),
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "Qari/1.mp3 (1 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; pemutar "
+       "ayat tidak dapat memakainya"},
+      {"OneSurahFolderThatDoesNotSayWhich",
+       Named(50, [](int i) { return "Qari/" + Padded(i, 3) + ".mp3"; }),
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "Qari/001.mp3 adalah ayat satu surat, tetapi nama folder Qari tidak menyebut suratnya; "
+       "pilih suratnya dengan --susunan S --surat S"},
+      {"MixNamesTheFileOutOfPlaceLast",
+       {"002/1.mp3", "002/2.mp3", "q/262.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: 002/1.mp3 (SSS/VVV) dan q/262.mp3"},
+      {"MixNamesTheFolderOutOfPlaceLast",
+       {"002/1.mp3", "q/262.mp3", "q/263.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: q/262.mp3 (N (nomor ayat 1-6236)) dan 002/1.mp3 (SSS/VVV)"},
       {"FitsNone",
        {"1.mp3", "70.mp3", "9999.mp3"},
        "set",
@@ -277,6 +307,11 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
       EXPECT_EQ(ParseLayoutName(kind->option, c.layout->surah), c.layout);
     } else {
       EXPECT_NE(decision.refusal.find(c.refusal), std::string::npos) << decision.refusal;
+    }
+    // Whole surahs are refused with no option that would read them as
+    // verses.
+    if (decision.refusal.find("surat utuh") != std::string::npos) {
+      EXPECT_EQ(decision.refusal.find("--susunan"), std::string::npos) << decision.refusal;
     }
   }
   // What a name is, whatever the layout.
