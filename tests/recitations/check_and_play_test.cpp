@@ -1,10 +1,12 @@
 // `kelvanta-suara periksa` on a folder with every kind of problem, and
 // `kelvanta-suara putar` through a stand-in player that records what it was
 // given: order, repeats, missing verses, bad ranges and Ctrl+C.
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +89,16 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
                        "  4,1.mp3: tidak akan diputar: ada .wav untuk ayat yang sama\n"))
       << run.out;
   EXPECT_EQ(sets::List(suara()), before);
+
+  // While an import holds its lock on suara/, its temporaries are its
+  // work in progress.
+  const int held = open(suara().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const sets::Run during = Check();
+  close(held);
+  EXPECT_TRUE(Contains(during.out, "  .kelvanta-suara-77-1.part: sedang diimpor\n")) << during.out;
+  EXPECT_EQ(during.status, 1);
 }
 
 class PlayTest : public testing::Test {
