@@ -110,6 +110,9 @@ class PlaybackListener {
   virtual void OnMissing(core::Verse, const std::string& /*expected*/) {}
   // A verse pause was asked, but the file's length cannot be read.
   virtual void OnLengthUnknown(core::Verse, const std::string& /*file*/) {}
+  // The player ended well but never said it started this verse's file:
+  // it could not read it.
+  virtual void OnNotPlayed(core::Verse, const std::string& /*file*/) {}
   // The player ended with a failure.
   virtual void OnPlayerFailed(core::Verse, const std::string& /*why*/) {}
 };

@@ -399,6 +399,10 @@ class PlaybackOutput : public recitations::PlaybackListener {
         ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
         core::VerseLabel(verse));
   }
+  void OnNotPlayed(core::Verse verse, const std::string& file) override {
+    Say("ayat " + core::VerseLabel(verse) + " tidak diputar: pemutar tidak dapat membaca " +
+        core::ShownText(file));
+  }
   void OnPlayerFailed(core::Verse verse, const std::string& why) override {
     Say("pemutar gagal pada ayat " + core::VerseLabel(verse) + ": " + why);
   }
@@ -407,6 +411,18 @@ class PlaybackOutput : public recitations::PlaybackListener {
   bool terminal_;
   const core::VerseStore* texts_;
 };
+
+// Where to see the sound devices the system knows: with the first of the
+// usual tools installed, else in the kernel's list of cards.
+std::string SoundDeviceHint() {
+  const std::pair<const char*, const char*> tools[] = {
+      {"wpctl", "wpctl status"}, {"pactl", "pactl list short sinks"}, {"aplay", "aplay -l"}};
+  for (const auto& [tool, command] : tools) {
+    if (core::TakeString(g_find_program_in_path(tool)).empty()) continue;
+    return std::string("dengan '") + command + "'";
+  }
+  return "di /proc/asound/cards";
+}
 
 // The verses `putar` plays: a range of numbers as ParseVerseRange reads it,
 // or a reference as people write one ("yasin 1-12", "juz 30"), given as one
@@ -472,7 +488,8 @@ int RunPlay(const Command& command) {
   if (report.no_sound_device) {
     Say("tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
         "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
-        "kartu suara yang dikenal sistem dengan 'aplay -l'");
+        "kartu suara yang dikenal sistem " +
+        SoundDeviceHint());
     return 1;
   }
   if (!report.player_not_started.empty()) {

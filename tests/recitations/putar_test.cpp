@@ -26,10 +26,14 @@
 namespace {
 
 const std::string kCommand = KELVANTA_SUARA;
-const std::string kNoSound =
-    "kelvanta-suara: tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
-    "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan kartu suara yang "
-    "dikenal sistem dengan 'aplay -l'\n";
+// The message when no sound device opens, ending with where to see the
+// devices: `hint`.
+std::string NoSound(const std::string& hint) {
+  return "kelvanta-suara: tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang "
+         "terdengar; periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
+         "kartu suara yang dikenal sistem " +
+         hint + "\n";
+}
 
 // Ten MPEG 1 layer III frames: 0.26 s by its frames.
 std::string ShortMp3() {
@@ -109,6 +113,17 @@ class PutarTest : public testing::Test {
                                          "KELVANTA_RECORD_PLAYS_TO=" + plays()};
     settings.insert(settings.end(), more.begin(), more.end());
     return settings;
+  }
+  // PATH=a folder holding programs named `tools` (never run).
+  std::string PathWith(const std::vector<std::string>& tools) const {
+    std::string folder = dir_ / "tools";
+    for (const std::string& tool : tools) folder += "-" + tool;
+    g_mkdir(folder.c_str(), 0755);
+    for (const std::string& tool : tools) {
+      sets::WriteFile(folder + "/" + tool, "#!/bin/sh\n");
+      g_chmod((folder + "/" + tool).c_str(), 0755);
+    }
+    return "PATH=" + folder;
   }
   sets::Run Putar(std::vector<std::string> arguments, const std::vector<std::string>& environment) {
     g_remove(plays().c_str());
@@ -237,9 +252,23 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
     std::string players, err;
     int status;
   };
+  // The player ends well but never says it started the file: it could not
+  // read it.
+  const std::string not_played =
+      "kelvanta-suara: ayat 1:1 tidak diputar: pemutar tidak dapat membaca " + suara() +
+      "/1,1.wav\n";
+  const std::string no_device =
+      "KELVANTA_PLAYER_SAYS=Could not open/initialize audio device -> no sound.";
   const Case cases[] = {
-      {Environment({"KELVANTA_PLAYER_SAYS=Could not open/initialize audio device -> no sound."}),
-       Player({"1,1.wav"}), kNoSound, 1},
+      // The hint names the first sound tool installed, else the kernel's list.
+      {Environment({PathWith({"aplay", "pactl", "wpctl"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'wpctl status'"), 1},
+      {Environment({PathWith({"aplay", "pactl"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'pactl list short sinks'"), 1},
+      {Environment({PathWith({"aplay"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'aplay -l'"), 1},
+      {Environment({PathWith({}), no_device}), Player({"1,1.wav"}),
+       NoSound("di /proc/asound/cards"), 1},
       {Environment({"KELVANTA_PLAYER_SAYS=Error: \x1b[2Jcannot decode", "KELVANTA_PLAYER_EXIT=1"}),
        Player({"1,1.wav"}) + Player({"1,1.wav"}),
        "kelvanta-suara: pemutar gagal pada ayat 1:1: keluar dengan status 1 (Error: "
@@ -247,6 +276,8 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
        "kelvanta-suara: pemutar gagal pada ayat 1:1: keluar dengan status 1 (Error: "
        "\\x1b[2Jcannot decode)\n",
        1},
+      {Environment({"KELVANTA_PLAYER_UNREADABLE=1,1.wav"}),
+       Player({"1,1.wav"}) + Player({"1,1.wav"}), not_played + not_played, 1},
       {{"KELVANTA_SUARA_PEMUTAR=/nonexistent/mplayer"},
        "(unreadable)",
        "kelvanta-suara: pemutar /nonexistent/mplayer tidak ada; pasang paket mplayer (sudo apt "
@@ -259,6 +290,8 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(sets::ReadFile(plays()), c.players);
     EXPECT_EQ(run.err, c.err);
+    // Without a sound device no verse is shown as if it played.
+    if (c.err.find("perangkat suara") != std::string::npos) EXPECT_EQ(run.out, "");
   }
 }
 
@@ -355,11 +388,25 @@ TEST_F(PutarTest, RealMplayerWithoutASoundDeviceIsNoticed) {
   const std::string home = dir_ / "mplayer";
   ASSERT_EQ(g_mkdir(home.c_str(), 0755), 0);
   sets::WriteFile(home + "/config", "ao=alsa:device=kelvanta_no_such_device\n");
-  const sets::Run run =
-      Putar({"1:1", "--putaran", "2", "--jeda-putaran", "30"}, {"MPLAYER_HOME=" + home});
+  const sets::Run run = Putar({"1:1", "--putaran", "2", "--jeda-putaran", "30"},
+                              {"MPLAYER_HOME=" + home, PathWith({})});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Putaran 1 dari 2: 1:1\n" + Line("1:1", "1,1.wav"));
-  EXPECT_EQ(run.err, kNoSound);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, NoSound("di /proc/asound/cards"));
+}
+
+// What a failed download leaves: mplayer passes over it without a word and
+// ends with success, and putar says the verse was not played.
+TEST_F(PutarTest, RealMplayerPassingOverAFileItCannotReadIsNoticed) {
+  if (!g_file_test("/usr/bin/mplayer", G_FILE_TEST_IS_EXECUTABLE)) {
+    GTEST_SKIP() << "/usr/bin/mplayer is not installed here";
+  }
+  sets::WriteFile(suara() + "/2,1.mp3", "<html><body>404 Not Found</body></html>\n");
+  const sets::Run run = Putar({"2:1"}, {});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "kelvanta-suara: ayat 2:1 tidak diputar: pemutar tidak dapat membaca " +
+                         suara() + "/2,1.mp3\n");
 }
 
 }  // namespace
