@@ -8,18 +8,26 @@
 #include <vector>
 
 #include "core/recitation/recitation_files.h"
+#include "core/recitation/recording_length.h"
 #include "recitations/importer.h"
 
 namespace recitations {
 
-Found Inspect(int folder_fd, const std::string& name) {
+Found Inspect(int folder_fd, const std::string& folder, const std::string& name) {
   struct stat status;
   if (fstatat(folder_fd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return {};
   if (S_ISLNK(status.st_mode) && fstatat(folder_fd, name.c_str(), &status, 0) != 0) {
     // The reader passes over a broken link, so nothing plays from it.
     return {Found::kInTheWay, "tautan putus"};
   }
-  if (S_ISREG(status.st_mode)) return {status.st_size > 0 ? Found::kPlayable : Found::kEmpty, {}};
+  if (S_ISREG(status.st_mode)) {
+    if (status.st_size == 0) return {Found::kEmpty, {}};
+    // "Sudah ada" only for a recording the reader can play.
+    return {core::CheckRecordingFile(folder + "/" + name) == core::RecordingKind::kRecording
+                ? Found::kPlayable
+                : Found::kNotRecording,
+            {}};
+  }
   if (S_ISDIR(status.st_mode)) return {Found::kInTheWay, "folder"};
   if (S_ISFIFO(status.st_mode)) return {Found::kInTheWay, "FIFO"};
   if (S_ISSOCK(status.st_mode)) return {Found::kInTheWay, "soket"};
@@ -29,6 +37,7 @@ Found Inspect(int folder_fd, const std::string& name) {
 
 void AudioFolderState::Read(int folder_fd, const std::string& folder) {
   folder_fd_ = folder_fd;
+  folder_ = folder;
   GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
   if (dir == nullptr) return;
   names_known_ = true;
@@ -47,7 +56,7 @@ void AudioFolderState::Read(int folder_fd, const std::string& folder) {
 
 Found AudioFolderState::Look(const std::string& name) const {
   if (names_known_ && present_names_.count(name) == 0) return {};
-  return Inspect(folder_fd_, name);
+  return Inspect(folder_fd_, folder_, name);
 }
 
 std::string OtherExtension(const std::string& extension) {
@@ -72,8 +81,10 @@ Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
         (at_own ? name : wav_name) + " adalah " + (at_own ? here.what : wav_found.what);
     return placement;
   }
-  placement.remove_other =
-      other.kind == Found::kEmpty || (replace && other.kind == Found::kPlayable);
+  // An empty file or one that is no recording keeps nothing from playing
+  // but may keep the reader from the one that would.
+  const bool other_dead = other.kind == Found::kEmpty || other.kind == Found::kNotRecording;
+  placement.remove_other = other_dead || (replace && other.kind == Found::kPlayable);
   if (replace) return placement;
   if (wav_found.kind == Found::kPlayable && !wav) {
     placement.kind = Placement::kCoveredByWav;
@@ -82,18 +93,19 @@ Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
   }
   if (here.kind == Found::kPlayable || (other.kind == Found::kPlayable && wav)) {
     placement.kind = Placement::kAlreadyThere;
-    placement.remove_other = other.kind == Found::kEmpty;
+    placement.remove_other = other_dead;
     return placement;
   }
   return placement;
 }
 
-Removed RemoveOther(int folder_fd, core::Verse verse, const std::string& extension) {
+Removed RemoveOther(int folder_fd, const std::string& folder, core::Verse verse,
+                    const std::string& extension) {
   const std::string other_name = core::RecitationFileName(verse, OtherExtension(extension));
-  const Found other = Inspect(folder_fd, other_name);
-  if (other.kind != Found::kEmpty && other.kind != Found::kPlayable) return Removed::kNothing;
+  const Found other = Inspect(folder_fd, folder, other_name);
+  if (other.kind == Found::kNothing || other.kind == Found::kInTheWay) return Removed::kNothing;
   if (unlinkat(folder_fd, other_name.c_str(), 0) != 0) return Removed::kNothing;
-  return other.kind == Found::kEmpty ? Removed::kEmpty : Removed::kPlayable;
+  return other.kind == Found::kEmpty ? Removed::kEmpty : Removed::kOther;
 }
 
 }  // namespace recitations

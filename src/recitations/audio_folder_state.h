@@ -13,11 +13,14 @@ namespace recitations {
 
 // What lies under a recitation's name in suara/.
 struct Found {
-  enum Kind { kNothing, kEmpty, kPlayable, kInTheWay } kind = kNothing;
+  // kNotRecording: a file whose bytes are no recording (an HTML page
+  // saved as .mp3); like an empty one, it is replaced.
+  enum Kind { kNothing, kEmpty, kNotRecording, kPlayable, kInTheWay } kind = kNothing;
   std::string what;  // for kInTheWay: "folder", "FIFO", ...
 };
 
-Found Inspect(int folder_fd, const std::string& name);
+// `folder` is the path of the folder open as `folder_fd`.
+Found Inspect(int folder_fd, const std::string& folder, const std::string& name);
 
 class AudioFolderState {
  public:
@@ -32,6 +35,7 @@ class AudioFolderState {
 
  private:
   int folder_fd_ = -1;
+  std::string folder_;
   std::unordered_set<std::string> present_names_;
   bool names_known_ = false;  // present_names_ was read
 };
@@ -57,8 +61,9 @@ Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
 std::string OtherExtension(const std::string& extension);
 
 // Removes the verse's file under the other extension than `extension`,
-// when it is an empty or playable file; what was removed.
-enum class Removed { kNothing, kEmpty, kPlayable };
-Removed RemoveOther(int folder_fd, core::Verse verse, const std::string& extension);
+// when it is a file (empty, a recording or not); what was removed.
+enum class Removed { kNothing, kEmpty, kOther };
+Removed RemoveOther(int folder_fd, const std::string& folder, core::Verse verse,
+                    const std::string& extension);
 
 }  // namespace recitations

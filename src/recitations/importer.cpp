@@ -281,11 +281,11 @@ bool Importer::NeedsWriting(PlannedRecitation& item) {
 
 void Importer::RemoveOther(const PlannedRecitation& item) {
   if (!item.remove_other) return;
-  switch (recitations::RemoveOther(suara_fd_, item.verse, item.extension)) {
+  switch (recitations::RemoveOther(suara_fd_, suara_, item.verse, item.extension)) {
     case Removed::kEmpty:
       ++report_.emptied_removed;
       break;
-    case Removed::kPlayable:
+    case Removed::kOther:
       ++report_.other_removed;
       break;
     case Removed::kNothing:
@@ -438,7 +438,11 @@ bool Importer::Linked(const PlannedRecitation& item, const WriteResult& result) 
       RemoveOther(item);
       break;
     default:
-      WriteFailed(EntryOf(item).shown, result.error);
+      if (result.error != 0) {
+        WriteFailed(EntryOf(item).shown, result.error);
+      } else {
+        Fail(EntryOf(item).shown, result.reason, result.detail);
+      }
       break;
   }
   return true;

@@ -328,6 +328,13 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
       listener.OnMissing(verse, core::AudioPath(verse.surah, verse.verse, ".mp3"));
       continue;
     }
+    // What would sound as nothing is named before any player starts.
+    if (const core::RecordingKind kind = core::CheckRecordingFile(*file);
+        kind != core::RecordingKind::kRecording) {
+      ++report.failed;
+      listener.OnNotRecording(verse, *file, std::string(core::RecordingKindName(kind)));
+      continue;
+    }
     double length = 0;
     if (options.settings.verse_pause > 0) {
       if (const auto seconds = core::RecordedSecondsOfFile(*file)) {

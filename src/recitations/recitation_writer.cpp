@@ -8,12 +8,46 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/base/text.h"
+#include "core/recitation/recording_length.h"
 #include "recitations/entries.h"
 #include "recitations/importer.h"
 
 namespace recitations {
+
+namespace {
+
+// The first block of an entry, as the whole of it for the recording check:
+// it notes when the check would need more than the block holds.
+class FirstBlock : public core::ByteSource {
+ public:
+  FirstBlock(const char* bytes, std::size_t held, std::uint64_t size)
+      : bytes_(bytes), held_(held), size_(size) {}
+  std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override {
+    if (offset + n > held_ && offset + n <= size_) short_ = true;
+    if (offset >= held_) return 0;
+    const std::size_t count = std::min<std::uint64_t>(n, held_ - offset);
+    std::memcpy(out, bytes_ + offset, count);
+    return count;
+  }
+  std::uint64_t Size() const override { return size_; }
+  bool short_of_bytes() const { return short_; }
+
+ private:
+  const char* bytes_;
+  std::size_t held_;
+  std::uint64_t size_;
+  bool short_ = false;
+};
+
+}  // namespace
+
+std::string NotRecordingReason(int kind) {
+  return std::string(kNotRecitation) + ": " +
+         std::string(core::RecordingKindName(static_cast<core::RecordingKind>(kind)));
+}
 
 std::optional<std::string> Md5OfRest(int fd, std::vector<char>& buffer) {
   GChecksum* md5 = g_checksum_new(G_CHECKSUM_MD5);
@@ -44,6 +78,11 @@ std::string RecitationWriter::TemporaryName() {
 WriteResult RecitationWriter::Link(const std::string& source, const std::string& final_name,
                                    bool replace) {
   WriteResult result;
+  if (const core::RecordingKind kind = core::CheckRecordingFile(source);
+      kind != core::RecordingKind::kRecording) {
+    result.reason = NotRecordingReason(static_cast<int>(kind));
+    return result;
+  }
   if (replace) {
     // Linked by an earlier import: the very same file is in place.
     GStatBuf source_status, target_status;
@@ -92,10 +131,14 @@ WriteResult RecitationWriter::Copy(const CopyRequest& request, const ReadFn& rea
   }
   GChecksum* md5 = request.digest.empty() ? nullptr : g_checksum_new(G_CHECKSUM_MD5);
   bool stopped = false;
+  std::string failure_text;  // a failure that is no constant: not a recording
   std::string_view failure;
   std::string why;
   int write_error = 0;
   std::int64_t written = 0;
+  // Whether the bytes are a recording, from the first block where it is
+  // enough (nearly always), else from the file once written.
+  std::optional<core::RecordingKind> kind;
   for (;;) {
     if (Stopping()) {
       stopped = true;
@@ -112,6 +155,16 @@ WriteResult RecitationWriter::Copy(const CopyRequest& request, const ReadFn& rea
       failure = written > kLargestEntry ? ProblemText(EntryProblem::kTooLarge) : kSizeMismatch;
       break;
     }
+    if (written == n && request.size > 0) {
+      FirstBlock first(buffer_.data(), static_cast<std::size_t>(n),
+                       static_cast<std::uint64_t>(request.size));
+      const core::RecordingKind seen = core::CheckRecording(first);
+      if (!first.short_of_bytes()) kind = seen;
+      if (kind && *kind != core::RecordingKind::kRecording) {
+        failure_text = NotRecordingReason(static_cast<int>(*kind));
+        break;
+      }
+    }
     if (md5 != nullptr) g_checksum_update(md5, reinterpret_cast<const guchar*>(buffer_.data()), n);
     for (long done = 0; done < n;) {
       const ssize_t w = write(out, buffer_.data() + done, static_cast<std::size_t>(n - done));
@@ -125,26 +178,31 @@ WriteResult RecitationWriter::Copy(const CopyRequest& request, const ReadFn& rea
     if (!failure.empty()) break;
     on_bytes(n);
   }
-  if (!stopped && failure.empty() && request.size >= 0 && written != request.size) {
-    failure = kSizeMismatch;
-  }
-  if (!stopped && failure.empty() && written == 0) failure = kEmptyRecording;
-  if (!stopped && failure.empty() && md5 != nullptr &&
-      request.digest != g_checksum_get_string(md5)) {
+  const auto going = [&] { return !stopped && failure.empty() && failure_text.empty(); };
+  if (going() && request.size >= 0 && written != request.size) failure = kSizeMismatch;
+  if (going() && written == 0) failure = kEmptyRecording;
+  if (going() && md5 != nullptr && request.digest != g_checksum_get_string(md5)) {
     failure = kDigestMismatch;
   }
   if (md5 != nullptr) g_checksum_free(md5);
-  if (close(out) != 0 && !stopped && failure.empty()) {
+  if (close(out) != 0 && going()) {
     failure = kNotWritten;
     write_error = errno;
   }
+  if (going() && !kind) {
+    const core::RecordingKind seen = core::CheckRecordingFile(folder_ + "/" + temporary);
+    if (seen != core::RecordingKind::kRecording) {
+      failure_text = NotRecordingReason(static_cast<int>(seen));
+    }
+  }
+  if (!failure_text.empty()) failure = failure_text;
   if (stopped || !failure.empty()) {
     unlinkat(folder_fd_, temporary.c_str(), 0);
     if (stopped) {
       result.kind = WriteResult::kStopped;
     } else {
       result.error = write_error;
-      result.reason = failure;
+      result.reason = std::string(failure);
       result.detail = std::move(why);
     }
     return result;

@@ -29,7 +29,7 @@ struct WriteResult {
     kStopped,       // a stop was asked for; nothing left behind
   } kind = kFailed;
   int error = 0;  // errno of a failed write or rename; 0 when `reason` says
-  std::string_view reason;
+  std::string reason;
   std::string detail;
   std::string temporary;   // for kPending
   std::int64_t bytes = 0;  // for kPending: how many were written
@@ -49,10 +49,11 @@ class RecitationWriter {
   // `folder` is suara/, open as `folder_fd`.
   RecitationWriter(int folder_fd, std::string folder, const volatile std::sig_atomic_t* stop);
 
-  // Links `source` into place as `final_name`.
+  // Links `source` into place as `final_name`; a file that is no
+  // recording is refused without a link.
   WriteResult Link(const std::string& source, const std::string& final_name, bool replace);
   // Copies what `read` gives under a temporary name; `on_bytes` is told
-  // each block written.
+  // each block written. Bytes that are no recording are refused and go.
   WriteResult Copy(const CopyRequest& request, const ReadFn& read,
                    const std::function<void(long)>& on_bytes);
   // The buffer the writer reads into, lent for reading a file's md5.
@@ -74,6 +75,10 @@ class RecitationWriter {
 // The md5 of what `fd` reads to its end, in lower-case hex; nullopt with
 // errno set when a read fails.
 std::optional<std::string> Md5OfRest(int fd, std::vector<char>& buffer);
+
+// The reason a file that is no recording is refused for: "bukan rekaman:
+// HTML".
+std::string NotRecordingReason(int kind);
 
 // The size of the blocks read and written.
 inline constexpr std::size_t kWriteBlock = 128 * 1024;

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "core/recitation/recitation_files.h"
+#include "core/recitation/recording_length.h"
+#include "core/scripture/verses.h"
 #include "recitations/importer.h"
 
 namespace recitations {
@@ -75,6 +77,15 @@ Survey SurveyFolder(const std::string& folder) {
       add("bukan berkas biasa");
     } else if (status.st_size == 0) {
       add("kosong");
+    } else if (const core::RecordingKind kind = core::CheckRecordingFile(path);
+               kind != core::RecordingKind::kRecording) {
+      // Counted apart: the reader would play it, and nothing would sound.
+      survey.problems.push_back(
+          {name, std::string(kNotRecitation) + ": " + std::string(core::RecordingKindName(kind))});
+      const auto played = core::FindRecitation(verse->surah, verse->verse, folder);
+      if (played && g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
+        survey.present[static_cast<std::size_t>(core::GlobalNumber(*verse))] = false;
+      }
     } else if (const auto played = core::FindRecitation(verse->surah, verse->verse, folder);
                played && !g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
       add("tidak akan diputar: ada .wav untuk ayat yang sama");

@@ -399,6 +399,11 @@ class PlaybackOutput : public recitations::PlaybackListener {
         ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
         core::VerseLabel(verse));
   }
+  void OnNotRecording(core::Verse verse, const std::string& file,
+                      const std::string& what) override {
+    Say(core::ShownText(file) + ": bukan rekaman: " + what + "; ayat " + core::VerseLabel(verse) +
+        " tidak diputar");
+  }
   void OnNotPlayed(core::Verse verse, const std::string& file) override {
     Say("ayat " + core::VerseLabel(verse) + " tidak diputar: pemutar tidak dapat membaca " +
         core::ShownText(file));

@@ -104,7 +104,7 @@ class PutarTest : public testing::Test {
     ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
     sets::WriteFile(suara() + "/1,1.wav", sets::ShortWav());
     sets::WriteFile(suara() + "/1,2.mp3", ShortMp3());
-    sets::WriteFile(suara() + "/1,3.mp3", "ID3");  // no length to be read
+    sets::WriteFile(suara() + "/1,3.mp3", "ID3");  // a tag cut short: no recording
   }
   std::string suara() const { return dir_ / "work/suara"; }
   std::string plays() const { return dir_ / "plays.txt"; }
@@ -175,12 +175,12 @@ TEST_F(PutarTest, ModesStartThePlayersInOrderWithTheirArguments) {
        both,
        "",
        0},
+      // A file that is no recording is named before any player starts.
       {{"1:2-1:3", "--jeda-ayat", "1"},
-       Player({"1,2.mp3"}) + Player({"1,3.mp3"}),
-       Line("1:2", "1,2.mp3") + Line("1:3", "1,3.mp3"),
+       Player({"1,2.mp3"}),
+       Line("1:2", "1,2.mp3"),
        "kelvanta-suara: " + suara() +
-           "/1,3.mp3: panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah "
-           "ayat 1:3\n",
+           "/1,3.mp3: bukan rekaman: terpotong; ayat 1:3 tidak diputar\n",
        1},
   };
   for (const Case& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(PutarTest, BadPracticeValuesAreRefusedBeforeAnythingPlays) {
 // each; a plan beyond all use is refused before anything plays.
 TEST_F(PutarTest, LongRunsAreSplitAndHugePlansRefused) {
   for (int v = 1; v <= 286; ++v)
-    sets::WriteFile(suara() + "/2," + std::to_string(v) + ".mp3", "ID3");
+    sets::WriteFile(suara() + "/2," + std::to_string(v) + ".mp3", sets::Recording(""));
   const sets::Run run = Putar({"2", "--ulang", "4"}, Environment());
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string players = sets::ReadFile(plays());
@@ -395,18 +395,16 @@ TEST_F(PutarTest, RealMplayerWithoutASoundDeviceIsNoticed) {
   EXPECT_EQ(run.err, NoSound("di /proc/asound/cards"));
 }
 
-// What a failed download leaves: mplayer passes over it without a word and
-// ends with success, and putar says the verse was not played.
-TEST_F(PutarTest, RealMplayerPassingOverAFileItCannotReadIsNoticed) {
-  if (!g_file_test("/usr/bin/mplayer", G_FILE_TEST_IS_EXECUTABLE)) {
-    GTEST_SKIP() << "/usr/bin/mplayer is not installed here";
-  }
+// What a failed download leaves, an HTML page saved as .mp3, is named for
+// what it is and never given to the player.
+TEST_F(PutarTest, AFileThatIsNoRecordingIsNamedAndNotPlayed) {
   sets::WriteFile(suara() + "/2,1.mp3", "<html><body>404 Not Found</body></html>\n");
-  const sets::Run run = Putar({"2:1"}, {});
+  const sets::Run run = Putar({"2:1"}, Environment());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "kelvanta-suara: ayat 2:1 tidak diputar: pemutar tidak dapat membaca " +
-                         suara() + "/2,1.mp3\n");
+  EXPECT_FALSE(g_file_test(plays().c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(run.err, "kelvanta-suara: " + suara() +
+                         "/2,1.mp3: bukan rekaman: HTML; ayat 2:1 tidak diputar\n");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "core/scripture/catalogue.h"
 #include "recitations/source_listing.h"
+#include "tiny_recording.h"
 
 namespace sets {
 
@@ -31,8 +32,10 @@ std::string Padded(int n, int width) {
 
 }  // namespace
 
+std::string Recording(const std::string& mark) { return test_files::TinyRecording(mark); }
+
 std::string Content(int surah, int verse) {
-  return "ID3 " + std::to_string(surah) + ":" + std::to_string(verse);
+  return Recording(std::to_string(surah) + ":" + std::to_string(verse));
 }
 
 std::vector<Entry> FullSet(Layout layout, const std::string& top) {

@@ -26,6 +26,10 @@ enum class Layout { kSurahVerse, kSurahFolder, kPlainFolder, kGlobalNumber };
 // "002/255.mp3", "2/255.mp3", "262.mp3"), under `top` when it is not empty;
 // each file's content is Content(s, v).
 std::vector<Entry> FullSet(Layout layout, const std::string& top = "");
+// A tiny real MP3 that carries `mark` in its ID3v2 tag (see
+// tiny_recording.h).
+std::string Recording(const std::string& mark);
+// The recording of verse surah:verse: Recording("surah:verse").
 std::string Content(int surah, int verse);
 
 // kZipUtf8: a zip whose entries carry the flag that says their names are

@@ -326,7 +326,7 @@ std::optional<double> RecordedSeconds(ByteSource& source) {
 std::size_t FileBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) {
   if (offset >= size_) return 0;
   if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
-    if (!Fill(offset, std::max<std::size_t>(n, kBlockSize))) return 0;
+    if (!Fill(offset, std::max(n, block_size_))) return 0;
   }
   const std::size_t count = std::min<std::uint64_t>(n, block_start_ + block_.size() - offset);
   std::memcpy(out, block_.data() + (offset - block_start_), count);
@@ -387,7 +387,8 @@ RecordingKind CheckRecordingFile(const std::string& path) {
   if (fseeko(file, 0, SEEK_END) == 0) {
     const off_t size = ftello(file);
     if (size >= 0) {
-      FileBytes source(file, static_cast<std::uint64_t>(size));
+      // The check reads the head: a tag and a few frames.
+      FileBytes source(file, static_cast<std::uint64_t>(size), 4096);
       kind = CheckRecording(source);
       if (source.failed()) kind = RecordingKind::kOther;
     }

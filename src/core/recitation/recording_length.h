@@ -36,16 +36,19 @@ class ByteSource {
 // reads four bytes at a time, nearly always from the block already read.
 class FileBytes : public ByteSource {
  public:
-  FileBytes(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+  // `block` bytes are read at a time: large for a walk over every frame,
+  // small where only the head is looked at.
+  FileBytes(std::FILE* file, std::uint64_t size, std::size_t block = 64 * 1024)
+      : file_(file), size_(size), block_size_(block) {}
   std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override;
   std::uint64_t Size() const override { return size_; }
   bool failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
   bool Fill(std::uint64_t offset, std::size_t n);
   std::FILE* file_;
   std::uint64_t size_;
+  std::size_t block_size_;
   std::vector<unsigned char> block_;
   std::uint64_t block_start_ = 0;
   bool failed_ = false;
