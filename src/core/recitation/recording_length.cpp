@@ -323,7 +323,7 @@ std::optional<double> RecordedSeconds(ByteSource& source) {
   return Mp3Seconds(source);
 }
 
-std::size_t FileBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) {
+std::size_t FileByteSource::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) {
   if (offset >= size_) return 0;
   if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
     if (!Fill(offset, std::max(n, block_size_))) return 0;
@@ -333,7 +333,7 @@ std::size_t FileBytes::ReadAt(std::uint64_t offset, unsigned char* out, std::siz
   return count;
 }
 
-bool FileBytes::Fill(std::uint64_t offset, std::size_t n) {
+bool FileByteSource::Fill(std::uint64_t offset, std::size_t n) {
   block_.resize(n);
   block_start_ = offset;
   if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
@@ -388,7 +388,7 @@ RecordingKind CheckRecordingFile(const std::string& path) {
     const off_t size = ftello(file);
     if (size >= 0) {
       // The check reads the head: a tag and a few frames.
-      FileBytes source(file, static_cast<std::uint64_t>(size), 4096);
+      FileByteSource source(file, static_cast<std::uint64_t>(size), 4096);
       kind = CheckRecording(source);
       if (source.failed()) kind = RecordingKind::kOther;
     }
@@ -427,7 +427,7 @@ std::optional<double> RecordedSecondsOfFile(const std::string& path) {
   if (fseeko(file, 0, SEEK_END) == 0) {
     const off_t size = ftello(file);
     if (size > 0) {
-      FileBytes source(file, static_cast<std::uint64_t>(size));
+      FileByteSource source(file, static_cast<std::uint64_t>(size));
       seconds = RecordedSeconds(source);
       if (source.failed()) seconds.reset();
     }

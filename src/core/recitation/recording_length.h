@@ -34,11 +34,11 @@ class ByteSource {
 
 // A regular file read through one block kept in memory: a frame walk
 // reads four bytes at a time, nearly always from the block already read.
-class FileBytes : public ByteSource {
+class FileByteSource : public ByteSource {
  public:
   // `block` bytes are read at a time: large for a walk over every frame,
   // small where only the head is looked at.
-  FileBytes(std::FILE* file, std::uint64_t size, std::size_t block = 64 * 1024)
+  FileByteSource(std::FILE* file, std::uint64_t size, std::size_t block = 64 * 1024)
       : file_(file), size_(size), block_size_(block) {}
   std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override;
   std::uint64_t Size() const override { return size_; }
