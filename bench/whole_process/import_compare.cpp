@@ -140,7 +140,21 @@ Measure Sequence(std::vector<std::pair<std::vector<std::string>, std::string>> s
 
 const char* Verdict(bool ok) { return ok ? "ok" : "MISSED"; }
 
-// Writes `count` files of `size` random bytes named by `name` into an
+// `bytes` made an MP3 as recitations are: frames of MPEG 1 layer III at
+// 128 kbit/s, 44.1 kHz (417 bytes each) with random bytes inside, so that
+// they neither compress nor fail the import's check that a file is a
+// recording.
+void FillWithFrames(std::vector<char>& bytes, std::mt19937& random) {
+  for (char& b : bytes) b = static_cast<char>(random());
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 417) {
+    bytes[at] = static_cast<char>(0xff);
+    bytes[at + 1] = static_cast<char>(0xfb);
+    bytes[at + 2] = static_cast<char>(0x90);
+    bytes[at + 3] = 0;
+  }
+}
+
+// Writes `count` files of `size` bytes of MP3 frames named by `name` into an
 // archive of `format` ("zip", "tar", "7z") through `filter` ("", "gzip",
 // "bzip2", "xz"); with an md5sum list of them first when `list` is set.
 void WriteSet(const std::string& path, const char* format, const char* filter, int count,
@@ -164,7 +178,7 @@ void WriteSet(const std::string& path, const char* format, const char* filter, i
   int written = 0;
   for (int s = 1; s <= core::kSurahCount && written < count; ++s) {
     for (int v = 1; v <= core::VerseCount(s) && written < count; ++v, ++written) {
-      for (char& b : bytes) b = static_cast<char>(random());
+      FillWithFrames(bytes, random);
       if (list) {
         gchar* md5 = g_compute_checksum_for_data(
             G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
@@ -179,7 +193,7 @@ void WriteSet(const std::string& path, const char* format, const char* filter, i
   written = 0;
   for (int s = 1; s <= core::kSurahCount && written < count; ++s) {
     for (int v = 1; v <= core::VerseCount(s) && written < count; ++v, ++written) {
-      for (char& b : bytes) b = static_cast<char>(random());
+      FillWithFrames(bytes, random);
       add("Qari/" + Name(s, v), bytes.data(), bytes.size());
     }
   }
@@ -224,7 +238,7 @@ int main(int argc, char** argv) {
   g_mkdir(folder.c_str(), 0755);
   for (int s = 1; s <= core::kSurahCount; ++s) {
     for (int v = 1; v <= core::VerseCount(s); ++v) {
-      for (char& b : bytes) b = static_cast<char>(random());
+      FillWithFrames(bytes, random);
       if (std::FILE* file = std::fopen((folder + "/" + Name(s, v)).c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);

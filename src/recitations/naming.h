@@ -26,6 +26,31 @@ struct LayoutChoice {
   bool operator==(const LayoutChoice&) const = default;
 };
 
+// The files of a set that may be recitations, as the recognisers see them.
+struct NamedSet;
+
+// What a layout's recogniser makes of a whole set.
+struct Recognition {
+  enum Kind {
+    kNo,       // the set is not in this layout
+    kYes,      // it is (for kOneSurah, of `surah`)
+    kRefused,  // it cannot be read in this layout or any other: `refusal`
+  } kind = kNo;
+  int surah = 0;
+  std::string refusal;
+};
+
+// One naming layout: how --susunan names it, how --help and the report
+// describe it, and its recogniser. The table is in the order a set is
+// tried: the first recogniser that does not say kNo decides.
+struct LayoutKind {
+  Layout layout;
+  std::string_view option;  // the value of --susunan
+  std::string_view help;    // as --help lists it
+  Recognition (*recognise)(const NamedSet&);
+};
+extern const LayoutKind kLayouts[4];
+
 // "SSSVVV", "SSS/VVV", "N (nomor ayat 1-6236)", "S (surat 2)".
 std::string LayoutName(const LayoutChoice& choice);
 
@@ -33,10 +58,20 @@ std::string LayoutName(const LayoutChoice& choice);
 // (from --surat, 1 to 114; 0 when not given).
 std::optional<LayoutChoice> ParseLayoutName(std::string_view text, int surah);
 
-// The surah a folder's name stands for: a number 1 to 114 with any padding
-// ("002", "2"), or such a number followed by the surah's name ("002
-// Al-Baqarah", "2_baqarah"); a bitrate ("64kbps") is no surah.
-// `named` tells which of the two it was.
+// The values of --susunan joined: "SSSVVV, SSS/VVV, N atau S" with
+// (", ", " atau "), "SSSVVV|SSS/VVV|N|S" with ("|", "|").
+std::string LayoutOptions(std::string_view separator, std::string_view last_separator);
+// The layouts as --help lists them: "SSSVVV, SSS/VVV, N (nomor ayat
+// 1-6236) atau S (satu folder surat, dengan --surat S)".
+std::string LayoutHelp();
+
+// The surah a folder's name stands for: exactly one number 1 to 114 among
+// words in any order ("002", "2", "002 Al-Baqarah", "Surat 7 Al-A'raf",
+// "[007] الأعراف"), or no number and a surah's name as the references or
+// the surah file spell it ("Al-Kahfi", "الكهف"), never the nearest name.
+// A bitrate ("64kbps", "128 K") and format words ("mp3", "VBR", "mono")
+// are no part of it. `named` tells whether a number came with words, so
+// that the name says the surah whatever the files hold.
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named = nullptr);
 
 // The decision for a whole set: `paths` are the files of the set (relative,

@@ -26,6 +26,9 @@ namespace {
 constexpr std::string_view kNoSoundDevice = "Could not open/initialize audio device";
 // The line mplayer's identify messages start each file with.
 constexpr std::string_view kFileStarted = "ID_FILENAME=";
+// How long a player plays on after it starts its first file before the
+// sound device counts as opened: mplayer says it has none at once.
+constexpr gint64 kSoundSettles = G_USEC_PER_SEC / 4;
 // The player's output kept unread at the most; more is dropped from the
 // front, keeping what a file name could still need.
 constexpr std::size_t kKeptOutput = 64 * 1024;
@@ -138,6 +141,17 @@ class Runner {
     };
     bool ended = false;
     int status = 0;
+    // Until a player has played on for a moment without saying it has no
+    // sound device, no verse is shown: mplayer says so only after it has
+    // started the file, and a verse shown above that message misleads.
+    gint64 first_started = 0;
+    auto device_settled = [&] {
+      if (sound_known_) return true;
+      const gint64 now = g_get_monotonic_time();
+      if (first_started == 0) first_started = now;
+      sound_known_ = now - first_started >= kSoundSettles;
+      return sound_known_;
+    };
     pollfd streams[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     while (streams[0].fd >= 0 || streams[1].fd >= 0) {
       if (stopping()) {
@@ -147,7 +161,7 @@ class Runner {
       }
       // A stop request interrupts the poll; the time limit covers one that
       // comes just before it.
-      if (poll(streams, 2, 100) < 0 && errno != EINTR) break;
+      if (poll(streams, 2, sound_known_ ? 100 : 20) < 0 && errno != EINTR) break;
       for (pollfd& stream : streams) {
         if (stream.fd < 0 || stream.revents == 0) continue;
         char block[4096];
@@ -160,13 +174,19 @@ class Runner {
           stream.fd = -1;
         }
       }
-      announce(std::max(out_report.started(), err_report.started()));
       if (out_report.no_sound_device() || err_report.no_sound_device()) {
         report_.no_sound_device = true;
         status = EndPlayer(pid);
         ended = true;
         break;
       }
+      const std::size_t started = std::max(out_report.started(), err_report.started());
+      if (started > 0 && device_settled()) announce(started);
+    }
+    // A player that ended without saying it has no sound device had one.
+    if (!report_.no_sound_device && !stopping()) {
+      sound_known_ = true;
+      announce(std::max(out_report.started(), err_report.started()));
     }
     for (const pollfd& stream : streams) {
       if (stream.fd >= 0) close(stream.fd);
@@ -184,10 +204,13 @@ class Runner {
     g_running_player = 0;
     if (stopping() || report_.no_sound_device) return false;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-      // A player that does not say which file it starts has still played
-      // them all.
-      announce(verses.size());
-      report_.played += static_cast<int>(verses.size());
+      report_.played += static_cast<int>(announced);
+      // mplayer passes over a file it cannot read without a word, and ends
+      // with success: a file it did not say it started was not played.
+      for (std::size_t i = announced; i < verses.size(); ++i) {
+        ++report_.failed;
+        listener_.OnNotPlayed(verses[i].verse, files[i]);
+      }
       return true;
     }
     const std::size_t at = announced > 0 ? announced - 1 : 0;
@@ -208,7 +231,8 @@ class Runner {
   const PlaybackPlan& plan_;
   PlaybackListener& listener_;
   PlaybackReport& report_;
-  int round_ = 0;  // the round of the verse last announced
+  int round_ = 0;             // the round of the verse last announced
+  bool sound_known_ = false;  // a player has played with sound
 };
 
 }  // namespace
@@ -302,6 +326,13 @@ PlaybackReport Play(const PlaybackOptions& options, PlaybackListener& listener) 
     if (!file) {
       ++report.missing;
       listener.OnMissing(verse, core::AudioPath(verse, ".mp3"));
+      continue;
+    }
+    // What would sound as nothing is named before any player starts.
+    if (const core::RecordingKind kind = core::CheckRecordingFile(*file);
+        kind != core::RecordingKind::kRecording) {
+      ++report.failed;
+      listener.OnNotRecording(verse, *file, std::string(core::RecordingKindName(kind)));
       continue;
     }
     double length = 0;

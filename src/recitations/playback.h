@@ -109,8 +109,15 @@ class PlaybackListener {
   virtual void OnPlaying(core::Verse, const std::string& /*file*/, int /*repetition*/) {}
   virtual void OnPause(double /*seconds*/) {}
   virtual void OnMissing(core::Verse, const std::string& /*expected*/) {}
+  // The verse's file is no recording (`what`: "HTML", "kosong", ...); it
+  // is not played.
+  virtual void OnNotRecording(core::Verse, const std::string& /*file*/,
+                              const std::string& /*what*/) {}
   // A verse pause was asked, but the file's length cannot be read.
   virtual void OnLengthUnknown(core::Verse, const std::string& /*file*/) {}
+  // The player ended well but never said it started this verse's file:
+  // it could not read it.
+  virtual void OnNotPlayed(core::Verse, const std::string& /*file*/) {}
   // The player ended with a failure.
   virtual void OnPlayerFailed(core::Verse, const std::string& /*why*/) {}
 };

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <langinfo.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -274,6 +275,25 @@ EntryType ArchiveEntryType(archive_entry* entry) {
     default:
       return EntryType::kOther;
   }
+}
+
+Utf8ArchiveNames::Utf8ArchiveNames() {
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && g_ascii_strcasecmp(codeset, "UTF-8") == 0) return;
+  const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+  if (base == static_cast<locale_t>(0)) return;
+  utf8_ = newlocale(LC_CTYPE_MASK, "C.UTF-8", base);
+  if (utf8_ == static_cast<locale_t>(0)) {
+    freelocale(base);
+    return;
+  }
+  before_ = uselocale(utf8_);
+}
+
+Utf8ArchiveNames::~Utf8ArchiveNames() {
+  if (utf8_ == static_cast<locale_t>(0)) return;
+  uselocale(before_);
+  freelocale(utf8_);
 }
 
 std::string ArchiveEntryPath(archive_entry* entry) {

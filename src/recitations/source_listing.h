@@ -6,6 +6,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <csignal>
 #include <cstdint>
@@ -66,6 +67,23 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error,
 // the locale), else its bytes as stored.
 std::string ArchiveEntryPath(archive_entry* entry);
 EntryType ArchiveEntryType(archive_entry* entry);
+// While one lives, the calling thread converts archive names as UTF-8
+// whatever the locale: under LC_ALL=C libarchive cannot turn a name
+// stored as UTF-8 (a zip entry flagged so) into the locale's ASCII and
+// gives none at all. Only the character type is changed; messages and
+// numbers stay as the locale has them.
+class Utf8ArchiveNames {
+ public:
+  Utf8ArchiveNames();
+  ~Utf8ArchiveNames();
+  Utf8ArchiveNames(const Utf8ArchiveNames&) = delete;
+  Utf8ArchiveNames& operator=(const Utf8ArchiveNames&) = delete;
+
+ private:
+  locale_t utf8_ = static_cast<locale_t>(0);
+  locale_t before_ = static_cast<locale_t>(0);
+};
+
 // libarchive's words for the last failure, "" when it has none.
 std::string ArchiveError(archive* a);
 

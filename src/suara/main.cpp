@@ -41,10 +41,13 @@ using command_line::UsageError;
 // For tests only: the player to start instead of the reader's.
 constexpr const char* kPlayerOverride = "KELVANTA_SUARA_PEMUTAR";
 
-constexpr const char* kHelpHead =
+// --help's head, around the layouts as their table gives them.
+constexpr const char* kHelpBeforeLayouts =
     "Pemakaian:\n"
     "  kelvanta-suara impor SUMBER [--folder FOLDER] [--salin] [--ganti]\n"
-    "                      [--susunan SSSVVV|SSS/VVV|N|S [--surat S]] [--tanpa-md5]\n"
+    "                      [--susunan ";
+constexpr const char* kHelpAfterLayouts =
+    " [--surat S]] [--tanpa-md5]\n"
     "  kelvanta-suara periksa [--folder FOLDER]\n"
     "  kelvanta-suara putar RENTANG [--ulang N] [--putaran M] [--jeda-putaran S]\n"
     "                 [--bertahap] [--kecepatan X] [--jeda-ayat F] [--folder FOLDER]\n"
@@ -72,6 +75,48 @@ constexpr const char* kHelpTail =
     "\n"
     "Status keluar: 0 selesai; 1 selesai, tetapi ada yang terlewat atau belum\n"
     "ada; 2 tidak ada yang dikerjakan (pemakaian salah, sumber tak terbaca).\n";
+
+// `text` in lines of at most 74 columns, broken at spaces; the lines after
+// the first indented by `indent` spaces.
+std::string Wrapped(const std::string& text, std::size_t indent) {
+  std::string wrapped, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start + 1);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);  // with its space before
+    if (!line.empty() && line.size() + word.size() > 74) {
+      wrapped += line + "\n";
+      line = std::string(indent, ' ') + word.substr(1);
+    } else {
+      line += word;
+    }
+    start = end;
+  }
+  return wrapped + line + "\n";
+}
+
+std::string HelpHead() {
+  return kHelpBeforeLayouts + recitations::LayoutOptions("|", "|") + kHelpAfterLayouts;
+}
+
+// --susunan's description from the layouts' table, broken as --help's
+// lines are (74 columns), without the option's own column, which the
+// option table puts before it.
+std::string LayoutOptionHelp() {
+  const std::string option = "  --susunan SUSUNAN  ";
+  const std::string lines =
+      Wrapped(option + "baca nama berkas dalam susunan ini: " + recitations::LayoutHelp(),
+              command_line::kHelpColumn);
+  std::string help;
+  for (std::size_t start = 0; start < lines.size();) {
+    const std::size_t end = lines.find('\n', start);
+    const std::size_t from = start + (start == 0 ? option.size() : command_line::kHelpColumn);
+    help += (start == 0 ? "" : "\n") + lines.substr(from, end - from);
+    start = end + 1;
+  }
+  return help;
+}
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -207,8 +252,8 @@ int RunImport(const Command& command) {
     if (!layout) {
       return UsageError(*command.layout == "S"
                             ? "--susunan S memerlukan --surat S (1 sampai 114)"
-                            : "--susunan memerlukan SSSVVV, SSS/VVV, N atau S, bukan " +
-                                  core::ShownText(*command.layout));
+                            : "--susunan memerlukan " + recitations::LayoutOptions(", ", " atau ") +
+                                  ", bukan " + core::ShownText(*command.layout));
     }
   } else if (command.surah != 0) {
     return UsageError("--surat hanya berlaku dengan --susunan S");
@@ -349,6 +394,15 @@ class PlaybackOutput : public recitations::PlaybackListener {
         ": panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah ayat " +
         core::VerseLabel(verse));
   }
+  void OnNotRecording(core::Verse verse, const std::string& file,
+                      const std::string& what) override {
+    Say(core::ShownText(file) + ": bukan rekaman: " + what + "; ayat " + core::VerseLabel(verse) +
+        " tidak diputar");
+  }
+  void OnNotPlayed(core::Verse verse, const std::string& file) override {
+    Say("ayat " + core::VerseLabel(verse) + " tidak diputar: pemutar tidak dapat membaca " +
+        core::ShownText(file));
+  }
   void OnPlayerFailed(core::Verse verse, const std::string& why) override {
     Say("pemutar gagal pada ayat " + core::VerseLabel(verse) + ": " + why);
   }
@@ -357,6 +411,18 @@ class PlaybackOutput : public recitations::PlaybackListener {
   bool terminal_;
   const core::VerseStore* texts_;
 };
+
+// Where to see the sound devices the system knows: with the first of the
+// usual tools installed, else in the kernel's list of cards.
+std::string SoundDeviceHint() {
+  const std::pair<const char*, const char*> tools[] = {
+      {"wpctl", "wpctl status"}, {"pactl", "pactl list short sinks"}, {"aplay", "aplay -l"}};
+  for (const auto& [tool, command] : tools) {
+    if (core::TakeString(g_find_program_in_path(tool)).empty()) continue;
+    return std::string("dengan '") + command + "'";
+  }
+  return "di /proc/asound/cards";
+}
 
 // The verses `putar` plays: a range of numbers as ParseVerseRange reads it,
 // or a reference as people write one ("yasin 1-12", "juz 30"), given as one
@@ -425,7 +491,8 @@ int RunPlay(const Command& command) {
   if (report.no_sound_device) {
     Say("tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
         "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
-        "kartu suara yang dikenal sistem dengan 'aplay -l'");
+        "kartu suara yang dikenal sistem " +
+        SoundDeviceHint());
     return 1;
   }
   if (!report.player_not_started.empty()) {
@@ -470,7 +537,7 @@ int main(int argc, char** argv) {
   using command_line::Problem;
   const command_line::Command suara{
       .name = "kelvanta-suara",
-      .help_head = kHelpHead,
+      .help_head = HelpHead(),
       .options =
           {
               {.name = "--folder",
@@ -486,11 +553,11 @@ int main(int argc, char** argv) {
               command_line::FlagOption("--ganti", "ganti rekaman yang sudah ada", command.replace),
               {.name = "--susunan",
                .value_name = "SUSUNAN",
-               .help = "baca nama berkas dalam susunan ini: SSSVVV, SSS/VVV,\n"
-                       "N (nomor ayat 1-6236) atau S (satu folder surat, dengan\n"
-                       "--surat S)",
+               .help = LayoutOptionHelp(),
                .apply = [&](const std::string* layout) -> Problem {
-                 if (layout == nullptr) return "--susunan memerlukan SSSVVV, SSS/VVV, N atau S";
+                 if (layout == nullptr) {
+                   return "--susunan memerlukan " + recitations::LayoutOptions(", ", " atau ");
+                 }
                  command.layout = *layout;
                  return std::nullopt;
                }},

@@ -18,6 +18,7 @@
 #include "file_tree.h"
 #include "private_bus.h"
 #include "run_to_end.h"
+#include "tiny_recording.h"
 
 namespace {
 
@@ -102,7 +103,9 @@ TEST_F(InstallTest, InstalledRecitationCommandWorksInTheLaunchersUserFolder) {
                           G_FILE_TEST_IS_REGULAR));
 
   ASSERT_EQ(g_mkdir(Path("set").c_str(), 0755), 0);
-  ASSERT_TRUE(g_file_set_contents(Path("set/002255.mp3").c_str(), "ID3", -1, nullptr));
+  const std::string recording = test_files::TinyRecording("2:255");
+  ASSERT_TRUE(g_file_set_contents(Path("set/002255.mp3").c_str(), recording.data(),
+                                  static_cast<gssize>(recording.size()), nullptr));
   gchar** environment = g_environ_setenv(g_get_environ(), "HOME", Path("home").c_str(), TRUE);
   environment = g_environ_unsetenv(environment, "XDG_DATA_HOME");
   const Outcome imported =

@@ -1,10 +1,12 @@
 // `kelvanta-suara periksa` on a folder with every kind of problem, and
 // `kelvanta-suara putar` through a stand-in player that records what it was
 // given: order, repeats, missing verses, bad ranges and Ctrl+C.
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +31,7 @@ class CheckTest : public testing::Test {
     for (int s = 1; s <= core::kSurahCount; ++s) {
       for (int v = 1; v <= core::VerseCount(s); ++v) {
         sets::WriteFile(suara() + "/" + std::to_string(s) + "," + std::to_string(v) + ".mp3",
-                        "ID3");
+                        sets::Recording(""));
       }
     }
   }
@@ -53,16 +55,18 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   for (const char* gone : {"2,142.mp3", "3,1.mp3", "3,2.mp3", "114,6.mp3"}) {
     ASSERT_EQ(g_remove((suara() + "/" + gone).c_str()), 0);
   }
-  sets::WriteFile(suara() + "/002255.mp3", "ID3");
-  sets::WriteFile(suara() + "/2,300.mp3", "ID3");
-  sets::WriteFile(suara() + "/2,255.MP3", "ID3");
-  sets::WriteFile(suara() + "/02,5.mp3", "ID3");
+  sets::WriteFile(suara() + "/002255.mp3", sets::Recording(""));
+  sets::WriteFile(suara() + "/2,300.mp3", sets::Recording(""));
+  sets::WriteFile(suara() + "/2,255.MP3", sets::Recording(""));
+  sets::WriteFile(suara() + "/02,5.mp3", sets::Recording(""));
   sets::WriteFile(suara() + "/3,1.wav", "");  // the reader would play an empty file
   ASSERT_EQ(symlink("/nonexistent/3,2.wav", (suara() + "/3,2.wav").c_str()), 0);
-  sets::WriteFile(suara() + "/4,1.wav", "RIFF");  // played before 4,1.mp3
+  sets::WriteFile(suara() + "/4,1.wav", sets::ShortWav());  // played before 4,1.mp3
   ASSERT_EQ(g_mkdir((suara() + "/114,6.mp3").c_str(), 0755), 0);
   sets::WriteFile(suara() + "/.kelvanta-suara-77-1.part", "ID");
-  sets::WriteFile(suara() + "/\x1b[2J\xe2\x80\xae.mp3", "ID3");  // clears the screen, turns text
+  sets::WriteFile(suara() + "/5,1.mp3", "<html>404</html>");  // what a failed download leaves
+  sets::WriteFile(suara() + "/\x1b[2J\xe2\x80\xae.mp3",
+                  sets::Recording(""));  // clears the screen, turns text
   const std::vector<std::string> before = sets::List(suara());
 
   const sets::Run run = Check();
@@ -72,8 +76,8 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
                        "    3  Ali 'Imran               198/200\n"))
       << run.out;
   EXPECT_TRUE(Contains(run.out,
-                       "Ayat yang punya rekaman: 6232 dari 6236\n"
-                       "Belum ada:\n  2:142, 3:1-2, 114:6\n"
+                       "Ayat yang punya rekaman: 6231 dari 6236\n"
+                       "Belum ada:\n  2:142, 3:1-2, 5:1, 114:6\n"
                        "Tidak akan diputar atau rusak:\n"
                        "  \\x1b[2J\\u202e.mp3: nama yang tidak dicari pembaca\n"
                        "  .kelvanta-suara-77-1.part: sisa impor yang terhenti\n"
@@ -84,9 +88,20 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
                        "  2,300.mp3: nama yang tidak dicari pembaca\n"
                        "  3,1.wav: kosong\n"
                        "  3,2.wav: tautan putus\n"
-                       "  4,1.mp3: tidak akan diputar: ada .wav untuk ayat yang sama\n"))
+                       "  4,1.mp3: tidak akan diputar: ada .wav untuk ayat yang sama\n"
+                       "  5,1.mp3: bukan rekaman: HTML\n"))
       << run.out;
   EXPECT_EQ(sets::List(suara()), before);
+
+  // While an import holds its lock on suara/, its temporaries are its
+  // work in progress.
+  const int held = open(suara().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  const sets::Run during = Check();
+  close(held);
+  EXPECT_TRUE(Contains(during.out, "  .kelvanta-suara-77-1.part: sedang diimpor\n")) << during.out;
+  EXPECT_EQ(during.status, 1);
 }
 
 class PlayTest : public testing::Test {
@@ -94,9 +109,9 @@ class PlayTest : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
     sets::WriteFile(suara() + "/1,1.wav", sets::ShortWav());
-    sets::WriteFile(suara() + "/1,3.mp3", "ID3");
-    sets::WriteFile(suara() + "/1,7.mp3", "ID3");
-    sets::WriteFile(suara() + "/2,1.mp3", "ID3");
+    sets::WriteFile(suara() + "/1,3.mp3", sets::Recording(""));
+    sets::WriteFile(suara() + "/1,7.mp3", sets::Recording(""));
+    sets::WriteFile(suara() + "/2,1.mp3", sets::Recording(""));
   }
   std::string suara() const { return dir_ / "work/suara"; }
   std::string plays() const { return dir_ / "plays.txt"; }

@@ -192,33 +192,88 @@ TEST_F(ImportTest, RefusesAMixOfLayoutsNamingOneFileOfEach) {
 }
 
 TEST_F(ImportTest, SkipsOpeningsAndOtherFilesCountsOtherFormatsAndRefusesVersesBeyondTheCatalogue) {
-  const std::string source = SourceOf(
-      dir_,
-      {File("q/000000.mp3", "opening"), File("q/001000.mp3", "opening"),
-       File("q/001001.mp3", sets::Content(1, 1)), File("q/001008.mp3", "beyond"),
-       File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"), File("q/114006.WAV", "RIFF"),
-       File("q/002001.ogg", "OggS"), File("q/002002.ogg", "OggS")},
-      Format::kZip, true);
-  // 001008 and 114006 fit no layout together: the set is not guessed.
-  sets::Run run = Import(source);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_TRUE(Contains(run.err, "q/114006.WAV tidak sesuai susunan mana pun")) << run.err;
-  EXPECT_TRUE(sets::List(suara()).empty());
+  const std::string source =
+      SourceOf(dir_,
+               {File("q/000000.mp3", "opening"), File("q/001000.mp3", "opening"),
+                File("q/001001.mp3", sets::Content(1, 1)), File("q/001008.mp3", "beyond"),
+                File("q/cover.jpg", "JFIF"), File("q/notes.txt", "hi"),
+                File("q/114006.WAV", sets::ShortWav()), File("q/002001.ogg", "OggS"),
+                File("q/002002.ogg", "OggS")},
+               Format::kZip, true);
+  // 001008 is no verse of the catalogue: it is named, and the set is read
+  // as the six digits of the others say, whether or not that is forced.
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--susunan", "SSSVVV"}}) {
+    sets::RemoveTree(suara());
+    const sets::Run run = Import(source, options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
+    EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\nTujuan: "));
+    EXPECT_TRUE(Contains(run.out,
+                         "Diimpor: 2\nSudah ada: 0\n"
+                         "Dilewati: 4 (ayat 0 (pembuka): 2, bukan rekaman: 2)\n"
+                         "Gagal: 1 (di luar katalog: 1)\n"
+                         "Format yang tidak diputar pembaca: 2 (.ogg: 2); ubah dulu ke .mp3 "
+                         "(lihat man kelvanta-suara)\n"
+                         "Ayat yang punya rekaman: 2 dari 6236\n"
+                         "Belum ada:\n  1:2-114:5\n"))
+        << run.out;
+    EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
+  }
+}
 
-  run = Import(source, {"--susunan", "SSSVVV"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "kelvanta-suara: q/001008.mp3: di luar katalog\n");
-  EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\nTujuan: "));
-  EXPECT_TRUE(Contains(run.out,
-                       "Diimpor: 2\nSudah ada: 0\n"
-                       "Dilewati: 4 (ayat 0 (pembuka): 2, bukan rekaman: 2)\n"
-                       "Gagal: 1 (di luar katalog: 1)\n"
-                       "Format yang tidak diputar pembaca: 2 (.ogg: 2); ubah dulu ke .mp3 "
-                       "(lihat man kelvanta-suara)\n"
-                       "Ayat yang punya rekaman: 2 dari 6236\n"
-                       "Belum ada:\n  1:2-114:5\n"))
-      << run.out;
-  EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "114,6.wav"}));
+// Only real recordings count: what a failed download or a cut copy leaves
+// is refused by what it is and never put in place, from an archive and
+// from a folder alike; one in place is no "Sudah ada" and is replaced.
+TEST_F(ImportTest, OnlyRealRecordingsArePutInPlace) {
+  const std::vector<Entry> entries = {
+      File("001001.mp3", sets::Content(1, 1)),
+      File("001002.mp3", "<!DOCTYPE html>\n<html><body>404 Not Found</body></html>\n"),
+      File("001003.mp3", "ID3\x03"),
+      File("001004.wav", "RIFF\x10\x00\x00\x00WAVEjunkjunk"),
+      File("001005.mp3", "Not Found\n"),
+      File("001006.mp3", sets::Content(1, 6))};
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "zip");
+    sets::RemoveTree(dir_ / "set");
+    sets::RemoveTree(suara());
+    ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
+    sets::WriteFile(suara() + "/1,6.mp3", "<html>saved over</html>");
+    const sets::Run run = Import(SourceOf(dir_, entries, Format::kZip, folder));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "kelvanta-suara: 001002.mp3: bukan rekaman: HTML\n"
+              "kelvanta-suara: 001003.mp3: bukan rekaman: terpotong\n"
+              "kelvanta-suara: 001004.wav: bukan rekaman: terpotong\n"
+              "kelvanta-suara: 001005.mp3: bukan rekaman: teks\n");
+    EXPECT_TRUE(Contains(run.out,
+                         "Diimpor: 2\nSudah ada: 0\nDilewati: 0\n"
+                         "Gagal: 4 (bukan rekaman: HTML: 1, bukan rekaman: teks: 1, bukan "
+                         "rekaman: terpotong: 2)\n"))
+        << run.out;
+    EXPECT_EQ(sets::List(suara()), (std::vector<std::string>{"1,1.mp3", "1,6.mp3"}));
+    EXPECT_EQ(sets::ReadFile(suara() + "/1,6.mp3"), sets::Content(1, 6));
+    EXPECT_TRUE(Temporaries(suara()).empty());
+  }
+}
+
+// A tar updated with `tar -u` holds a newer copy of a file after the
+// first: the last copy is the one imported, as tar extracts it.
+TEST_F(ImportTest, TheLastCopyOfAPathInAnArchiveWins) {
+  for (const Format format : {Format::kTar, Format::kTarGz, Format::kZip}) {
+    sets::RemoveTree(suara());
+    const std::string source =
+        SourceOf(dir_,
+                 {File("001001.mp3", "stale copy"), File("001002.mp3", sets::Content(1, 2)),
+                  File("./001001.mp3", sets::Content(1, 1))},
+                 format, false);
+    const sets::Run run = Import(source);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(Contains(run.out, "Diimpor: 2\nSudah ada: 0\nDilewati: 0\nGagal: 0\n")) << run.out;
+    EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), sets::Content(1, 1));
+    EXPECT_EQ(sets::ReadFile(suara() + "/1,2.mp3"), sets::Content(1, 2));
+  }
 }
 
 TEST_F(ImportTest, Md5ListChecksEveryListedFile) {
@@ -251,13 +306,13 @@ TEST_F(ImportTest, RecitationsInPlaceStayUnlessReplacedAndSameBytesCountAsThere)
                 File("001003.mp3", sets::Content(1, 3))},
                Format::kTarGz, false);
   ASSERT_EQ(g_mkdir(suara().c_str(), 0755), 0);
-  sets::WriteFile(suara() + "/1,1.mp3", "the user's own");
+  sets::WriteFile(suara() + "/1,1.mp3", sets::Recording("the user's own"));
   sets::WriteFile(suara() + "/1,2.mp3", sets::Content(1, 2));
 
   sets::Run run = Import(source);
   EXPECT_EQ(run.status, 1) << run.err;
   EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 2\n")) << run.out;
-  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), "the user's own");
+  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), sets::Recording("the user's own"));
 
   run = Import(source, {"--ganti"});
   EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 2\n")) << run.out;
@@ -267,14 +322,14 @@ TEST_F(ImportTest, RecitationsInPlaceStayUnlessReplacedAndSameBytesCountAsThere)
   sets::WriteFolder(dir_ / "set", {File("001/001.mp3", sets::Content(1, 1))});
   run = Import(dir_ / "set", {"--salin", "--ganti"});
   EXPECT_TRUE(Contains(run.out, "Diimpor: 0\nSudah ada: 1\n")) << run.out;
-  sets::WriteFile(dir_ / "set/001/001.mp3", "new bytes");
+  sets::WriteFile(dir_ / "set/001/001.mp3", sets::Recording("new bytes"));
   run = Import(dir_ / "set", {"--salin", "--ganti"});
   EXPECT_TRUE(Contains(run.out, "Diimpor: 1\nSudah ada: 0\n")) << run.out;
   GStatBuf from, to;
   ASSERT_EQ(g_stat((dir_ / "set/001/001.mp3").c_str(), &from), 0);
   ASSERT_EQ(g_stat((suara() + "/1,1.mp3").c_str(), &to), 0);
   EXPECT_NE(from.st_ino, to.st_ino);
-  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), "new bytes");
+  EXPECT_EQ(sets::ReadFile(suara() + "/1,1.mp3"), sets::Recording("new bytes"));
   EXPECT_TRUE(Temporaries(suara()).empty());
 }
 
@@ -333,7 +388,7 @@ const HostileCase kHostileCases[] = {
     {"Device", Format::kTarGz, Typed(Entry::kDevice, "001002.mp3"),
      "001002.mp3: bukan berkas biasa"},
     {"NotUtf8", Format::kTarGz, File("q/\xff\xfe.mp3", "x"), "q/\\xff\\xfe.mp3: nama bukan UTF-8"},
-    {"Duplicate", Format::kTarGz, File("./001001.mp3", "second copy"), "./001001.mp3: ganda"},
+    {"Duplicate", Format::kTarGz, File("q/001001.mp3", "another copy"), "q/001001.mp3: ganda"},
     // 65 MiB of zeros: a few kilobytes once compressed.
     {"Oversized", Format::kTarGz, Zeros("001002.mp3", 65 << 20), "001002.mp3: lebih dari 64 MiB"},
 };
@@ -554,7 +609,7 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
     for (int i = 1; i <= count; ++i) {
       std::string digits = std::to_string(i);
       digits.insert(0, width - std::min<int>(width, static_cast<int>(digits.size())), '0');
-      entries.push_back(File(folder + digits + ".mp3", "ID3 " + std::to_string(i)));
+      entries.push_back(File(folder + digits + ".mp3", sets::Recording(std::to_string(i))));
     }
     return entries;
   };
@@ -570,8 +625,8 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
        "Susunan nama: S (surat 2)\n",
        {"2,1.mp3", "2,2.mp3", "2,3.mp3"}},
       {"SurahFolderUnnamed",
-       numbered("Baqarah/", 120, 3),
-       "Baqarah",
+       numbered("Qari/", 120, 3),
+       "Qari",
        {},
        {},
        Format::kZip,
@@ -600,7 +655,7 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
        "berisi satu surat utuh per berkas, bukan per ayat",
        {}},
       {"SurahNamedFolder",
-       {File("Qari/002 Al-Baqarah/255.mp3", "ID3")},
+       {File("Qari/002 Al-Baqarah/255.mp3", sets::Recording(""))},
        "set.zip",
        {},
        {},
@@ -610,7 +665,7 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
        "Susunan nama: SSS/VVV\n",
        {"2,255.mp3"}},
       {"Utf8NamesUnderCLocale",
-       {File("Q\xc4\x81ri/001001.mp3", "ID3")},
+       {File("Q\xc4\x81ri/001001.mp3", sets::Recording(""))},
        "set.zip",
        {},
        {"LC_ALL=C"},
@@ -619,8 +674,21 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
        1,
        "Diimpor: 1\n",
        {"1,1.mp3"}},
+      {"Utf8FlaggedZipNamesUnderCLocale",
+       {File("\xd8\xa7\xd9\x84\xd9\x81\xd8\xa7\xd8\xaa\xd8\xad\xd8\xa9/001.mp3",
+             sets::Recording("1")),
+        File("\xd8\xa7\xd9\x84\xd9\x81\xd8\xa7\xd8\xaa\xd8\xad\xd8\xa9/007.mp3",
+             sets::Recording("7"))},
+       "set.zip",
+       {},
+       {"LC_ALL=C"},
+       Format::kZipUtf8,
+       false,
+       1,
+       "Susunan nama: SSS/VVV\nTujuan: ",
+       {"1,1.mp3", "1,7.mp3"}},
       {"LegacyCodepageFolder",
-       {File("\xc7\xe4\xd1/001001.mp3", "ID3")},
+       {File("\xc7\xe4\xd1/001001.mp3", sets::Recording(""))},
        "set.tar",
        {},
        {},
@@ -649,7 +717,7 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
     if (std::string(c.name) == "SurahFolderForced") {
       const std::vector<std::string> landed = sets::List(suara());
       EXPECT_EQ(landed.size(), 120u);
-      EXPECT_EQ(sets::ReadFile(suara() + "/2,120.mp3"), "ID3 120");
+      EXPECT_EQ(sets::ReadFile(suara() + "/2,120.mp3"), sets::Recording("120"));
     } else {
       EXPECT_EQ(sets::List(suara()), c.landed);
     }
@@ -718,7 +786,7 @@ TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
        "kelvanta-suara: 001001.mp3: terhalang (1,1.wav adalah FIFO)\n",
        {"1,1.wav"}},
       {"CoveredByAWav",
-       [&](const std::string& d) { write(d + "/1,1.wav", "RIFF"); },
+       [&](const std::string& d) { write(d + "/1,1.wav", sets::ShortWav()); },
        "001001.mp3",
        good,
        {},
@@ -726,7 +794,7 @@ TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
        "",
        {"1,1.wav"}},
       {"ReplacedOverAWav",
-       [&](const std::string& d) { write(d + "/1,1.wav", "RIFF"); },
+       [&](const std::string& d) { write(d + "/1,1.wav", sets::ShortWav()); },
        "001001.mp3",
        good,
        {"--ganti"},
@@ -736,7 +804,7 @@ TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
       {"WavOverAGoodMp3",
        [&](const std::string& d) { write(d + "/1,1.mp3", good); },
        "001001.wav",
-       "RIFF",
+       sets::ShortWav(),
        {},
        "Diimpor: 0\nSudah ada: 1\n",
        "",

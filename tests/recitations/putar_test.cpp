@@ -28,10 +28,14 @@
 namespace {
 
 const std::string kCommand = KELVANTA_SUARA;
-const std::string kNoSound =
-    "kelvanta-suara: tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang terdengar; "
-    "periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan kartu suara yang "
-    "dikenal sistem dengan 'aplay -l'\n";
+// The message when no sound device opens, ending with where to see the
+// devices: `hint`.
+std::string NoSound(const std::string& hint) {
+  return "kelvanta-suara: tidak ada perangkat suara yang dapat dibuka, jadi tidak ada yang "
+         "terdengar; periksa pengaturan suara (keluaran suara yang dipilih, tidak dibisukan) dan "
+         "kartu suara yang dikenal sistem " +
+         hint + "\n";
+}
 
 // Ten MPEG 1 layer III frames: 0.26 s by its frames.
 std::string ShortMp3() {
@@ -102,7 +106,7 @@ class PutarTest : public testing::Test {
     ASSERT_EQ(g_mkdir_with_parents(suara().c_str(), 0755), 0);
     sets::WriteFile(suara() + "/1,1.wav", sets::ShortWav());
     sets::WriteFile(suara() + "/1,2.mp3", ShortMp3());
-    sets::WriteFile(suara() + "/1,3.mp3", "ID3");  // no length to be read
+    sets::WriteFile(suara() + "/1,3.mp3", "ID3");  // a tag cut short: no recording
   }
   std::string suara() const { return dir_ / "work/suara"; }
   std::string plays() const { return dir_ / "plays.txt"; }
@@ -111,6 +115,17 @@ class PutarTest : public testing::Test {
                                          "KELVANTA_RECORD_PLAYS_TO=" + plays()};
     settings.insert(settings.end(), more.begin(), more.end());
     return settings;
+  }
+  // PATH=a folder holding programs named `tools` (never run).
+  std::string PathWith(const std::vector<std::string>& tools) const {
+    std::string folder = dir_ / "tools";
+    for (const std::string& tool : tools) folder += "-" + tool;
+    g_mkdir(folder.c_str(), 0755);
+    for (const std::string& tool : tools) {
+      sets::WriteFile(folder + "/" + tool, "#!/bin/sh\n");
+      g_chmod((folder + "/" + tool).c_str(), 0755);
+    }
+    return "PATH=" + folder;
   }
   sets::Run Putar(std::vector<std::string> arguments, const std::vector<std::string>& environment) {
     g_remove(plays().c_str());
@@ -162,12 +177,12 @@ TEST_F(PutarTest, ModesStartThePlayersInOrderWithTheirArguments) {
        both,
        "",
        0},
+      // A file that is no recording is named before any player starts.
       {{"1:2-1:3", "--jeda-ayat", "1"},
-       Player({"1,2.mp3"}) + Player({"1,3.mp3"}),
-       Line("1:2", "1,2.mp3") + Line("1:3", "1,3.mp3"),
+       Player({"1,2.mp3"}),
+       Line("1:2", "1,2.mp3"),
        "kelvanta-suara: " + suara() +
-           "/1,3.mp3: panjang rekaman tidak terbaca dari kepala berkasnya; tanpa jeda setelah "
-           "ayat 1:3\n",
+           "/1,3.mp3: bukan rekaman: terpotong; ayat 1:3 tidak diputar\n",
        1},
   };
   for (const Case& c : cases) {
@@ -203,7 +218,7 @@ TEST_F(PutarTest, BadPracticeValuesAreRefusedBeforeAnythingPlays) {
 // each; a plan beyond all use is refused before anything plays.
 TEST_F(PutarTest, LongRunsAreSplitAndHugePlansRefused) {
   for (int v = 1; v <= 286; ++v)
-    sets::WriteFile(suara() + "/2," + std::to_string(v) + ".mp3", "ID3");
+    sets::WriteFile(suara() + "/2," + std::to_string(v) + ".mp3", sets::Recording(""));
   const sets::Run run = Putar({"2", "--ulang", "4"}, Environment());
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string players = sets::ReadFile(plays());
@@ -239,9 +254,23 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
     std::string players, err;
     int status;
   };
+  // The player ends well but never says it started the file: it could not
+  // read it.
+  const std::string not_played =
+      "kelvanta-suara: ayat 1:1 tidak diputar: pemutar tidak dapat membaca " + suara() +
+      "/1,1.wav\n";
+  const std::string no_device =
+      "KELVANTA_PLAYER_SAYS=Could not open/initialize audio device -> no sound.";
   const Case cases[] = {
-      {Environment({"KELVANTA_PLAYER_SAYS=Could not open/initialize audio device -> no sound."}),
-       Player({"1,1.wav"}), kNoSound, 1},
+      // The hint names the first sound tool installed, else the kernel's list.
+      {Environment({PathWith({"aplay", "pactl", "wpctl"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'wpctl status'"), 1},
+      {Environment({PathWith({"aplay", "pactl"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'pactl list short sinks'"), 1},
+      {Environment({PathWith({"aplay"}), no_device}), Player({"1,1.wav"}),
+       NoSound("dengan 'aplay -l'"), 1},
+      {Environment({PathWith({}), no_device}), Player({"1,1.wav"}),
+       NoSound("di /proc/asound/cards"), 1},
       {Environment({"KELVANTA_PLAYER_SAYS=Error: \x1b[2Jcannot decode", "KELVANTA_PLAYER_EXIT=1"}),
        Player({"1,1.wav"}) + Player({"1,1.wav"}),
        "kelvanta-suara: pemutar gagal pada ayat 1:1: keluar dengan status 1 (Error: "
@@ -249,6 +278,8 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
        "kelvanta-suara: pemutar gagal pada ayat 1:1: keluar dengan status 1 (Error: "
        "\\x1b[2Jcannot decode)\n",
        1},
+      {Environment({"KELVANTA_PLAYER_UNREADABLE=1,1.wav"}),
+       Player({"1,1.wav"}) + Player({"1,1.wav"}), not_played + not_played, 1},
       {{"KELVANTA_SUARA_PEMUTAR=/nonexistent/mplayer"},
        "(unreadable)",
        "kelvanta-suara: pemutar /nonexistent/mplayer tidak ada; pasang paket mplayer (sudo apt "
@@ -261,6 +292,8 @@ TEST_F(PutarTest, PlayerFailuresAreSaidInIndonesian) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(sets::ReadFile(plays()), c.players);
     EXPECT_EQ(run.err, c.err);
+    // Without a sound device no verse is shown as if it played.
+    if (c.err.find("perangkat suara") != std::string::npos) EXPECT_EQ(run.out, "");
   }
 }
 
@@ -357,11 +390,23 @@ TEST_F(PutarTest, RealMplayerWithoutASoundDeviceIsNoticed) {
   const std::string home = dir_ / "mplayer";
   ASSERT_EQ(g_mkdir(home.c_str(), 0755), 0);
   sets::WriteFile(home + "/config", "ao=alsa:device=kelvanta_no_such_device\n");
-  const sets::Run run =
-      Putar({"1:1", "--putaran", "2", "--jeda-putaran", "30"}, {"MPLAYER_HOME=" + home});
+  const sets::Run run = Putar({"1:1", "--putaran", "2", "--jeda-putaran", "30"},
+                              {"MPLAYER_HOME=" + home, PathWith({})});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "Putaran 1 dari 2: 1:1\n" + Line("1:1", "1,1.wav"));
-  EXPECT_EQ(run.err, kNoSound);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, NoSound("di /proc/asound/cards"));
+}
+
+// What a failed download leaves, an HTML page saved as .mp3, is named for
+// what it is and never given to the player.
+TEST_F(PutarTest, AFileThatIsNoRecordingIsNamedAndNotPlayed) {
+  sets::WriteFile(suara() + "/2,1.mp3", "<html><body>404 Not Found</body></html>\n");
+  const sets::Run run = Putar({"2:1"}, Environment());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(g_file_test(plays().c_str(), G_FILE_TEST_EXISTS));
+  EXPECT_EQ(run.err, "kelvanta-suara: " + suara() +
+                         "/2,1.mp3: bukan rekaman: HTML; ayat 2:1 tidak diputar\n");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ImportThenPlayTest, TheReaderPlaysWhatWasImportedIntoTheUserFolder) {
   wav.path = "Qari_64kbps/002255.mp3";
   wav.content = sets::ShortWav();
   other.path = "Qari_64kbps/002256.mp3";
-  other.content = "ID3";
+  other.content = sets::Recording("");
   sets::WriteArchive(dir.File("Qari_64kbps.zip"), sets::Format::kZip, {wav, other});
 
   const sets::Run run = sets::RunProgram(

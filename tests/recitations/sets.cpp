@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "core/scripture/catalogue.h"
+#include "recitations/source_listing.h"
+#include "tiny_recording.h"
 
 namespace sets {
 
@@ -29,8 +32,10 @@ std::string Padded(int n, int width) {
 
 }  // namespace
 
+std::string Recording(const std::string& mark) { return test_files::TinyRecording(mark); }
+
 std::string Content(int surah, int verse) {
-  return "ID3 " + std::to_string(surah) + ":" + std::to_string(verse);
+  return Recording(std::to_string(surah) + ":" + std::to_string(verse));
 }
 
 std::vector<Entry> FullSet(Layout layout, const std::string& top) {
@@ -65,9 +70,13 @@ std::vector<Entry> FullSet(Layout layout, const std::string& top) {
 }
 
 void WriteArchive(const std::string& path, Format format, const std::vector<Entry>& entries) {
+  // Names flagged as UTF-8 are written as they are only in a UTF-8 locale.
+  std::optional<recitations::Utf8ArchiveNames> utf8_names;
+  if (format == Format::kZipUtf8) utf8_names.emplace();
   archive* a = archive_write_new();
-  if (format == Format::kZip) {
+  if (format == Format::kZip || format == Format::kZipUtf8) {
     archive_write_set_format_zip(a);
+    if (format == Format::kZipUtf8) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
   } else {
     archive_write_set_format_pax_restricted(a);
     if (format == Format::kTarGz) archive_write_add_filter_gzip(a);

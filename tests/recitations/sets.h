@@ -26,9 +26,15 @@ enum class Layout { kSurahVerse, kSurahFolder, kPlainFolder, kGlobalNumber };
 // "002/255.mp3", "2/255.mp3", "262.mp3"), under `top` when it is not empty;
 // each file's content is Content(s, v).
 std::vector<Entry> FullSet(Layout layout, const std::string& top = "");
+// A tiny real MP3 that carries `mark` in its ID3v2 tag (see
+// tiny_recording.h).
+std::string Recording(const std::string& mark);
+// The recording of verse surah:verse: Recording("surah:verse").
 std::string Content(int surah, int verse);
 
-enum class Format { kZip, kTar, kTarGz };
+// kZipUtf8: a zip whose entries carry the flag that says their names are
+// UTF-8, as most zip tools write names that are not ASCII.
+enum class Format { kZip, kZipUtf8, kTar, kTarGz };
 void WriteArchive(const std::string& path, Format format, const std::vector<Entry>& entries);
 // Lays the entries out under `root` (which is made); devices are left out.
 void WriteFolder(const std::string& root, const std::vector<Entry>& entries);

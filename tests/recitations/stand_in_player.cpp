@@ -1,7 +1,9 @@
 // Stand-in for the recitation player: appends one line to the file named by
 // KELVANTA_RECORD_PLAYS_TO, its arguments joined by tabs; says which file it
 // starts as mplayer does ("ID_FILENAME=" and the argument, for each
-// argument that names a file); writes KELVANTA_PLAYER_SAYS to its standard
+// argument that names a file, but for those holding
+// KELVANTA_PLAYER_UNREADABLE, as mplayer passes over a file it cannot
+// read); writes KELVANTA_PLAYER_SAYS to its standard
 // error, when set; and ends with status KELVANTA_PLAYER_EXIT (0 when not
 // set). With KELVANTA_PLAYER_WAIT set it first writes its process id to the
 // file named there and waits to be ended, like a player in the middle of a
@@ -22,7 +24,11 @@ int main(int argc, char** argv) {
     std::fprintf(file, "%s\n", line.c_str());
     std::fclose(file);
   }
+  const char* unreadable = std::getenv("KELVANTA_PLAYER_UNREADABLE");
   for (int i = 1; i < argc; ++i) {
+    if (unreadable != nullptr && std::string(argv[i]).find(unreadable) != std::string::npos) {
+      continue;
+    }
     if (std::string(argv[i]).find('/') != std::string::npos && access(argv[i], F_OK) == 0) {
       std::printf("ID_FILENAME=%s\n", argv[i]);
     }

@@ -2,6 +2,7 @@
 // and md5 lists, each as one table of cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ std::string Padded(int n, int width) {
   std::string digits = std::to_string(n);
   return std::string(width > static_cast<int>(digits.size()) ? width - digits.size() : 0, '0') +
          digits;
+}
+
+// Files 1..count, unpadded, in `folder`.
+std::vector<std::string> In(const std::string& folder, int count) {
+  return Named(count, [&](int i) { return folder + std::to_string(i) + ".mp3"; });
 }
 
 // Each set is decided as a whole: the layout chosen, and the verse one of
@@ -126,7 +132,7 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
        "satu surat utuh per berkas"},
       {"SurahFolderUnnamed",
        Named(286, [](int i) { return Padded(i, 3) + ".mp3"; }),
-       "Baqarah",
+       "Qari",
        std::nullopt,
        "",
        {},
@@ -146,13 +152,145 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
        "",
        {},
        "susunan nama bercampur: 002/1.mp3 (SSS/VVV) dan q/262.mp3"},
-      {"FitsNone",
-       {"001001.mp3", "001008.mp3", "114006.mp3"},
+      {"WholeSurahFilesUnpadded",
+       Named(114, [](int i) { return "Qari/" + std::to_string(i) + ".mp3"; }),
        "set",
        std::nullopt,
        "",
        {},
-       "114006.mp3 tidak sesuai susunan mana pun"},
+       "Qari/1.mp3 (1 sampai 114) berisi satu surat utuh per berkas, bukan per ayat; pemutar "
+       "ayat tidak dapat memakainya"},
+      {"OneSurahFolderThatDoesNotSayWhich",
+       Named(50, [](int i) { return "Qari/" + Padded(i, 3) + ".mp3"; }),
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "Qari/001.mp3 adalah ayat satu surat, tetapi nama folder Qari tidak menyebut suratnya; "
+       "pilih suratnya dengan --susunan S --surat S"},
+      {"MixNamesTheFileOutOfPlaceLast",
+       {"002/1.mp3", "002/2.mp3", "q/262.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: 002/1.mp3 (SSS/VVV) dan q/262.mp3"},
+      {"MixNamesTheFolderOutOfPlaceLast",
+       {"002/1.mp3", "q/262.mp3", "q/263.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "susunan nama bercampur: q/262.mp3 (N (nomor ayat 1-6236)) dan 002/1.mp3 (SSS/VVV)"},
+      {"FitsNone",
+       {"1.mp3", "70.mp3", "9999.mp3"},
+       "set",
+       std::nullopt,
+       "",
+       {},
+       "9999.mp3 tidak sesuai susunan mana pun"},
+      // Names as people write them: one number among words, a surah's
+      // name alone, a bitrate that is no surah.
+      {"SurahWordNumberAndName",
+       In("Q/Surat 7 Al-A'raf/", 206),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "Q/Surat 7 Al-A'raf/206.mp3",
+       {7, 206},
+       ""},
+      {"NumberInBracketsAndName",
+       In("[007] Al A'raf/", 206),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "[007] Al A'raf/206.mp3",
+       {7, 206},
+       ""},
+      {"NumberBesideArabicName",
+       In("007 \u0627\u0644\u0623\u0639\u0631\u0627\u0641/", 206),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "007 \u0627\u0644\u0623\u0639\u0631\u0627\u0641/100.mp3",
+       {7, 100},
+       ""},
+      {"ArabicNameAlone",
+       In("\u0627\u0644\u0623\u0639\u0631\u0627\u0641/", 206),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "\u0627\u0644\u0623\u0639\u0631\u0627\u0641/206.mp3",
+       {7, 206},
+       ""},
+      {"LatinNamesAlone",
+       [] {
+         std::vector<std::string> paths = In("Al-Kahfi/", 110);
+         for (std::string& path : In("yasin/", 83)) paths.push_back(path);
+         return paths;
+       }(),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "yasin/83.mp3",
+       {36, 83},
+       ""},
+      {"SourceNamedBySurahName",
+       Named(286, [](int i) { return Padded(i, 3) + ".mp3"; }),
+       "Al-Baqarah",
+       LayoutChoice{L::kOneSurah, 2},
+       "255.mp3",
+       {2, 255},
+       ""},
+      {"NearestNameIsNoSurah",
+       In("Al Bakaroh x/", 286),
+       "Qari",
+       std::nullopt,
+       "",
+       {},
+       "dapat dibaca sebagai ayat"},
+      {"WholeQuranInBitrateAndFormatFolder",
+       Named(6236, [](int i) { return "64kbps mono/" + std::to_string(i) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "64kbps mono/262.mp3",
+       {2, 255},
+       ""},
+      {"WholeQuranInSpacedBitrateFolder",
+       Named(6236, [](int i) { return "MP3 - 112 Kbps VBR/" + Padded(i, 4) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "MP3 - 112 Kbps VBR/0262.mp3",
+       {2, 255},
+       ""},
+      {"BareNumberThatIsABitrateHoldingOneSurah",
+       In("64/", 18),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "64/18.mp3",
+       {64, 18},
+       ""},
+      {"JuzFolderIsNoSurah",
+       Named(6236, [](int i) { return "Juz 30/" + std::to_string(i) + ".mp3"; }),
+       "set",
+       LayoutChoice{L::kGlobalNumber},
+       "Juz 30/262.mp3",
+       {2, 255},
+       ""},
+      {"SixDigitsWithOneBeyondTheSurah",
+       [] {
+         std::vector<std::string> paths =
+             Named(286, [](int i) { return "002" + Padded(i, 3) + ".mp3"; });
+         paths.push_back("002287.mp3");
+         return paths;
+       }(),
+       "set",
+       LayoutChoice{L::kSurahVerse},
+       "002255.mp3",
+       {2, 255},
+       ""},
+      {"SixDigitsWithSurahZero",
+       {"000001.mp3", "001001.mp3", "001002.mp3", "114006.mp3"},
+       "set",
+       LayoutChoice{L::kSurahVerse},
+       "114006.mp3",
+       {114, 6},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,8 +300,19 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
       const NamedFile named = ReadName(c.probe, *c.layout);
       EXPECT_EQ(named.kind, NamedFile::kRecitation);
       EXPECT_EQ(named.verse, c.verse);
+      // The layout chosen is the one its --susunan value forces.
+      const auto kind =
+          std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                       [&](const LayoutKind& k) { return k.layout == c.layout->layout; });
+      ASSERT_NE(kind, std::end(kLayouts));
+      EXPECT_EQ(ParseLayoutName(kind->option, c.layout->surah), c.layout);
     } else {
       EXPECT_NE(decision.refusal.find(c.refusal), std::string::npos) << decision.refusal;
+    }
+    // Whole surahs are refused with no option that would read them as
+    // verses.
+    if (decision.refusal.find("surat utuh") != std::string::npos) {
+      EXPECT_EQ(decision.refusal.find("--susunan"), std::string::npos) << decision.refusal;
     }
   }
   // What a name is, whatever the layout.
@@ -172,6 +321,7 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
   EXPECT_EQ(ReadName("0.mp3", global).kind, NamedFile::kOpening);
   EXPECT_EQ(ReadName("9/0.mp3", folders).kind, NamedFile::kOpening);
   EXPECT_EQ(ReadName("001008.mp3", six).kind, NamedFile::kOutOfCatalogue);
+  EXPECT_EQ(ReadName("000001.mp3", six).kind, NamedFile::kOutOfCatalogue);
   EXPECT_EQ(ReadName("2/287.mp3", folders).kind, NamedFile::kOutOfCatalogue);
   EXPECT_EQ(ReadName("6237.mp3", global).kind, NamedFile::kOutOfCatalogue);
   EXPECT_EQ(ReadName("a/b/001001.Wav", six).extension, ".wav");

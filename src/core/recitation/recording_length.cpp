@@ -226,43 +226,90 @@ class TextSource : public ByteSource {
   std::string_view bytes_;
 };
 
-// A file read through one block kept in memory: the frame walk reads four
-// bytes at a time, nearly always from the block already read.
-class FileSource : public ByteSource {
- public:
-  FileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
-  std::size_t ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) override {
-    if (offset >= size_) return 0;
-    if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
-      if (!Fill(offset, std::max<std::size_t>(n, kBlockSize))) return 0;
-    }
-    const std::size_t count = std::min<std::uint64_t>(n, block_start_ + block_.size() - offset);
-    std::memcpy(out, block_.data() + (offset - block_start_), count);
-    return count;
-  }
-  std::uint64_t Size() const override { return size_; }
-  bool failed() const { return failed_; }
+// --- Whether it is a recording ----------------------------------------
 
- private:
-  static constexpr std::size_t kBlockSize = 64 * 1024;
-  bool Fill(std::uint64_t offset, std::size_t n) {
-    block_.resize(n);
-    block_start_ = offset;
-    if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
-      failed_ = true;
-      block_.clear();
-      return false;
+// A run this long of frames of one kind is sound, not chance.
+constexpr int kFramesInARun = 4;
+
+RecordingKind CheckWav(ByteSource& source) {
+  const std::uint64_t size = source.Size();
+  if (size < 12) return RecordingKind::kCut;
+  bool format = false;
+  std::uint64_t offset = 12;
+  while (offset + 8 <= size) {
+    unsigned char chunk[8];
+    if (!ReadExactly(source, offset, chunk, sizeof chunk)) return RecordingKind::kOther;
+    const std::uint64_t length = Little32(chunk + 4);
+    const std::uint64_t body = offset + 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      unsigned char fields[16];
+      if (length < 16) return RecordingKind::kOther;
+      if (!ReadExactly(source, body, fields, sizeof fields)) return RecordingKind::kCut;
+      const std::uint16_t channels = Little16(fields + 2);
+      const std::uint32_t rate = Little32(fields + 4);
+      const std::uint16_t block_align = Little16(fields + 12);
+      if (channels == 0 || rate == 0 || block_align == 0) return RecordingKind::kOther;
+      format = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      if (!format) return RecordingKind::kOther;
+      // A stream's writer knows no size: the data runs to the end.
+      if (length == 0 || length == 0xffffffffu) {
+        return body < size ? RecordingKind::kRecording : RecordingKind::kCut;
+      }
+      return body + length <= size ? RecordingKind::kRecording : RecordingKind::kCut;
     }
-    block_.resize(std::fread(block_.data(), 1, n, file_));
-    if (std::ferror(file_) != 0) failed_ = true;
-    return true;
+    offset = body + length + (length & 1);
   }
-  std::FILE* file_;
-  std::uint64_t size_;
-  std::vector<unsigned char> block_;
-  std::uint64_t block_start_ = 0;
-  bool failed_ = false;
-};
+  return RecordingKind::kCut;
+}
+
+bool SameKind(const FrameHeader& a, const FrameHeader& b) {
+  return a.mpeg1 == b.mpeg1 && a.layer == b.layer && a.sample_rate == b.sample_rate;
+}
+
+// Frames of layer II or III from `offset`, one after another: a run of
+// kFramesInARun, or every frame of a short file.
+RecordingKind CheckFrames(ByteSource& source, std::uint64_t offset) {
+  const auto first = FrameAt(source, offset);
+  if (!first || first->layer == 1) return RecordingKind::kOther;
+  for (int frames = 0; frames < kFramesInARun; ++frames) {
+    if (offset == source.Size()) return RecordingKind::kRecording;
+    const auto frame = FrameAt(source, offset);
+    if (!frame || !SameKind(*frame, *first)) {
+      // A short file's frames may be followed by a tag or a few stray
+      // bytes; more than a frame's worth of something else is no sound.
+      unsigned char tag[3];
+      const bool id3v1 =
+          ReadExactly(source, offset, tag, sizeof tag) && std::memcmp(tag, "TAG", 3) == 0;
+      const bool few = source.Size() - offset < static_cast<std::uint64_t>(first->length);
+      return frames > 0 && (id3v1 || few) ? RecordingKind::kRecording : RecordingKind::kOther;
+    }
+    if (offset + static_cast<std::uint64_t>(frame->length) > source.Size()) {
+      return RecordingKind::kCut;
+    }
+    offset += static_cast<std::uint64_t>(frame->length);
+  }
+  return RecordingKind::kRecording;
+}
+
+// What text is: an HTML page starts with "<" after any spaces and byte
+// order mark; text is printable throughout its first kilobyte.
+RecordingKind CheckText(ByteSource& source) {
+  unsigned char head[1024];
+  const std::size_t got = source.ReadAt(0, head, sizeof head);
+  std::size_t at = got >= 3 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (at < got &&
+         (head[at] == ' ' || head[at] == '\t' || head[at] == '\r' || head[at] == '\n')) {
+    ++at;
+  }
+  if (at < got && head[at] == '<') return RecordingKind::kHtml;
+  for (std::size_t i = 0; i < got; ++i) {
+    const unsigned char c = head[i];
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return RecordingKind::kOther;
+    if (c == 0x7f || c == 0xff) return RecordingKind::kOther;
+  }
+  return got > 0 ? RecordingKind::kText : RecordingKind::kOther;
+}
 
 }  // namespace
 
@@ -274,6 +321,98 @@ std::optional<double> RecordedSeconds(ByteSource& source) {
     return WavSeconds(source);
   }
   return Mp3Seconds(source);
+}
+
+std::size_t FileByteSource::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) {
+  if (offset >= size_) return 0;
+  if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
+    if (!Fill(offset, std::max(n, block_size_))) return 0;
+  }
+  const std::size_t count = std::min<std::uint64_t>(n, block_start_ + block_.size() - offset);
+  std::memcpy(out, block_.data() + (offset - block_start_), count);
+  return count;
+}
+
+bool FileByteSource::Fill(std::uint64_t offset, std::size_t n) {
+  block_.resize(n);
+  block_start_ = offset;
+  if (fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+    failed_ = true;
+    block_.clear();
+    return false;
+  }
+  block_.resize(std::fread(block_.data(), 1, n, file_));
+  if (std::ferror(file_) != 0) failed_ = true;
+  return true;
+}
+
+RecordingKind CheckRecording(ByteSource& source) {
+  const std::uint64_t size = source.Size();
+  if (size == 0) return RecordingKind::kEmpty;
+  unsigned char head[12] = {};
+  const std::size_t got = source.ReadAt(0, head, sizeof head);
+  if (got >= 4 && std::memcmp(head, "RIFF", 4) == 0) {
+    if (got < 12) return RecordingKind::kCut;
+    return std::memcmp(head + 8, "WAVE", 4) == 0 ? CheckWav(source) : RecordingKind::kOther;
+  }
+  const std::uint64_t sound = SkipId3v2(source);
+  if (sound > size || (sound == 0 && got >= 3 && std::memcmp(head, "ID3", 3) == 0)) {
+    return RecordingKind::kCut;
+  }
+  if (sound == size) return sound > 0 ? RecordingKind::kCut : RecordingKind::kEmpty;
+  // Encoders may leave padding between the tag and the first frame.
+  const auto first = FindFrame(source, sound);
+  if (first) {
+    const RecordingKind frames = CheckFrames(source, *first);
+    if (frames != RecordingKind::kOther) return frames;
+  } else if (sound > 0) {
+    // A tag, then no frame: the sound was cut off, or never came.
+    unsigned char next[4] = {};
+    const std::size_t left = source.ReadAt(sound, next, sizeof next);
+    if (left < sizeof next && next[0] == 0xff) return RecordingKind::kCut;
+  }
+  if (sound == 0) return CheckText(source);
+  return RecordingKind::kOther;
+}
+
+RecordingKind CheckRecording(std::string_view bytes) {
+  TextSource source(bytes);
+  return CheckRecording(source);
+}
+
+RecordingKind CheckRecordingFile(const std::string& path) {
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return RecordingKind::kOther;
+  RecordingKind kind = RecordingKind::kOther;
+  if (fseeko(file, 0, SEEK_END) == 0) {
+    const off_t size = ftello(file);
+    if (size >= 0) {
+      // The check reads the head: a tag and a few frames.
+      FileByteSource source(file, static_cast<std::uint64_t>(size), 4096);
+      kind = CheckRecording(source);
+      if (source.failed()) kind = RecordingKind::kOther;
+    }
+  }
+  std::fclose(file);
+  return kind;
+}
+
+std::string_view RecordingKindName(RecordingKind kind) {
+  switch (kind) {
+    case RecordingKind::kRecording:
+      return "rekaman";
+    case RecordingKind::kEmpty:
+      return "kosong";
+    case RecordingKind::kHtml:
+      return "HTML";
+    case RecordingKind::kText:
+      return "teks";
+    case RecordingKind::kCut:
+      return "terpotong";
+    case RecordingKind::kOther:
+      break;
+  }
+  return "bukan WAV atau MP3";
 }
 
 std::optional<double> RecordedSeconds(std::string_view bytes) {
@@ -288,7 +427,7 @@ std::optional<double> RecordedSecondsOfFile(const std::string& path) {
   if (fseeko(file, 0, SEEK_END) == 0) {
     const off_t size = ftello(file);
     if (size > 0) {
-      FileSource source(file, static_cast<std::uint64_t>(size));
+      FileByteSource source(file, static_cast<std::uint64_t>(size));
       seconds = RecordedSeconds(source);
       if (source.failed()) seconds.reset();
     }

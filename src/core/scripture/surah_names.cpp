@@ -7,6 +7,7 @@
 #include <map>
 
 #include "core/scripture/catalogue.h"
+#include "core/scripture/facts/surah_arabic_names.h"
 #include "core/scripture/facts/surah_name_variants.h"
 #include "core/scripture/facts/surah_other_names.h"
 
@@ -207,6 +208,43 @@ const std::map<std::string, int>& PlainKeys() {
   return keys;
 }
 
+// An Arabic name folded for comparing (see SurahByArabicName); empty when
+// it holds anything but Arabic letters, marks and spaces.
+std::string ArabicKey(std::string_view name) {
+  std::string key;
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char lead = static_cast<unsigned char>(name[i]);
+    if (lead == ' ') {
+      ++i;
+      continue;
+    }
+    if ((lead != 0xD8 && lead != 0xD9 && lead != 0xDB) || i + 1 >= name.size()) return {};
+    const unsigned code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(name[i + 1]) & 0x3Fu);
+    i += 2;
+    if (code == 0x0640 || (code >= 0x064B && code <= 0x065F) || code == 0x0670 ||
+        (code >= 0x06D6 && code <= 0x06ED)) {
+      continue;  // tatweel, marks, Quranic signs
+    }
+    unsigned folded = code;
+    if (code == 0x0622 || code == 0x0623 || code == 0x0625 || code == 0x0671) folded = 0x0627;
+    if (code == 0x0649) folded = 0x064A;
+    if (code == 0x0629) folded = 0x0647;
+    if (folded < 0x0621 || folded > 0x064A) return {};
+    key += static_cast<char>(0xC0 | folded >> 6);
+    key += static_cast<char>(0x80 | (folded & 0x3F));
+  }
+  return key;
+}
+
+constexpr std::string_view kArabicArticle = "\xD8\xA7\xD9\x84";  // ال
+
+std::string_view WithoutArabicArticle(std::string_view key) {
+  return key.size() > kArabicArticle.size() + 2 &&
+                 key.substr(0, kArabicArticle.size()) == kArabicArticle
+             ? key.substr(kArabicArticle.size())
+             : key;
+}
+
 std::size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<std::size_t> row(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
@@ -288,6 +326,25 @@ std::optional<int> SurahByPlainName(std::string_view typed) {
   const auto found = PlainKeys().find(key);
   if (found == PlainKeys().end()) return std::nullopt;
   return found->second;
+}
+
+std::optional<int> SurahByArabicName(std::string_view typed) {
+  static const std::map<std::string, int> keys = [] {
+    std::map<std::string, int> table;
+    for (int s = 1; s <= kSurahCount; ++s) {
+      const std::string key = ArabicKey(facts::kSurahArabicNames[s - 1]);
+      table.emplace(key, s);
+      table.emplace(std::string(WithoutArabicArticle(key)), s);
+    }
+    return table;
+  }();
+  const std::string key = ArabicKey(typed);
+  if (key.empty()) return std::nullopt;
+  for (std::string_view form : {std::string_view(key), WithoutArabicArticle(key)}) {
+    const auto found = keys.find(std::string(form));
+    if (found != keys.end()) return found->second;
+  }
+  return std::nullopt;
 }
 
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count) {

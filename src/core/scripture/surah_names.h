@@ -42,6 +42,12 @@ std::optional<int> SurahByName(std::string_view typed);
 // article's doubled letter written once).
 std::optional<int> SurahByPlainName(std::string_view typed);
 
+// The surah an Arabic name names: the name as the surah file writes it,
+// compared with marks and tatweel dropped, every alef with hamza or madda
+// as a bare alef, alef maqsura as yeh and teh marbuta as heh; the article
+// ال may be left out. Nothing for any other text.
+std::optional<int> SurahByArabicName(std::string_view typed);
+
 // The `count` surahs whose names are closest to a typed name (fewest
 // letters to change in the keys), closest first.
 std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count);

@@ -153,4 +153,57 @@ TEST(RecordingLengthTest, ReadsFilesThroughItsBlocksAndOnlyRegularOnes) {
   g_rmdir(dir.c_str());
 }
 
+// Only bytes that parse as audio are a recording; anything else is told by
+// what it is.
+TEST(RecordingCheckTest, OnlyRealRecordingsCount) {
+  using K = core::RecordingKind;
+  std::string streamed = Wav(8000, 1, 16, 100);
+  streamed.replace(40, 4, "\xff\xff\xff\xff", 4);
+  std::string unsized = Wav(8000, 1, 16, 100);
+  unsized.replace(40, 4, std::string(4, '\0'));
+  const std::string wav = Wav(8000, 1, 16, 100);
+  const std::string mp3 = Frames(kStereo, 417, 10);
+  const struct {
+    const char* name;
+    std::string bytes;
+    K kind;
+  } cases[] = {
+      {"wav", wav, K::kRecording},
+      {"wav with a chunk before its data",
+       Wav(8000, 2, 16, 10, std::string("LIST\x04\0\0\0abcd", 12)), K::kRecording},
+      {"wav with bytes after its data", wav + "trailing", K::kRecording},
+      {"wav written as a stream", streamed, K::kRecording},
+      {"wav with a data size of 0", unsized, K::kRecording},
+      {"wav cut in its data", Wav(8000, 1, 16, 100, "", 4000), K::kCut},
+      {"wav cut in its header", wav.substr(0, 30), K::kCut},
+      {"riff that is no wave", std::string("RIFF\x04\0\0\0AVI LIST", 16), K::kOther},
+      {"mp3", mp3, K::kRecording},
+      {"mp3 after a tag", Id3v2(300) + mp3, K::kRecording},
+      {"mp3 of two frames", Frames(kStereo, 417, 2), K::kRecording},
+      {"mp3 of two frames and a few bytes", Frames(kStereo, 417, 2) + "xyz", K::kRecording},
+      {"mp3 of two frames and a tag", Frames(kStereo, 417, 2) + "TAG" + std::string(125, ' '),
+       K::kRecording},
+      {"mpeg 2.5 layer III", Frames("\xff\xe3\x18\x00", 72, 4), K::kRecording},
+      {"mpeg 1 layer II", Frames("\xff\xfd\x80\x00", 417, 4), K::kRecording},
+      {"mpeg 1 layer I", Frames("\xff\xff\x90\x00", 416, 4), K::kOther},
+      {"mp3 cut in its second frame", Frames(kStereo, 417, 2).substr(0, 600), K::kCut},
+      {"a tag alone", Id3v2(300), K::kCut},
+      {"a tag longer than the file", Id3v2(300).substr(0, 100), K::kCut},
+      {"three bytes of a tag", "ID3", K::kCut},
+      {"an html page", "<!DOCTYPE html>\n<html><body>404 Not Found</body></html>\n", K::kHtml},
+      {"an html page after spaces and a byte order mark", "\xEF\xBB\xBF \r\n<html>", K::kHtml},
+      {"text", "Not Found\n", K::kText},
+      {"nothing", "", K::kEmpty},
+      {"zeros", std::string(4096, '\0'), K::kOther},
+      {"a picture", "\xff\xd8\xff\xe0\0\x10JFIF" + std::string(2000, 'x'), K::kOther},
+      {"frames with something else after", Frames(kStereo, 417, 2) + std::string(2000, 'x'),
+       K::kOther},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::CheckRecording(c.bytes), c.kind) << c.name;
+  }
+  EXPECT_EQ(core::RecordingKindName(K::kHtml), "HTML");
+  EXPECT_EQ(core::RecordingKindName(K::kCut), "terpotong");
+}
+
 }  // namespace

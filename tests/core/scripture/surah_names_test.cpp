@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/scripture/catalogue.h"
+#include "core/scripture/facts/surah_arabic_names.h"
 #include "core/scripture/facts/surah_name_variants.h"
 #include "core/scripture/facts/surah_other_names.h"
 
@@ -137,6 +138,32 @@ TEST(SurahNames, ClosestAndNearNamesForWhatNamesNone) {
     EXPECT_EQ(NearSurahs(word, 3), std::vector<int>{}) << word;
   }
   EXPECT_LE(NearSurahs("an-nas", 3).size(), 3u);
+}
+
+// Every Arabic name, as written and without its article, leads to its own
+// surah; the usual other spellings fold to it; other text leads nowhere.
+TEST(SurahNames, ArabicNamesAsPeopleWriteThem) {
+  for (int s = 1; s <= kSurahCount; ++s) {
+    const std::string name(facts::kSurahArabicNames[s - 1]);
+    EXPECT_EQ(SurahByArabicName(name), s) << name;
+    if (name.rfind("\u0627\u0644", 0) == 0 && name.size() > 6) {
+      EXPECT_EQ(SurahByArabicName(name.substr(4)), s) << name;
+    }
+  }
+  const struct {
+    const char* typed;
+    std::optional<int> surah;
+  } cases[] = {
+      {"\u0627\u0644\u0623\u0639\u0631\u0627\u0641", 7},                    // الأعراف
+      {"\u0627\u0644\u0627\u0639\u0631\u0627\u0641", 7},                    // bare alef
+      {"\u0627\u0644\u0623\u064E\u0639\u0652\u0631\u064E\u0627\u0641", 7},  // with marks
+      {"\u064A\u0633", 36},                                                 // يس
+      {"\u0627\u0644\u0641\u0627\u062A\u062D\u0647", 1},                    // heh for teh marbuta
+      {"\u0627\u0644\u0623\u0639\u0631\u0627", std::nullopt},               // a letter short
+      {"Al-A'raf", std::nullopt},                                           // Latin: SurahByName
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SurahByArabicName(c.typed), c.surah) << c.typed;
 }
 
 }  // namespace

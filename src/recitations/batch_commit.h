@@ -1,0 +1,104 @@
+// Files written under temporary names go into place in batches, beside the
+// writing of the next files: one helper thread reads back the files whose
+// md5 is to be checked, another makes a batch safe with one sync of the
+// file system and then renames its files into place. One sync per file
+// would cost more than the writing. Says how each file fared; the importer
+// counts and tells.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "recitations/import_plan.h"
+
+namespace recitations {
+
+// A file written under a temporary name, on its way into place.
+struct PendingFile {
+  std::string temporary, final_name, shown;
+  PlannedRecitation item;
+  std::int64_t bytes = 0;
+  // The md5 still to check before the file goes into place; empty when
+  // there is none or it was checked while writing.
+  std::string digest;
+};
+
+// How a file fared once a helper is done with it.
+struct CommittedFile {
+  enum Kind {
+    kPlaced,         // in place under its name
+    kDigestDiffers,  // removed: its bytes are not the listed ones
+    kFailed,         // removed: `error` says why
+  } kind = kPlaced;
+  int error = 0;
+  PendingFile file;
+};
+
+// A thread that works on one batch of written files at a time, beside the
+// writing of the next.
+class BatchHelper {
+ public:
+  ~BatchHelper() { Join(); }
+  bool Busy() const { return thread_.joinable(); }
+  void Start(std::function<void()> work);
+  // Whether a batch was finished and is now back in the caller's hands;
+  // with `wait`, waits for the one under way.
+  bool Finished(bool wait);
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+};
+
+class BatchCommit {
+ public:
+  explicit BatchCommit(int folder_fd) : folder_fd_(folder_fd) {}
+  // Waits for the helpers, then removes the files not yet in place (the
+  // import is ending early).
+  ~BatchCommit();
+  BatchCommit(const BatchCommit&) = delete;
+  BatchCommit& operator=(const BatchCommit&) = delete;
+
+  // Queues a written file; what the helpers finished meanwhile, in order.
+  std::vector<CommittedFile> Add(PendingFile pending);
+  // Waits until everything queued is in place or failed.
+  std::vector<CommittedFile> Finish();
+
+ private:
+  struct Placed {
+    int error = 0;  // why it is not in place; 0 when it is (or may go on)
+    bool digest_differs = false;
+  };
+  struct Batch {
+    std::vector<PendingFile> files;
+    std::vector<Placed> placed;  // one for each file
+  };
+  struct Queue {
+    std::vector<PendingFile> files;
+    std::int64_t bytes = 0;
+    void Add(PendingFile pending);
+    // A batch goes to a helper once it holds this much and the helper is
+    // free; to finish, whatever is left goes.
+    bool Ready(bool finish) const;
+    Batch Take();
+  };
+  // Collects what the helpers have finished and hands each free helper
+  // its next batch; with `finish`, waits for them and hands on all.
+  void Advance(bool finish, std::vector<CommittedFile>* done);
+  static void CheckDigests(int folder_fd, Batch* batch);
+  static void SyncAndRename(int folder_fd, Batch* batch);
+
+  int folder_fd_;
+  Queue to_check_, to_place_;
+  Batch checking_, placing_;  // the batches the helpers have in hand
+  BatchHelper digest_helper_, sync_helper_;
+};
+
+}  // namespace recitations
