@@ -393,30 +393,34 @@ std::vector<LayoutChoice> PossibleReadings(const std::vector<std::string>& paths
                   [](const auto& n) { return SixDigitVerse(n.second).has_value(); })) {
     readings.push_back({Layout::kSurahVerse, 0});
   }
-  // Each folder a surah whose verses its numbers are.
-  std::set<std::string_view> surah_named;
+  // A number given twice ("1.mp3", "001.mp3"), in one folder or in the
+  // whole set, is two files for one verse. Looked at only where a reading
+  // needs it: a whole set in SSSVVV needs none.
+  auto distinct = [&](bool in_each_folder) {
+    std::vector<std::pair<std::string_view, int>> numbers;
+    numbers.reserve(names.size());
+    for (const auto& [path, shape] : names) {
+      numbers.emplace_back(in_each_folder ? shape.dir : std::string_view(), *shape.value);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+  };
+  // Each folder a surah whose verses its numbers are, no surah twice.
   std::set<int> surahs;
-  for (const auto& [dir, largest] : set.largest_in) {
-    const std::size_t slash = dir.rfind('/');
-    const auto surah =
-        SurahOfFolderName(slash == std::string_view::npos ? dir : dir.substr(slash + 1));
-    if (!surah || largest > core::VerseCount(*surah) || !surahs.insert(*surah).second) break;
-    surah_named.insert(dir);
-  }
-  std::set<int> values;
-  std::set<std::pair<std::string_view, int>> in_folders;
-  for (const auto& [path, shape] : names) {
-    values.insert(*shape.value);
-    in_folders.emplace(shape.dir, *shape.value);
-  }
-  // A number given twice ("1.mp3", "001.mp3") is two files for one verse.
-  const bool distinct = values.size() == names.size();
-  if (in_folders.size() == names.size() && surah_named.size() == set.largest_in.size()) {
-    readings.push_back({Layout::kSurahFolder, 0});
-  }
-  const int largest = *values.rbegin();
-  if (distinct && largest <= core::kTotalVerses) readings.push_back({Layout::kGlobalNumber, 0});
-  if (distinct && set.largest_in.size() == 1 && largest <= core::kLargestVerseCount) {
+  const bool folders_named =
+      std::all_of(set.largest_in.begin(), set.largest_in.end(), [&](const auto& folder) {
+        const std::string_view dir = folder.first;
+        const std::size_t slash = dir.rfind('/');
+        const auto surah =
+            SurahOfFolderName(slash == std::string_view::npos ? dir : dir.substr(slash + 1));
+        return surah && folder.second <= core::VerseCount(*surah) && surahs.insert(*surah).second;
+      });
+  if (folders_named && distinct(true)) readings.push_back({Layout::kSurahFolder, 0});
+  const int largest = Largest(set);
+  const bool one_folder = set.largest_in.size() == 1 && largest <= core::kLargestVerseCount;
+  if ((largest <= core::kTotalVerses || one_folder) && !distinct(false)) return readings;
+  if (largest <= core::kTotalVerses) readings.push_back({Layout::kGlobalNumber, 0});
+  if (one_folder) {
     for (int surah = 1; surah <= core::kSurahCount; ++surah) {
       if (largest <= core::VerseCount(surah)) readings.push_back({Layout::kOneSurah, surah});
     }
