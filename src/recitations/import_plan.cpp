@@ -146,9 +146,11 @@ std::string OptionFor(const LayoutChoice& choice) {
 // readings in the order given, at most four of them, then how many more.
 std::string ReadingsText(const std::vector<const WeighedReading*>& readings,
                          const SourceListing& listing) {
-  // The file shown: the one read as the furthest verse by the first reading.
-  const WeighedReading& first = *readings.front();
-  std::size_t shown_entry = first.entries.front();
+  // The file shown: the one read as the furthest verse by the first
+  // reading that reads any.
+  const WeighedReading& first = **std::find_if(readings.begin(), readings.end() - 1,
+                                               [](const auto* r) { return !r->files.empty(); });
+  std::size_t shown_entry = first.entries.empty() ? 0 : first.entries.front();
   int furthest = 0;
   for (std::size_t i = 0; i < first.files.size(); ++i) {
     if (first.files[i].verse > furthest) {

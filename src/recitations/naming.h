@@ -93,7 +93,8 @@ struct LayoutDecision {
 LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name);
 
 // Every reading of the set under which each name that may be a
-// recitation is a verse of the catalogue and no verse comes twice: the
+// recitation is a verse of the catalogue (for the readings of numbers
+// alone, N and S, and of folders, no number twice in one place): the
 // layouts in the table's order, and for S each surah the names fit. A
 // reading the names decide is among them, beside the others the lengths
 // weigh it against.
