@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,7 +60,9 @@ int main(int argc, char** argv) {
 
   for (const double sigma : {0.1, 0.2, 0.3, 0.4}) {
     Tally tally;
-    auto judge = [&](const std::string& name, const std::vector<int>& truth,
+    std::map<std::string, Tally> by_group;
+    auto judge = [&](const std::string& group, const std::string& name,
+                     const std::vector<int>& truth,
                      const std::vector<std::vector<int>>& wrong_readings, bool basmala) {
       std::lognormal_distribution<double> noise(0, sigma);
       std::vector<double> lengths;
@@ -86,23 +89,29 @@ int main(int argc, char** argv) {
         best_wrong = std::max(best_wrong, fit);
       }
       tally.right.push_back(right);
+      Tally& in_group = by_group[group];
+      in_group.right.push_back(right);
+      in_group.wrong.push_back(best_wrong);
       if (!wrong_readings.empty()) {
+        in_group.margin.push_back(right - best_wrong);
         tally.margin.push_back(right - best_wrong);
         char line[160];
         std::snprintf(line, sizeof line, "%.3f %s (right %.2f, best wrong %.2f)",
                       right - best_wrong, name.c_str(), right, best_wrong);
         tally.worst.push_back(line);
       }
-      switch (verdict.kind) {
-        case core::FitVerdict::kChosen:
-          ++(verdict.chosen == 0 ? tally.taken : tally.mistaken);
-          break;
-        case core::FitVerdict::kUndecided:
-          ++tally.refused;
-          break;
-        case core::FitVerdict::kNoSignal:
-          ++tally.no_signal;
-          break;
+      for (Tally* t : {&tally, &in_group}) {
+        switch (verdict.kind) {
+          case core::FitVerdict::kChosen:
+            ++(verdict.chosen == 0 ? t->taken : t->mistaken);
+            break;
+          case core::FitVerdict::kUndecided:
+            ++t->refused;
+            break;
+          case core::FitVerdict::kNoSignal:
+            ++t->no_signal;
+            break;
+        }
       }
     };
     for (int round = 0; round < 4; ++round) {
@@ -116,7 +125,8 @@ int main(int argc, char** argv) {
           for (int t = 1; t <= core::kSurahCount; ++t) {
             if (t != s && core::VerseCount(t) >= count) wrong.push_back(SurahVerses(t, count));
           }
-          judge("surah " + std::to_string(s) + " 1-" + std::to_string(count), SurahVerses(s, count),
+          judge(n == 0 ? "a whole surah" : "a surah's first " + std::to_string(n),
+                "surah " + std::to_string(s) + " 1-" + std::to_string(count), SurahVerses(s, count),
                 wrong, basmala);
         }
         if (n == 0) continue;
@@ -124,14 +134,16 @@ int main(int argc, char** argv) {
         for (int t = 1; t <= core::kSurahCount; ++t) {
           if (core::VerseCount(t) >= n) wrong.push_back(SurahVerses(t, n));
         }
-        judge("whole-Quran 1-" + std::to_string(n), GlobalVerses(1, n), wrong, basmala);
+        judge("the Quran's first verses", "whole-Quran 1-" + std::to_string(n), GlobalVerses(1, n),
+              wrong, basmala);
       }
       // SSSVVV of one surah's first verses beside whole-Quran numbers.
       for (int s = 2; s <= 6; ++s) {
         const int count = std::min(core::VerseCount(s), 236);
         std::vector<int> as_global;
         for (int v = 1; v <= count; ++v) as_global.push_back(s * 1000 + v);
-        judge("SSSVVV surah " + std::to_string(s), SurahVerses(s, count), {as_global}, basmala);
+        judge("SSSVVV beside N", "SSSVVV surah " + std::to_string(s), SurahVerses(s, count),
+              {as_global}, basmala);
       }
     }
     std::sort(tally.worst.begin(), tally.worst.end());
@@ -145,6 +157,14 @@ int main(int argc, char** argv) {
     std::printf("  with %.2f and %.2f: taken %d, refused %d, no signal %d, wrong reading %d\n",
                 core::kStrongFit, core::kClearMargin, tally.taken, tally.refused, tally.no_signal,
                 tally.mistaken);
+    for (const auto& [group, t] : by_group) {
+      std::printf(
+          "  %-24s %4zu sets: right median %.2f min %.2f; best wrong median %.2f max %.2f; "
+          "margin min %.2f; taken %d, refused %d, no signal %d, wrong %d\n",
+          group.c_str(), t.right.size(), Percentile(t.right, 0.5), Percentile(t.right, 0),
+          Percentile(t.wrong, 0.5), Percentile(t.wrong, 1), Percentile(t.margin, 0), t.taken,
+          t.refused, t.no_signal, t.mistaken);
+    }
     for (std::size_t i = 0; i < 3 && i < tally.worst.size(); ++i) {
       std::printf("  closest: %s\n", tally.worst[i].c_str());
     }
