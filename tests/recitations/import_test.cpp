@@ -686,22 +686,30 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
   }
 }
 
-// Sets of WAV recordings whose lengths follow their verses, in folders
-// whose names do not say the surah: the lengths choose the reading (the
+// Sets of WAV recordings whose lengths follow their verses. In folders
+// whose names do not say the surah, the lengths choose the reading (the
 // summary says so), every file lands on its own verse, and lengths that
-// fit two readings alike refuse the import, showing both. The verses'
-// letters come from the working folder's data files.
-TEST_F(ImportTest, RecordingLengthsChooseTheReadingTheNamesLeaveOpen) {
+// fit two readings alike refuse the import, showing both. Six-digit names
+// decide when their lengths bear them out, and are refused when another
+// reading fits far better. The verses' letters come from the working
+// folder's data files.
+TEST_F(ImportTest, RecordingLengthsCheckTheReadingOfTheNames) {
   for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
     ASSERT_EQ(symlink((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(),
                       (work() + "/" + name).c_str()),
               0);
   }
   const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
-  // Recordings of `verses` named 1.. in `folder`, padded to `width`; with
-  // `other`, their lengths follow that surah's verses in equal part.
+  auto whole_quran = [](int first, int count) {
+    std::vector<int> verses;
+    for (int n = first; n < first + count; ++n) verses.push_back(n);
+    return verses;
+  };
+  // Recordings of `verses` named from `first` on in `folder`, padded to
+  // `width`; with `other`, their lengths follow that surah's verses in
+  // equal part.
   auto recordings = [&](const std::string& folder, const std::vector<int>& verses, int width,
-                        unsigned seed, int other = 0) {
+                        unsigned seed, int other = 0, int first = 1) {
     std::vector<std::int64_t> samples = sets::RecordedSamples(letters, verses, seed);
     if (other != 0) {
       const auto more = sets::RecordedSamples(
@@ -712,7 +720,7 @@ TEST_F(ImportTest, RecordingLengthsChooseTheReadingTheNamesLeaveOpen) {
     }
     std::vector<Entry> entries;
     for (std::size_t i = 0; i < verses.size(); ++i) {
-      entries.push_back(File(folder + sets::Numbered(static_cast<int>(i) + 1, width) + ".wav",
+      entries.push_back(File(folder + sets::Numbered(first + static_cast<int>(i), width) + ".wav",
                              sets::WavOfSamples(samples[i])));
     }
     return entries;
@@ -733,6 +741,12 @@ TEST_F(ImportTest, RecordingLengthsChooseTheReadingTheNamesLeaveOpen) {
        "nama berkas tidak menyebut susunannya, dan panjang rekamannya tidak cukup jelas "
        "memilih: "
        "menurut S (surat ",
+       0},
+      {"SixDigitNamesBorneOut", recordings("", sets::SurahVerses(2, 40), 6, 4, 0, 2001), false, 1,
+       "Susunan nama: SSSVVV\n", 2},
+      {"SixDigitNamesContradicted", recordings("", whole_quran(2001, 40), 6, 5, 0, 2001), false, 2,
+       "nama berkas dibaca sebagai SSSVVV, tetapi panjang rekamannya jauh lebih cocok dengan "
+       "susunan lain: menurut SSSVVV, 002040.wav adalah ayat 2:40 (kecocokan ",
        0},
   };
   for (const Case& c : cases) {
