@@ -1,7 +1,8 @@
 // The recitation command's readers of untrusted text: entry names from a
 // source, md5 lists and typed ranges. What they accept must be safe to act
 // on: a name read as a recitation in any layout maps to a verse of the
-// catalogue and to a name the reader looks for; a set is decided or refused;
+// catalogue and to a name the reader looks for; a set is decided or refused,
+// and each reading of it that its lengths may weigh stays in the catalogue;
 // a name as shown holds no control character; a path accepted for writing
 // stays below its folder, and so does a listed name; an accepted range runs
 // forwards inside the catalogue.
@@ -48,6 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const recitations::LayoutDecision decision = recitations::DecideLayout(names, names.front());
   fuzz::Check(!decision.choice || decision.refusal.empty(),
               "a set is decided or refused, not both");
+  // A reading the lengths may weigh reads no name beyond the catalogue.
+  for (const recitations::LayoutChoice& reading : recitations::PossibleReadings(names)) {
+    for (const std::string& name : names) {
+      fuzz::Check(
+          recitations::ReadName(name, reading).kind != recitations::NamedFile::kOutOfCatalogue,
+          "a possible reading reads every name inside the catalogue");
+    }
+  }
   const std::string shown = core::ShownText(path);
   fuzz::Check(g_utf8_validate(shown.data(), static_cast<gssize>(shown.size()), nullptr),
               "a shown name is UTF-8");

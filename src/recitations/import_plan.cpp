@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +11,7 @@
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
+#include "core/scripture/citation.h"
 #include "recitations/entries.h"
 #include "recitations/importer.h"
 
@@ -37,6 +40,9 @@ class Planner {
   void Skip(std::string_view reason) { ++plan_.skipped[std::string(reason)]; }
 
   bool ReadDigestLists();
+  // The layout from the names, weighed by the recordings' lengths; false
+  // (the import refused) when neither settles it.
+  bool DecideLayout(const std::vector<std::string>& names);
   void MakePlan();
 
   const SourceListing& listing_;
@@ -108,6 +114,175 @@ bool Planner::ReadDigestLists() {
   return true;
 }
 
+namespace {
+
+// A reading of the names and what it makes of each file it reads as a
+// recitation.
+struct WeighedReading {
+  LayoutChoice choice;
+  std::vector<core::VerseLength> files;
+  std::vector<std::size_t> entries;  // the listing's entry of each file
+  std::optional<double> fit;
+};
+
+std::string FitText(double fit) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f", fit);
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  return shown;
+}
+
+std::string OptionFor(const LayoutChoice& choice) {
+  for (const LayoutKind& kind : kLayouts) {
+    if (kind.layout != choice.layout) continue;
+    std::string option = "--susunan " + std::string(kind.option);
+    if (choice.layout == Layout::kOneSurah) option += " --surat " + core::Decimal(choice.surah);
+    return option;
+  }
+  return "";
+}
+
+// Each reading's fit, with the verse one file is read as in each: the
+// readings in the order given, at most four of them, then how many more.
+std::string ReadingsText(const std::vector<const WeighedReading*>& readings,
+                         const SourceListing& listing) {
+  // The file shown: the one read as the furthest verse by the first
+  // reading that reads any.
+  const WeighedReading& first = **std::find_if(readings.begin(), readings.end() - 1,
+                                               [](const auto* r) { return !r->files.empty(); });
+  std::size_t shown_entry = first.entries.empty() ? 0 : first.entries.front();
+  int furthest = 0;
+  for (std::size_t i = 0; i < first.files.size(); ++i) {
+    if (first.files[i].verse > furthest) {
+      furthest = first.files[i].verse;
+      shown_entry = first.entries[i];
+    }
+  }
+  constexpr std::size_t kShown = 4;
+  std::string text;
+  for (std::size_t i = 0; i < readings.size() && i < kShown; ++i) {
+    const WeighedReading& reading = *readings[i];
+    const auto at = std::find(reading.entries.begin(), reading.entries.end(), shown_entry);
+    const std::string verse =
+        at == reading.entries.end()
+            ? std::string("bukan ayat")
+            : "ayat " +
+                  core::VerseLabel(*core::VerseAt(
+                      reading.files[static_cast<std::size_t>(at - reading.entries.begin())].verse));
+    text += (i == 0 ? "menurut " : "; menurut ") + LayoutName(reading.choice) + ", " +
+            (i == 0 ? listing.entries[shown_entry].shown + " adalah " : std::string()) + verse +
+            " (kecocokan " + (reading.fit ? FitText(*reading.fit) : std::string("-")) + ")";
+  }
+  if (readings.size() > kShown) {
+    text += "; serta " + core::Decimal(static_cast<long>(readings.size() - kShown)) +
+            " susunan lain (kecocokan paling tinggi " + FitText(readings[kShown]->fit.value_or(0)) +
+            ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+bool Planner::DecideLayout(const std::vector<std::string>& names) {
+  const LayoutDecision decision = recitations::DecideLayout(names, options_.source_name);
+  auto by_names = [&] {
+    if (!decision.refusal.empty()) {
+      plan_.refusal = options_.shown_source + ": " + decision.refusal;
+      return false;
+    }
+    plan_.layout = decision.choice;
+    return true;
+  };
+  if ((!decision.choice && !decision.open) || names.size() < core::kLeastFilesForFit ||
+      !options_.verse_letters) {
+    return by_names();
+  }
+  // The names' own reading first, then every other they fit.
+  std::vector<WeighedReading> readings;
+  if (decision.choice) readings.push_back({*decision.choice, {}, {}, {}});
+  for (const LayoutChoice& choice : PossibleReadings(names)) {
+    if (!decision.choice || choice != *decision.choice) readings.push_back({choice, {}, {}, {}});
+  }
+  if (readings.size() < 2) return by_names();
+  const core::VerseLetters* letters = options_.verse_letters();
+  if (letters == nullptr) return by_names();
+
+  const std::vector<ListedEntry>& entries = listing_.entries;
+  std::unordered_map<std::string_view, std::size_t> last_copy;
+  for (std::size_t i = 0; i < entries.size(); ++i) last_copy[entries[i].path] = i;
+  for (WeighedReading& reading : readings) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const ListedEntry& entry = entries[i];
+      if (last_copy[entry.path] != i || entry.size <= 0 ||
+          CheckEntry({entry.path, entry.type, entry.size}) != EntryProblem::kNone) {
+        continue;
+      }
+      const NamedFile named = ReadName(entry.path, reading.choice);
+      if (named.kind != NamedFile::kRecitation) continue;
+      reading.files.push_back({core::GlobalNumber(named.verse), static_cast<double>(entry.size)});
+      reading.entries.push_back(i);
+    }
+  }
+  // Readings that put every file on the same verse are one (a surah's
+  // folder, and that surah given as S).
+  auto same_verses = [](const WeighedReading& a, const WeighedReading& b) {
+    return a.files.size() == b.files.size() &&
+           std::equal(a.files.begin(), a.files.end(), b.files.begin(),
+                      [](const auto& x, const auto& y) { return x.verse == y.verse; });
+  };
+  for (std::size_t i = 1; i < readings.size();) {
+    const bool repeated = std::any_of(readings.begin(), readings.begin() + static_cast<long>(i),
+                                      [&](const auto& r) { return same_verses(r, readings[i]); });
+    if (repeated) {
+      readings.erase(readings.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (readings.size() < 2) return by_names();
+  std::vector<std::vector<core::VerseLength>> files;
+  for (const WeighedReading& reading : readings) files.push_back(reading.files);
+  const core::FitVerdict verdict = core::JudgeReadings(files, *letters);
+  for (std::size_t i = 0; i < readings.size(); ++i) readings[i].fit = verdict.fits[i];
+  std::vector<const WeighedReading*> by_fit;
+  for (const WeighedReading& reading : readings) by_fit.push_back(&reading);
+  std::stable_sort(by_fit.begin(), by_fit.end(), [](const auto* a, const auto* b) {
+    return a->fit.value_or(-2) > b->fit.value_or(-2);
+  });
+  auto choose_between = [&](const WeighedReading& one, const WeighedReading& other) {
+    return "; pilih dengan " + OptionFor(one.choice) + " atau " + OptionFor(other.choice);
+  };
+  if (decision.choice) {
+    // The names decide unless another reading fits clearly better.
+    if (verdict.kind != core::FitVerdict::kChosen || verdict.chosen == 0) return by_names();
+    std::vector<const WeighedReading*> shown = {&readings.front()};
+    for (const WeighedReading* reading : by_fit) {
+      if (reading != &readings.front()) shown.push_back(reading);
+    }
+    plan_.refusal =
+        options_.shown_source + ": nama berkas dibaca sebagai " + LayoutName(*decision.choice) +
+        ", tetapi panjang rekamannya jauh lebih cocok dengan susunan lain: " +
+        ReadingsText(shown, listing_) + choose_between(readings.front(), readings[verdict.chosen]);
+    return false;
+  }
+  switch (verdict.kind) {
+    case core::FitVerdict::kNoSignal:
+      return by_names();
+    case core::FitVerdict::kChosen:
+      plan_.layout = readings[verdict.chosen].choice;
+      plan_.layout_by_lengths = true;
+      return true;
+    case core::FitVerdict::kUndecided:
+      break;
+  }
+  plan_.refusal = options_.shown_source +
+                  ": nama berkas tidak menyebut susunannya, dan panjang rekamannya tidak cukup "
+                  "jelas memilih: " +
+                  ReadingsText(by_fit, listing_) + choose_between(*by_fit[0], *by_fit[1]);
+  return false;
+}
+
 // Decides the layout and lists what to write.
 void Planner::MakePlan() {
   const std::vector<ListedEntry>& entries = listing_.entries;
@@ -126,13 +301,8 @@ void Planner::MakePlan() {
   }
   if (options_.layout) {
     plan_.layout = options_.layout;
-  } else {
-    const LayoutDecision decision = DecideLayout(names, options_.source_name);
-    if (!decision.refusal.empty()) {
-      plan_.refusal = options_.shown_source + ": " + decision.refusal;
-      return;
-    }
-    plan_.layout = decision.choice;
+  } else if (!DecideLayout(names)) {
+    return;
   }
   if (plan_.layout) plan_.findings.push_back({PlanFinding::kLayout, {}, {}, {}});
   const LayoutChoice layout = plan_.layout.value_or(LayoutChoice{});

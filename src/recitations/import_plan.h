@@ -1,16 +1,19 @@
 // The import's plan, decided from the source's listing and the options
-// alone: which md5 lists apply, which layout names the files, and which
+// alone: which md5 lists apply, which layout names the files (the names,
+// checked by the recordings' sizes against the verses' letters), and which
 // entries are recitations to write, in the order the source gives them.
 // Nothing on disk is looked at, so the plan is tested on listings made in
 // memory; the importer tells and counts what the plan found.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/recitation/length_fit.h"
 #include "core/scripture/verses.h"
 #include "recitations/naming.h"
 #include "recitations/source_listing.h"
@@ -37,6 +40,10 @@ struct PlanOptions {
   std::optional<LayoutChoice> layout;  // forced; decided from the set when not given
   // False when the listing was stopped early: nothing can be called absent.
   bool listing_complete = true;
+  // The letters of every verse, asked for only when the recordings'
+  // lengths are to weigh readings of the names; nothing (or no function)
+  // when they are not known, and the names decide alone.
+  std::function<const core::VerseLetters*()> verse_letters;
 };
 
 // Something the plan found, to be told in this order.
@@ -54,6 +61,7 @@ struct PlanFinding {
 struct ImportPlan {
   std::string refusal;  // not empty: nothing is to be done, and why
   std::optional<LayoutChoice> layout;
+  bool layout_by_lengths = false;  // the lengths chose it among readings of the names
   std::vector<PlannedRecitation> recitations;
   std::vector<PlanFinding> findings;
   std::map<std::string, int> skipped;        // reason -> count; not recitations

@@ -14,6 +14,8 @@
 
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
+#include "core/data/delivered_texts.h"
+#include "core/recitation/length_fit.h"
 #include "core/recitation/recitation_files.h"
 #include "core/scripture/catalogue.h"
 #include "recitations/audio_folder_state.h"
@@ -194,6 +196,20 @@ ImportReport Importer::Run() {
   plan_options.ignore_digests = options_.ignore_digests;
   plan_options.layout = options_.layout;
   plan_options.listing_complete = !Stopping();
+  // The verses' letters come from the working folder's data files, read
+  // only when the lengths are to weigh readings of the names; without
+  // them as delivered, the names decide alone.
+  std::optional<core::VerseLetters> letters;
+  bool letters_read = false;
+  plan_options.verse_letters = [&]() -> const core::VerseLetters* {
+    if (!letters_read) {
+      letters_read = true;
+      if (const auto texts = core::LoadDeliveredTexts(options_.folder, nullptr)) {
+        letters = core::CountVerseLetters(texts->arabic);
+      }
+    }
+    return letters ? &*letters : nullptr;
+  };
   if (!TakePlan(PlanImport(listing_, plan_options))) return report_;
 
   suara_ = core::AudioFolder(options_.folder);
@@ -243,7 +259,7 @@ bool Importer::TakePlan(ImportPlan plan) {
         Fail(finding.entry, finding.reason, finding.detail);
         break;
       case PlanFinding::kLayout:
-        listener_.OnLayout(*plan.layout);
+        listener_.OnLayout(*plan.layout, plan.layout_by_lengths);
         break;
     }
   }
@@ -252,6 +268,7 @@ bool Importer::TakePlan(ImportPlan plan) {
     return false;
   }
   report_.layout = plan.layout;
+  report_.layout_by_lengths = plan.layout_by_lengths;
   report_.skipped = std::move(plan.skipped);
   report_.other_formats = std::move(plan.other_formats);
   plan_ = std::move(plan.recitations);

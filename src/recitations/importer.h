@@ -43,7 +43,9 @@ struct ImportProgress {
 class ImportListener {
  public:
   virtual ~ImportListener() = default;
-  virtual void OnLayout(const LayoutChoice&) {}
+  // The layout the files are read in; `by_lengths` when the recordings'
+  // lengths chose it among readings the names left open.
+  virtual void OnLayout(const LayoutChoice& /*layout*/, bool /*by_lengths*/) {}
   // One entry left out, and why (Indonesian); `entry` is its name in the source.
   virtual void OnProblem(const std::string& /*entry*/, std::string_view /*reason*/) {}
   // A note that changes no count: a line of an md5 list not understood.
@@ -62,6 +64,7 @@ struct ImportReport {
   std::string refusal;
   std::string write_failure;  // the system's words
   std::optional<LayoutChoice> layout;
+  bool layout_by_lengths = false;
   int imported = 0;
   int already_there = 0;
   int covered_by_wav = 0;                    // .mp3 files not imported: the verse's .wav plays

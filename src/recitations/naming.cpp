@@ -191,6 +191,7 @@ namespace {
 
 Recognition Yes(int surah = 0) { return {Recognition::kYes, surah, {}}; }
 Recognition Refused(std::string why) { return {Recognition::kRefused, 0, std::move(why)}; }
+Recognition Open(std::string why) { return {Recognition::kRefused, 0, std::move(why), true}; }
 
 // Six digits each, most of them verses of the catalogue: the others are
 // named as beyond it, never a reason to read the set another way. Whole
@@ -273,9 +274,9 @@ Recognition RecogniseGlobalNumber(const NamedSet& set) {
       const std::string_view dir = names.front().second.dir;
       const std::string_view folder =
           dir.empty() ? set.source_name : dir.substr(dir.rfind('/') + 1);
-      return Refused("nama seperti " + core::ShownText(names.front().first) +
-                     " adalah ayat satu surat, tetapi nama folder " + core::ShownText(folder) +
-                     " tidak menyebut suratnya; pilih suratnya dengan --susunan S --surat S");
+      return Open("nama seperti " + core::ShownText(names.front().first) +
+                  " adalah ayat satu surat, tetapi nama folder " + core::ShownText(folder) +
+                  " tidak menyebut suratnya; pilih suratnya dengan --susunan S --surat S");
     }
     return Refused("nama seperti " + core::ShownText(names.front().first) +
                    (three_digits ? " (001 sampai 114)" : " (1 sampai 114)") +
@@ -289,11 +290,11 @@ Recognition RecogniseGlobalNumber(const NamedSet& set) {
         names.begin(), names.end(),
         [](const auto& a, const auto& b) { return *a.second.value < *b.second.value; });
     const core::Verse global = *core::VerseAt(*widest->second.value);
-    return Refused(core::ShownText(widest->first) + " dapat dibaca sebagai ayat " +
-                   core::VerseLabel(global) + " (nomor ayat 1-6236) atau sebagai ayat " +
-                   core::Decimal(*widest->second.value) +
-                   " dari satu surat; impor folder induknya (berisi folder per surat), atau "
-                   "pilih dengan --susunan N atau --susunan S --surat S");
+    return Open(core::ShownText(widest->first) + " dapat dibaca sebagai ayat " +
+                core::VerseLabel(global) + " (nomor ayat 1-6236) atau sebagai ayat " +
+                core::Decimal(*widest->second.value) +
+                " dari satu surat; impor folder induknya (berisi folder per surat), atau "
+                "pilih dengan --susunan N atau --susunan S --surat S");
   }
   std::optional<std::string_view> padded;
   for (const auto& [path, shape] : names) {
@@ -367,8 +368,9 @@ std::string LayoutHelp() {
   return joined;
 }
 
-LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name) {
-  LayoutDecision decision;
+namespace {
+
+NamedSet MakeNamedSet(const std::vector<std::string>& paths, std::string_view source_name) {
   NamedSet set;
   set.source_name = source_name;
   for (const std::string& path : paths) {
@@ -378,6 +380,58 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
     largest = std::max(largest, *shape.value);
     set.names.emplace_back(path, std::move(shape));
   }
+  return set;
+}
+
+}  // namespace
+
+std::vector<LayoutChoice> PossibleReadings(const std::vector<std::string>& paths) {
+  const NamedSet set = MakeNamedSet(paths, {});
+  std::vector<LayoutChoice> readings;
+  if (set.names.empty()) return readings;
+  const auto& names = set.names;
+  if (std::all_of(names.begin(), names.end(),
+                  [](const auto& n) { return SixDigitVerse(n.second).has_value(); })) {
+    readings.push_back({Layout::kSurahVerse, 0});
+  }
+  // A number given twice ("1.mp3", "001.mp3"), in one folder or in the
+  // whole set, is two files for one verse. Looked at only where a reading
+  // needs it: a whole set in SSSVVV needs none.
+  auto distinct = [&](bool in_each_folder) {
+    std::vector<std::pair<std::string_view, int>> numbers;
+    numbers.reserve(names.size());
+    for (const auto& [path, shape] : names) {
+      numbers.emplace_back(in_each_folder ? shape.dir : std::string_view(), *shape.value);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+  };
+  // Each folder a surah whose verses its numbers are, no surah twice.
+  std::set<int> surahs;
+  const bool folders_named =
+      std::all_of(set.largest_in.begin(), set.largest_in.end(), [&](const auto& folder) {
+        const std::string_view dir = folder.first;
+        const std::size_t slash = dir.rfind('/');
+        const auto surah =
+            SurahOfFolderName(slash == std::string_view::npos ? dir : dir.substr(slash + 1));
+        return surah && folder.second <= core::VerseCount(*surah) && surahs.insert(*surah).second;
+      });
+  if (folders_named && distinct(true)) readings.push_back({Layout::kSurahFolder, 0});
+  const int largest = Largest(set);
+  const bool one_folder = set.largest_in.size() == 1 && largest <= core::kLargestVerseCount;
+  if ((largest <= core::kTotalVerses || one_folder) && !distinct(false)) return readings;
+  if (largest <= core::kTotalVerses) readings.push_back({Layout::kGlobalNumber, 0});
+  if (one_folder) {
+    for (int surah = 1; surah <= core::kSurahCount; ++surah) {
+      if (largest <= core::VerseCount(surah)) readings.push_back({Layout::kOneSurah, surah});
+    }
+  }
+  return readings;
+}
+
+LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name) {
+  LayoutDecision decision;
+  const NamedSet set = MakeNamedSet(paths, source_name);
   if (set.names.empty()) return decision;
   for (const LayoutKind& kind : kLayouts) {
     Recognition recognition = kind.recognise(set);
@@ -387,6 +441,7 @@ LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_v
     }
     if (recognition.kind == Recognition::kRefused) {
       decision.refusal = std::move(recognition.refusal);
+      decision.open = recognition.open;
       return decision;
     }
   }

@@ -38,6 +38,9 @@ struct Recognition {
   } kind = kNo;
   int surah = 0;
   std::string refusal;
+  // Refused because the names fit several readings alike: the recordings'
+  // lengths may still choose among them.
+  bool open = false;
 };
 
 // One naming layout: how --susunan names it, how --help and the report
@@ -82,8 +85,20 @@ std::optional<int> SurahOfFolderName(std::string_view name, bool* named = nullpt
 struct LayoutDecision {
   std::optional<LayoutChoice> choice;
   std::string refusal;
+  // The names fit several readings alike (one folder of numbers that may
+  // be one surah's verses, or the Quran's first): PossibleReadings lists
+  // them, and `refusal` stands unless the lengths choose.
+  bool open = false;
 };
 LayoutDecision DecideLayout(const std::vector<std::string>& paths, std::string_view source_name);
+
+// Every reading of the set under which each name that may be a
+// recitation is a verse of the catalogue (for the readings of numbers
+// alone, N and S, and of folders, no number twice in one place): the
+// layouts in the table's order, and for S each surah the names fit. A
+// reading the names decide is among them, beside the others the lengths
+// weigh it against.
+std::vector<LayoutChoice> PossibleReadings(const std::vector<std::string>& paths);
 
 struct NamedFile {
   enum Kind {

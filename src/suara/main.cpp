@@ -207,8 +207,9 @@ std::string Size(std::int64_t bytes) {
 class ImportOutput : public recitations::ImportListener {
  public:
   explicit ImportOutput(bool terminal) : terminal_(terminal), start_(g_get_monotonic_time()) {}
-  void OnLayout(const recitations::LayoutChoice& layout) override {
-    std::printf("Susunan nama: %s\n", recitations::LayoutName(layout).c_str());
+  void OnLayout(const recitations::LayoutChoice& layout, bool by_lengths) override {
+    std::printf("Susunan nama: %s%s\n", recitations::LayoutName(layout).c_str(),
+                by_lengths ? " (menurut panjang rekaman)" : "");
     std::fflush(stdout);
   }
   void OnProblem(const std::string& entry, std::string_view reason) override {

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/scripture/citation.h"
 #include "core/scripture/verses.h"
 #include "recitations/importer.h"
+#include "sets.h"
 
 namespace recitations {
 namespace {
@@ -200,6 +203,121 @@ TEST(ImportPlanTest, TheLastCopyOfAPathWins) {
   EXPECT_EQ(plan.recitations[0].ordinal, 1u);
   EXPECT_EQ(plan.recitations[1].ordinal, 2u);
   EXPECT_EQ(Findings(plan), std::vector<std::string>{"layout : "});
+}
+
+// Sets whose recordings' sizes follow their verses, as WAV files would:
+// the names alone leave several readings, or one that the lengths either
+// bear out or contradict.
+TEST(ImportPlanTest, RecordingLengthsWeighTheReadingsOfTheNames) {
+  const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
+  // Files named `names` whose sizes are those of recordings of `verses`.
+  auto recorded = [&](const std::vector<std::string>& names, const std::vector<int>& verses,
+                      unsigned seed) {
+    const std::vector<std::int64_t> samples = sets::RecordedSamples(letters, verses, seed);
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], 44 + 2 * samples[i]});
+    return files;
+  };
+  auto numbered = [](const std::string& folder, int first, int count, int width) {
+    std::vector<std::string> names;
+    for (int n = first; n < first + count; ++n) {
+      names.push_back(folder + sets::Numbered(n, width) + ".mp3");
+    }
+    return names;
+  };
+  auto whole_quran = [](int first, int count) {
+    std::vector<int> verses;
+    for (int n = first; n < first + count; ++n) verses.push_back(n);
+    return verses;
+  };
+  // Recordings that follow two surahs in equal parts.
+  auto two_surahs = [&](const std::vector<std::string>& names, int one, int other) {
+    auto files = recorded(names, sets::SurahVerses(one, static_cast<int>(names.size())), 5);
+    const auto second =
+        recorded(names, sets::SurahVerses(other, static_cast<int>(names.size())), 6);
+    double mean_one = 0, mean_other = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      mean_one += static_cast<double>(files[i].second) / static_cast<double>(files.size());
+      mean_other += static_cast<double>(second[i].second) / static_cast<double>(files.size());
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      files[i].second = std::llround(1000 * (static_cast<double>(files[i].second) / mean_one +
+                                             static_cast<double>(second[i].second) / mean_other));
+    }
+    return files;
+  };
+  auto alike = [](const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    for (const std::string& name : names) files.push_back({name, 4044});
+    return files;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    bool letters_known;
+    const char* layout;  // as LayoutName gives it; empty when refused
+    bool by_lengths;
+    const char* last_lands;  // the last file's verse, or a part of the refusal
+  } cases[] = {
+      {"PartialSurahInAReciterFolder",
+       recorded(numbered("Qari/", 1, 50, 3), sets::SurahVerses(2, 50), 1), true, "S (surat 2)",
+       true, "2:50"},
+      {"ACountThreeSurahsShare",
+       recorded(numbered("Qari/", 1, 52, 2), sets::SurahVerses(68, 52), 2), true, "S (surat 68)",
+       true, "68:52"},
+      {"AWholeSurahInAFolderThatDoesNotSayIt",
+       recorded(numbered("Qari/", 1, 83, 3), sets::SurahVerses(36, 83), 3), true, "S (surat 36)",
+       true, "36:83"},
+      {"TheQuransFirstVerses", recorded(numbered("Qari/", 1, 120, 1), whole_quran(1, 120), 4), true,
+       "N (nomor ayat 1-6236)", true, "2:113"},
+      {"SixDigitNamesBorneOut", recorded(numbered("", 2001, 50, 6), sets::SurahVerses(2, 50), 7),
+       true, "SSSVVV", false, "2:50"},
+      {"NamedSurahFolderBorneOut",
+       recorded(numbered("Qari/002 Al-Baqarah/", 1, 40, 3), sets::SurahVerses(2, 40), 8), true,
+       "SSS/VVV", false, "2:40"},
+      {"SixDigitNamesContradicted", recorded(numbered("", 2001, 50, 6), whole_quran(2001, 50), 9),
+       true, "", false,
+       "set: nama berkas dibaca sebagai SSSVVV, tetapi panjang rekamannya jauh lebih cocok dengan "
+       "susunan lain: menurut SSSVVV, 002050.mp3 adalah ayat 2:50 (kecocokan "},
+      {"TwoSurahsAlike", two_surahs(numbered("Qari/", 1, 50, 3), 2, 36), true, "", false,
+       "set: nama berkas tidak menyebut susunannya, dan panjang rekamannya tidak cukup jelas "
+       "memilih: menurut S (surat "},
+      {"IdenticalClips", alike(numbered("Qari/", 1, 50, 1)), true, "", false,
+       "Qari/50.mp3 dapat dibaca sebagai ayat 2:43 (nomor ayat 1-6236) atau sebagai ayat 50"},
+      {"TooFewFiles", recorded(numbered("Qari/", 1, 29, 3), sets::SurahVerses(2, 29), 10), true, "",
+       false,
+       "Qari/001.mp3 adalah ayat satu surat, tetapi nama folder Qari tidak menyebut suratnya"},
+      {"NoLetters", recorded(numbered("Qari/", 1, 50, 1), sets::SurahVerses(2, 50), 1), false, "",
+       false, "Qari/50.mp3 dapat dibaca sebagai ayat 2:43"},
+      {"NotOneSurahsVerses", recorded(numbered("Qari/", 1, 114, 3), sets::SurahVerses(2, 114), 11),
+       true, "", false, "berisi satu surat utuh per berkas"},
+  };
+  for (const Case& c : cases) {
+    PlanOptions options;
+    options.shown_source = "set";
+    options.source_name = "set";
+    int asked = 0;
+    if (c.letters_known) {
+      options.verse_letters = [&]() {
+        ++asked;
+        return &letters;
+      };
+    }
+    const SourceListing listing = Listing(c.files);
+    const ImportPlan plan = PlanImport(listing, options);
+    EXPECT_LE(asked, 1) << c.name;
+    if (*c.layout == '\0') {
+      EXPECT_FALSE(plan.layout) << c.name;
+      EXPECT_NE(plan.refusal.find(c.last_lands), std::string::npos) << c.name << "\n"
+                                                                    << plan.refusal;
+      continue;
+    }
+    ASSERT_TRUE(plan.layout) << c.name << ": " << plan.refusal;
+    EXPECT_EQ(LayoutName(*plan.layout), c.layout) << c.name;
+    EXPECT_EQ(plan.layout_by_lengths, c.by_lengths) << c.name;
+    ASSERT_EQ(plan.recitations.size(), c.files.size()) << c.name;
+    EXPECT_EQ(core::VerseLabel(plan.recitations.back().verse), c.last_lands) << c.name;
+  }
 }
 
 }  // namespace

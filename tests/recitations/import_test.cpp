@@ -724,6 +724,98 @@ TEST_F(ImportTest, SetsAreReadAsAWholeOrRefused) {
   }
 }
 
+// Sets of WAV recordings whose lengths follow their verses. In folders
+// whose names do not say the surah, the lengths choose the reading (the
+// summary says so), every file lands on its own verse, and lengths that
+// fit two readings alike refuse the import, showing both. Six-digit names
+// decide when their lengths bear them out, and are refused when another
+// reading fits far better. The verses' letters come from the working
+// folder's data files.
+TEST_F(ImportTest, RecordingLengthsCheckTheReadingOfTheNames) {
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    ASSERT_EQ(symlink((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(),
+                      (work() + "/" + name).c_str()),
+              0);
+  }
+  const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
+  auto whole_quran = [](int first, int count) {
+    std::vector<int> verses;
+    for (int n = first; n < first + count; ++n) verses.push_back(n);
+    return verses;
+  };
+  // Recordings of `verses` named from `first` on in `folder`, padded to
+  // `width`; with `other`, their lengths follow that surah's verses in
+  // equal part.
+  auto recordings = [&](const std::string& folder, const std::vector<int>& verses, int width,
+                        unsigned seed, int other = 0, int first = 1) {
+    std::vector<std::int64_t> samples = sets::RecordedSamples(letters, verses, seed);
+    if (other != 0) {
+      const auto more = sets::RecordedSamples(
+          letters, sets::SurahVerses(other, static_cast<int>(verses.size())), seed + 1);
+      std::int64_t sum = 0, more_sum = 0;
+      for (std::size_t i = 0; i < samples.size(); ++i) sum += samples[i], more_sum += more[i];
+      for (std::size_t i = 0; i < samples.size(); ++i) samples[i] += more[i] * sum / more_sum;
+    }
+    std::vector<Entry> entries;
+    for (std::size_t i = 0; i < verses.size(); ++i) {
+      entries.push_back(File(folder + sets::Numbered(first + static_cast<int>(i), width) + ".wav",
+                             sets::WavOfSamples(samples[i])));
+    }
+    return entries;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Entry> entries;
+    bool folder;  // the entries' top folder as the source, else a zip of them
+    int status;
+    const char* said;  // on standard output when imported, else on standard error
+    int surah;         // whose verses land, 1 onwards, one per entry
+  } cases[] = {
+      {"WholeSurahInAZip", recordings("Qari/", sets::SurahVerses(36, 83), 3, 1), false, 1,
+       "Susunan nama: S (surat 36) (menurut panjang rekaman)\n", 36},
+      {"PartialSurahAsAFolder", recordings("Qari/", sets::SurahVerses(18, 45), 1, 2), true, 1,
+       "Susunan nama: S (surat 18) (menurut panjang rekaman)\n", 18},
+      {"TwoSurahsAlike", recordings("Qari/", sets::SurahVerses(2, 40), 3, 3, 3), false, 2,
+       "nama berkas tidak menyebut susunannya, dan panjang rekamannya tidak cukup jelas "
+       "memilih: "
+       "menurut S (surat ",
+       0},
+      {"SixDigitNamesBorneOut", recordings("", sets::SurahVerses(2, 40), 6, 4, 0, 2001), false, 1,
+       "Susunan nama: SSSVVV\n", 2},
+      {"SixDigitNamesContradicted", recordings("", whole_quran(2001, 40), 6, 5, 0, 2001), false, 2,
+       "nama berkas dibaca sebagai SSSVVV, tetapi panjang rekamannya jauh lebih cocok dengan "
+       "susunan lain: menurut SSSVVV, 002040.wav adalah ayat 2:40 (kecocokan ",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sets::RemoveTree(dir_ / "src");
+    sets::RemoveTree(suara());
+    std::string source;
+    if (c.folder) {
+      sets::WriteFolder(dir_ / "src", c.entries);
+      source = dir_ / "src/Qari";
+    } else {
+      ASSERT_EQ(g_mkdir((dir_ / "src").c_str(), 0755), 0);
+      source = dir_ / "src/set.zip";
+      sets::WriteArchive(source, Format::kZip, c.entries);
+    }
+    const sets::Run run = Import(source);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_TRUE(Contains(c.status == 2 ? run.err : run.out, c.said)) << run.out << run.err;
+    if (c.surah == 0) {
+      EXPECT_TRUE(sets::List(suara()).empty());
+      continue;
+    }
+    EXPECT_EQ(sets::List(suara()).size(), c.entries.size());
+    for (std::size_t i = 0; i < c.entries.size(); ++i) {
+      const std::string landed =
+          suara() + "/" + std::to_string(c.surah) + "," + std::to_string(i + 1) + ".wav";
+      EXPECT_EQ(sets::ReadFile(landed), c.entries[i].content) << landed;
+    }
+  }
+}
+
 // What is already under a recitation's name in suara/, and what an import
 // of 001001.mp3 (or .wav) makes of it: done only when the reader will play it.
 TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {

@@ -11,11 +11,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 
 #include "core/scripture/catalogue.h"
+#include "core/scripture/verse_store.h"
+#include "core/scripture/verses.h"
 #include "recitations/source_listing.h"
 #include "tiny_recording.h"
 
@@ -165,6 +169,62 @@ std::string Md5Line(const std::string& content, const std::string& name) {
                                             static_cast<gssize>(content.size()))) +
          "  " + name + "\n";
 }
+
+core::VerseLetters LettersOf(const std::string& data_dir) {
+  core::VerseTable arabic;
+  core::LoadVerses(data_dir + "/quran-text.txt", arabic);
+  return core::CountVerseLetters(arabic);
+}
+
+std::vector<std::int64_t> RecordedSamples(const core::VerseLetters& letters,
+                                          const std::vector<int>& verses, unsigned seed) {
+  std::mt19937 random(seed);
+  std::lognormal_distribution<double> noise(0, 0.2);
+  std::vector<std::int64_t> samples;
+  // About 20 samples a letter and a pause of 160: a fast reciter at a low
+  // rate, so that the sets stay small.
+  for (const int verse : verses) {
+    samples.push_back(
+        std::llround((letters[static_cast<std::size_t>(verse)] * noise(random) + 8) * 20));
+  }
+  return samples;
+}
+
+std::string WavOfSamples(std::int64_t samples) {
+  const auto count = static_cast<std::uint32_t>(samples);
+  std::string wav;
+  wav.reserve(44 + 2 * count);
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  auto u16 = [&](std::uint16_t v) {
+    wav += static_cast<char>(v & 0xff);
+    wav += static_cast<char>(v >> 8);
+  };
+  wav += "RIFF";
+  u32(36 + count * 2);
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(8000);
+  u32(8000 * 2);
+  u16(2);
+  u16(16);
+  wav += "data";
+  u32(count * 2);
+  for (std::uint32_t i = 0; i < count; ++i)
+    u16(static_cast<std::uint16_t>((i % 16) < 8 ? 800 : -800));
+  return wav;
+}
+
+std::vector<int> SurahVerses(int surah, int count) {
+  std::vector<int> verses;
+  for (int v = 1; v <= count; ++v) verses.push_back(core::GlobalNumber({surah, v}));
+  return verses;
+}
+
+std::string Numbered(int n, int width) { return Padded(n, width); }
 
 std::string ShortWav() {
   const std::uint32_t rate = 8000, samples = 800;

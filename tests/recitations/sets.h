@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/recitation/length_fit.h"
 #include "file_tree.h"
 #include "run_to_end.h"
 
@@ -44,6 +45,22 @@ std::string Md5Line(const std::string& content, const std::string& name);
 
 // A valid 8 kHz mono 16-bit WAV a tenth of a second long.
 std::string ShortWav();
+
+// Recordings whose lengths follow their verses. The letters of every
+// verse, counted in the delivered Arabic text of `data_dir`.
+core::VerseLetters LettersOf(const std::string& data_dir);
+// The samples a reciter's recordings of `verses` (each a position in the
+// whole Quran) might hold: in proportion to each verse's letters, times a
+// noise (log-normal, sigma 0.2), plus a pause; the same for the same seed.
+std::vector<std::int64_t> RecordedSamples(const core::VerseLetters& letters,
+                                          const std::vector<int>& verses, unsigned seed);
+// An 8 kHz mono 16-bit WAV of `samples` samples (a soft tone), 44 bytes
+// of header before them.
+std::string WavOfSamples(std::int64_t samples);
+// The first `count` verses of `surah` as positions in the whole Quran.
+std::vector<int> SurahVerses(int surah, int count);
+// `n` padded with zeros to `width` digits: Numbered(7, 3) is "007".
+std::string Numbered(int n, int width);
 
 // This process's environment with the `settings` (NAME=value) over it, for
 // g_spawn or execve; free it with g_strfreev.
