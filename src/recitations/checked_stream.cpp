@@ -1,0 +1,359 @@
+#include "recitations/checked_stream.h"
+
+#include <bzlib.h>
+#include <errno.h>
+#include <glib.h>
+#include <lzma.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace recitations {
+
+namespace {
+
+constexpr std::size_t kInputBlock = 128 * 1024;
+// The most memory an xz stream may ask for, as libarchive allows.
+constexpr std::uint64_t kXzMemoryLimit = std::uint64_t{1} << 30;
+
+constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b, 0x08};
+constexpr unsigned char kXzMagic[] = {0xfd, '7', 'z', 'X', 'Z', 0x00};
+
+bool StartsWith(const unsigned char* head, std::size_t size, const unsigned char* magic,
+                std::size_t magic_size) {
+  return size >= magic_size && std::memcmp(head, magic, magic_size) == 0;
+}
+
+std::string_view NameOf(Compression kind) {
+  switch (kind) {
+    case Compression::kGzip:
+      return "gzip";
+    case Compression::kBzip2:
+      return "bzip2";
+    case Compression::kXz:
+      return "xz";
+    case Compression::kNone:
+      break;
+  }
+  return "";
+}
+
+// The longest start of a member that must be seen to know one follows.
+constexpr std::size_t kLongestMagic = sizeof kXzMagic;
+
+}  // namespace
+
+Compression CompressionOf(const unsigned char* head, std::size_t size) {
+  if (StartsWith(head, size, kGzipMagic, sizeof kGzipMagic)) return Compression::kGzip;
+  if (size >= 4 && head[0] == 'B' && head[1] == 'Z' && head[2] == 'h' && head[3] >= '1' &&
+      head[3] <= '9') {
+    return Compression::kBzip2;
+  }
+  if (StartsWith(head, size, kXzMagic, sizeof kXzMagic)) return Compression::kXz;
+  return Compression::kNone;
+}
+
+// One member (gzip) or stream (bzip2, xz) at a time.
+class CheckedStream::Codec {
+ public:
+  struct Step {
+    std::size_t consumed = 0, produced = 0;
+    enum Result { kMore, kMemberEnd, kError } result = kMore;
+    bool checked = false;  // everything produced so far has passed its check
+    std::string detail;
+  };
+  virtual ~Codec() = default;
+  virtual Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
+                      std::size_t out_size, bool input_ended) = 0;
+  // Ready for the next member; false when that cannot be.
+  virtual bool Restart() = 0;
+};
+
+namespace {
+
+class GzipCodec : public CheckedStream::Codec {
+ public:
+  GzipCodec() { ok_ = inflateInit2(&z_, 15 + 16) == Z_OK; }  // gzip only, trailer checked
+  ~GzipCodec() override {
+    if (ok_) inflateEnd(&z_);
+  }
+  Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
+              std::size_t out_size, bool) override {
+    Step step;
+    if (!ok_) {
+      step.result = Step::kError;
+      step.detail = "memori tidak cukup";
+      return step;
+    }
+    z_.next_in = const_cast<unsigned char*>(in);
+    z_.avail_in = static_cast<uInt>(std::min<std::size_t>(in_size, UINT_MAX));
+    z_.next_out = out;
+    z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out_size, UINT_MAX));
+    const int r = inflate(&z_, Z_NO_FLUSH);
+    step.consumed = in_size - z_.avail_in;
+    step.produced = out_size - z_.avail_out;
+    if (r == Z_STREAM_END) {
+      step.result = Step::kMemberEnd;
+    } else if (r != Z_OK && r != Z_BUF_ERROR) {
+      step.result = Step::kError;
+      step.detail = z_.msg != nullptr ? z_.msg : "data tidak sah";
+    }
+    return step;
+  }
+  bool Restart() override { return ok_ && inflateReset(&z_) == Z_OK; }
+
+ private:
+  z_stream z_{};
+  bool ok_ = false;
+};
+
+class Bzip2Codec : public CheckedStream::Codec {
+ public:
+  Bzip2Codec() { ok_ = BZ2_bzDecompressInit(&b_, 0, 0) == BZ_OK; }
+  ~Bzip2Codec() override {
+    if (ok_) BZ2_bzDecompressEnd(&b_);
+  }
+  Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
+              std::size_t out_size, bool) override {
+    Step step;
+    if (!ok_) {
+      step.result = Step::kError;
+      step.detail = "memori tidak cukup";
+      return step;
+    }
+    b_.next_in = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+    b_.avail_in = static_cast<unsigned>(std::min<std::size_t>(in_size, UINT_MAX));
+    b_.next_out = reinterpret_cast<char*>(out);
+    b_.avail_out = static_cast<unsigned>(std::min<std::size_t>(out_size, UINT_MAX));
+    const int r = BZ2_bzDecompress(&b_);
+    step.consumed = in_size - b_.avail_in;
+    step.produced = out_size - b_.avail_out;
+    switch (r) {
+      case BZ_STREAM_END:
+        step.result = Step::kMemberEnd;
+        break;
+      case BZ_OK:
+        // libbz2 writes out a block before checking its CRC, and checks it
+        // as soon as the block is all written out. So when it stops with
+        // room left over, no block is half written: everything so far has
+        // passed.
+        step.checked = b_.avail_out > 0;
+        break;
+      case BZ_DATA_ERROR:
+        step.result = Step::kError;
+        step.detail = "CRC tidak cocok atau data tidak sah";
+        break;
+      case BZ_DATA_ERROR_MAGIC:
+        step.result = Step::kError;
+        step.detail = "bukan data bzip2";
+        break;
+      case BZ_MEM_ERROR:
+        step.result = Step::kError;
+        step.detail = "memori tidak cukup";
+        break;
+      default:
+        step.result = Step::kError;
+        step.detail = "data tidak sah";
+        break;
+    }
+    return step;
+  }
+  bool Restart() override {
+    if (ok_) BZ2_bzDecompressEnd(&b_);
+    b_ = bz_stream{};
+    ok_ = BZ2_bzDecompressInit(&b_, 0, 0) == BZ_OK;
+    return ok_;
+  }
+
+ private:
+  bz_stream b_{};
+  bool ok_ = false;
+};
+
+class XzCodec : public CheckedStream::Codec {
+ public:
+  XzCodec() { Restart(); }
+  ~XzCodec() override { lzma_end(&s_); }
+  Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
+              std::size_t out_size, bool input_ended) override {
+    Step step;
+    if (!ok_) {
+      step.result = Step::kError;
+      step.detail = "memori tidak cukup";
+      return step;
+    }
+    s_.next_in = in;
+    s_.avail_in = in_size;
+    s_.next_out = out;
+    s_.avail_out = out_size;
+    const lzma_ret r = lzma_code(&s_, input_ended ? LZMA_FINISH : LZMA_RUN);
+    step.consumed = in_size - s_.avail_in;
+    step.produced = out_size - s_.avail_out;
+    switch (r) {
+      case LZMA_STREAM_END:
+        step.result = Step::kMemberEnd;
+        break;
+      case LZMA_OK:
+      case LZMA_BUF_ERROR:  // no progress: the stream is cut
+        break;
+      case LZMA_DATA_ERROR:
+        step.result = Step::kError;
+        step.detail = "data rusak";
+        break;
+      case LZMA_FORMAT_ERROR:
+        step.result = Step::kError;
+        step.detail = "bukan data xz";
+        break;
+      case LZMA_OPTIONS_ERROR:
+        step.result = Step::kError;
+        step.detail = "pilihan tidak didukung";
+        break;
+      case LZMA_MEM_ERROR:
+      case LZMA_MEMLIMIT_ERROR:
+        step.result = Step::kError;
+        step.detail = "memori tidak cukup";
+        break;
+      default:
+        step.result = Step::kError;
+        step.detail = "data tidak sah";
+        break;
+    }
+    return step;
+  }
+  bool Restart() override {
+    // One stream at a time: its end says all its blocks and its index
+    // passed their checks.
+    ok_ = lzma_stream_decoder(&s_, kXzMemoryLimit, 0) == LZMA_OK;
+    return ok_;
+  }
+
+ private:
+  lzma_stream s_ = LZMA_STREAM_INIT;
+  bool ok_ = false;
+};
+
+}  // namespace
+
+CheckedStream::CheckedStream(Compression kind, RawRead read)
+    : kind_(kind), read_(std::move(read)), input_(new unsigned char[kInputBlock]) {
+  switch (kind) {
+    case Compression::kGzip:
+      codec_ = std::make_unique<GzipCodec>();
+      break;
+    case Compression::kBzip2:
+      codec_ = std::make_unique<Bzip2Codec>();
+      break;
+    case Compression::kXz:
+      codec_ = std::make_unique<XzCodec>();
+      break;
+    case Compression::kNone:
+      break;
+  }
+}
+
+CheckedStream::~CheckedStream() = default;
+
+void CheckedStream::Fail(State state, std::string_view detail) {
+  state_ = state;
+  const std::string name(NameOf(kind_));
+  switch (state) {
+    case State::kCut:
+      fault_ = name + " terpotong";
+      break;
+    case State::kDamaged:
+      fault_ = name + " tidak lolos pemeriksaan (" + std::string(detail) + ")";
+      break;
+    default:
+      fault_ = std::string(detail);
+      break;
+  }
+}
+
+// Moves what is left to the front and reads more after it.
+bool CheckedStream::Refill() {
+  const std::size_t left = input_size_ - input_offset_;
+  if (left > 0 && input_offset_ > 0) std::memmove(input_.get(), input_.get() + input_offset_, left);
+  input_offset_ = 0;
+  input_size_ = left;
+  while (!input_ended_ && input_size_ < kInputBlock) {
+    const long n =
+        read_(reinterpret_cast<char*>(input_.get()) + input_size_, kInputBlock - input_size_);
+    if (n < 0) {
+      Fail(State::kUnreadable, g_strerror(errno));
+      return false;
+    }
+    if (n == 0) {
+      input_ended_ = true;
+      break;
+    }
+    input_size_ += static_cast<std::size_t>(n);
+    // One read at a time, unless a member's start must be seen whole.
+    if (input_size_ >= kLongestMagic) break;
+  }
+  return true;
+}
+
+long CheckedStream::Read(char* out, std::size_t size) {
+  if (state_ == State::kEnded) return 0;
+  if (state_ != State::kGoing || codec_ == nullptr) return -1;
+  for (;;) {
+    if (between_members_) {
+      if (input_size_ - input_offset_ < kLongestMagic && !input_ended_ && !Refill()) return -1;
+      // xz streams may be followed by zero padding.
+      if (kind_ == Compression::kXz) {
+        while (input_offset_ < input_size_ && input_[input_offset_] == 0) {
+          ++input_offset_;
+          if (input_offset_ == input_size_ && !input_ended_ && !Refill()) return -1;
+        }
+        if (input_size_ - input_offset_ < kLongestMagic && !input_ended_ && !Refill()) return -1;
+      }
+      const unsigned char* next = input_.get() + input_offset_;
+      const std::size_t left = input_size_ - input_offset_;
+      // Bytes after the last member that start no other are not read, as
+      // gzip, bzip2 and xz themselves leave them.
+      if (CompressionOf(next, left) != kind_ || !codec_->Restart()) {
+        state_ = State::kEnded;
+        return 0;
+      }
+      between_members_ = false;
+    }
+    if (input_offset_ == input_size_ && !input_ended_ && !Refill()) return -1;
+    const Codec::Step step =
+        codec_->Decode(input_.get() + input_offset_, input_size_ - input_offset_,
+                       reinterpret_cast<unsigned char*>(out), size, input_ended_);
+    input_offset_ += step.consumed;
+    decoded_ += static_cast<std::int64_t>(step.produced);
+    if (step.result == Codec::Step::kError) {
+      Fail(State::kDamaged, step.detail);
+      return -1;
+    }
+    if (step.checked) checked_ = decoded_;
+    if (step.result == Codec::Step::kMemberEnd) {
+      checked_ = decoded_;
+      between_members_ = true;
+    }
+    if (step.produced > 0) return static_cast<long>(step.produced);
+    if (step.result == Codec::Step::kMemberEnd || step.consumed > 0) continue;
+    // No progress: the member needs bytes that are not there.
+    if (input_ended_ && input_offset_ == input_size_) {
+      Fail(State::kCut);
+      return -1;
+    }
+    if (input_ended_ || input_size_ - input_offset_ == kInputBlock) {
+      Fail(State::kDamaged, "data tidak sah");
+      return -1;
+    }
+    if (!Refill()) return -1;
+  }
+}
+
+CheckedStream::State CheckedStream::ReadToEnd() {
+  std::vector<char> sink(kInputBlock);
+  while (Read(sink.data(), sink.size()) > 0) {
+  }
+  return state_;
+}
+
+}  // namespace recitations
