@@ -28,7 +28,7 @@ enum class Layout { kSurahVerse, kSurahFolder, kPlainFolder, kGlobalNumber };
 std::vector<Entry> FullSet(Layout layout, const std::string& top = "");
 std::string Content(int surah, int verse);
 
-enum class Format { kZip, kTar, kTarGz };
+enum class Format { kZip, kTar, kTarGz, kTarBz2, kTarXz, k7z };
 void WriteArchive(const std::string& path, Format format, const std::vector<Entry>& entries);
 // Lays the entries out under `root` (which is made); devices are left out.
 void WriteFolder(const std::string& root, const std::vector<Entry>& entries);
