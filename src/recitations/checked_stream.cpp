@@ -349,9 +349,9 @@ long CheckedStream::Read(char* out, std::size_t size) {
   }
 }
 
-CheckedStream::State CheckedStream::ReadToEnd() {
+CheckedStream::State CheckedStream::ReadToEnd(const volatile std::sig_atomic_t* stop) {
   std::vector<char> sink(kInputBlock);
-  while (Read(sink.data(), sink.size()) > 0) {
+  while ((stop == nullptr || *stop == 0) && Read(sink.data(), sink.size()) > 0) {
   }
   return state_;
 }

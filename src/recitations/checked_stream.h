@@ -5,6 +5,7 @@
 // A stream that is damaged is told apart from one that merely ends early.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,9 +42,9 @@ class CheckedStream {
   // Decodes up to `size` bytes: >0 bytes decoded, 0 at the sound end, -1
   // once the stream is cut, damaged or unreadable (fault() says which).
   long Read(char* out, std::size_t size);
-  // Decodes and drops the rest, so that every check is made; the state
-  // afterwards.
-  State ReadToEnd();
+  // Decodes and drops the rest, so that every check is made, unless `stop`
+  // is set meanwhile; the state afterwards.
+  State ReadToEnd(const volatile std::sig_atomic_t* stop = nullptr);
 
   State state() const { return state_; }
   // Decoded bytes so far, and how many of them every check over them has

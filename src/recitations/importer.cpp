@@ -432,8 +432,9 @@ void Importer::ImportFromArchive() {
     }
   }
   if (stream_ != nullptr) {
-    if (Going() && stream_->state() == CheckedStream::State::kGoing && commit_->Waiting()) {
-      stream_->ReadToEnd();
+    // Also after a full disk: what was written goes into place once sound.
+    if (!Stopping() && stream_->state() == CheckedStream::State::kGoing && commit_->Waiting()) {
+      stream_->ReadToEnd(options_.stop);
     }
     switch (stream_->state()) {
       case CheckedStream::State::kGoing:

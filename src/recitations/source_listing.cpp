@@ -416,7 +416,7 @@ Listed ListArchiveOnce(const std::string& path, const volatile std::sig_atomic_t
   if (stream == nullptr || Stopping(stop) || listing->too_many) return Listed::kDone;
   // The checks at the end of the compressed data are read too, whether or
   // not the archive needs its last bytes.
-  if (stream->state() == CheckedStream::State::kGoing) stream->ReadToEnd();
+  if (stream->state() == CheckedStream::State::kGoing) stream->ReadToEnd(stop);
   switch (stream->state()) {
     case CheckedStream::State::kGoing:
     case CheckedStream::State::kEnded:
