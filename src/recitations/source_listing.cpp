@@ -162,7 +162,19 @@ struct ArchiveFile {
   std::size_t next_block = kArchiveBlock;
   std::int64_t last_end = -1;
   std::vector<char> buffer = std::vector<char>(kArchiveBlock);
-  std::unique_ptr<CheckedStream> stream;
+  // Shared, so that it outlives a failed open, where libarchive has closed
+  // the file already but the refusal still asks the stream what it found.
+  std::shared_ptr<CheckedStream> stream;
+};
+
+// The compressed bytes as the CheckedStream reads them, in order, through
+// a descriptor of their own.
+struct CompressedFile {
+  int fd = -1;
+  std::int64_t position = 0;
+  ~CompressedFile() {
+    if (fd >= 0) close(fd);
+  }
 };
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** out) {
@@ -272,17 +284,20 @@ OpenedArchive OpenArchive(const std::string& path, std::string* error, std::size
   const Compression compression =
       CompressionOf(head, head_size > 0 ? static_cast<std::size_t>(head_size) : 0);
   if (compression != Compression::kNone) {
-    file->stream = std::make_unique<CheckedStream>(
-        compression, [file](char* buffer, std::size_t size) -> long {
+    auto compressed = std::make_shared<CompressedFile>();
+    compressed->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    file->stream = std::make_shared<CheckedStream>(
+        compression, [compressed](char* buffer, std::size_t size) -> long {
           ssize_t n;
           do {
-            n = pread(file->fd, buffer, size, file->position);
+            n = pread(compressed->fd, buffer, size, compressed->position);
           } while (n < 0 && errno == EINTR);
-          if (n > 0) file->position += n;
+          if (n > 0) compressed->position += n;
           return static_cast<long>(n);
         });
   }
-  CheckedStream* stream = file->stream.get();
+  const std::shared_ptr<CheckedStream> keep = file->stream;
+  CheckedStream* stream = keep.get();
   // From here the file is libarchive's to close, whatever happens.
   archive_read_set_callback_data(a.get(), file);
   archive_read_set_read_callback(a.get(), ReadBlock);
