@@ -52,9 +52,10 @@ BatchCommit::~BatchCommit() {
   digest_helper_.Join();
   sync_helper_.Join();
   for (const std::vector<PendingFile>* files :
-       {&to_check_.files, &to_place_.files, &checking_.files, &waiting_}) {
+       {&to_check_.files, &to_place_.files, &checking_.files}) {
     for (const PendingFile& p : *files) unlinkat(folder_fd_, p.temporary.c_str(), 0);
   }
+  for (const PendingFile& p : waiting_) unlinkat(folder_fd_, p.temporary.c_str(), 0);
   for (std::size_t i = 0; i < placing_.placed.size(); ++i) {
     if (placing_.placed[i].waits) unlinkat(folder_fd_, placing_.files[i].temporary.c_str(), 0);
   }
@@ -82,7 +83,7 @@ void BatchCommit::PlaceSound(std::vector<CommittedFile>* done) {
                    [this](const PendingFile& p) { return p.sound_after <= checked_; })) {
     return;
   }
-  std::vector<PendingFile> still;
+  std::deque<PendingFile> still;
   for (PendingFile& file : waiting_) {
     if (file.sound_after <= checked_) {
       done->push_back(Place(std::move(file)));
@@ -109,23 +110,28 @@ std::vector<CommittedFile> BatchCommit::Add(PendingFile pending) {
   return done;
 }
 
-std::vector<CommittedFile> BatchCommit::Finish(Unchecked unchecked) {
+void BatchCommit::Finish(Unchecked unchecked, const std::function<void(CommittedFile)>& tell) {
   std::vector<CommittedFile> done;
   while (digest_helper_.Busy() || sync_helper_.Busy() || !to_check_.files.empty() ||
          !to_place_.files.empty()) {
     Advance(true, &done);
+    for (CommittedFile& file : done) tell(std::move(file));
+    done.clear();
   }
-  for (PendingFile& file : waiting_) {
+  for (; !waiting_.empty(); waiting_.pop_front()) {
+    PendingFile& file = waiting_.front();
     if (unchecked == Unchecked::kKeep || file.sound_after <= checked_) {
-      done.push_back(Place(std::move(file)));
+      tell(Place(std::move(file)));
       continue;
     }
     unlinkat(folder_fd_, file.temporary.c_str(), 0);
-    if (unchecked == Unchecked::kDamaged) {
-      done.push_back({CommittedFile::kDamaged, 0, std::move(file)});
-    }
+    if (unchecked == Unchecked::kDamaged) tell({CommittedFile::kDamaged, 0, std::move(file)});
   }
-  waiting_.clear();
+}
+
+std::vector<CommittedFile> BatchCommit::Finish(Unchecked unchecked) {
+  std::vector<CommittedFile> done;
+  Finish(unchecked, [&done](CommittedFile file) { done.push_back(std::move(file)); });
   return done;
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <thread>
@@ -85,7 +86,9 @@ class BatchCommit {
     kDamaged,  // removed, told as damaged: a check failed
     kDrop,     // removed, not told: the import stopped before the check
   };
-  // Waits until everything queued is in place or failed.
+  // Waits until everything queued is in place or failed; tells how each
+  // file fared as it goes, so that a whole set waiting is never held twice.
+  void Finish(Unchecked unchecked, const std::function<void(CommittedFile)>& tell);
   std::vector<CommittedFile> Finish(Unchecked unchecked = Unchecked::kDrop);
 
  private:
@@ -121,8 +124,10 @@ class BatchCommit {
   int folder_fd_;
   std::int64_t checked_ = 0;
   Queue to_check_, to_place_;
-  Batch checking_, placing_;          // the batches the helpers have in hand
-  std::vector<PendingFile> waiting_;  // synced, under their temporary names
+  Batch checking_, placing_;  // the batches the helpers have in hand
+  // Synced, under their temporary names; a deque, since a whole set may
+  // wait here and a vector would hold it twice while it grows.
+  std::deque<PendingFile> waiting_;
   BatchHelper digest_helper_, sync_helper_;
 };
 

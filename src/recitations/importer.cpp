@@ -130,7 +130,10 @@ class Importer {
   // Counts a link; false when none could be made, so the bytes are copied.
   bool Linked(const PlannedRecitation& item, const WriteResult& result);
   void Copy(const PlannedRecitation& item, const ReadFn& read);
-  void Committed(std::vector<CommittedFile> files);
+  void Committed(std::vector<CommittedFile> files) {
+    for (const CommittedFile& file : files) CommittedOne(file);
+  }
+  void CommittedOne(const CommittedFile& file);
   void Progress(bool force = false);
   const ListedEntry& EntryOf(const PlannedRecitation& item) const {
     return listing_.entries[item.ordinal];
@@ -228,7 +231,7 @@ ImportReport Importer::Run() {
   } else {
     ImportFromArchive();
   }
-  Committed(commit_->Finish(unchecked_));
+  commit_->Finish(unchecked_, [this](CommittedFile file) { CommittedOne(file); });
   if (report_.outcome == ImportReport::kDone && Stopping()) {
     report_.outcome = ImportReport::kStopped;
   }
@@ -532,23 +535,21 @@ void Importer::Copy(const PlannedRecitation& item, const ReadFn& read) {
   }
 }
 
-void Importer::Committed(std::vector<CommittedFile> files) {
-  for (const CommittedFile& file : files) {
-    switch (file.kind) {
-      case CommittedFile::kPlaced:
-        ++report_.imported;
-        RemoveOther(file.file.item);
-        break;
-      case CommittedFile::kDigestDiffers:
-        Fail(file.file.shown, kDigestMismatch);
-        break;
-      case CommittedFile::kFailed:
-        WriteFailed(file.file.shown, file.error);
-        break;
-      case CommittedFile::kDamaged:
-        Fail(file.file.shown, kUnreadable, stream_fault_);
-        break;
-    }
+void Importer::CommittedOne(const CommittedFile& file) {
+  switch (file.kind) {
+    case CommittedFile::kPlaced:
+      ++report_.imported;
+      RemoveOther(file.file.item);
+      break;
+    case CommittedFile::kDigestDiffers:
+      Fail(file.file.shown, kDigestMismatch);
+      break;
+    case CommittedFile::kFailed:
+      WriteFailed(file.file.shown, file.error);
+      break;
+    case CommittedFile::kDamaged:
+      Fail(file.file.shown, kUnreadable, stream_fault_);
+      break;
   }
 }
 
