@@ -172,66 +172,159 @@ class Bzip2Codec : public CheckedStream::Codec {
   bool ok_ = false;
 };
 
+// An xz stream decoded block by block, so that each block's end, where
+// liblzma has checked it, is seen: liblzma's stream decoder hides it. The
+// index is checked against the blocks, and the footer against the header,
+// as that decoder would.
 class XzCodec : public CheckedStream::Codec {
  public:
   XzCodec() { Restart(); }
-  ~XzCodec() override { lzma_end(&s_); }
+  ~XzCodec() override {
+    lzma_end(&s_);
+    lzma_index_hash_end(hash_, nullptr);
+  }
   Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
-              std::size_t out_size, bool input_ended) override {
+              std::size_t out_size, bool) override {
     Step step;
-    if (!ok_) {
+    std::size_t in_pos = 0;
+    const auto fail = [&](const char* detail) {
       step.result = Step::kError;
-      step.detail = "memori tidak cukup";
+      step.detail = detail;
+      step.consumed = in_pos;
       return step;
+    };
+    for (;;) {
+      switch (part_) {
+        case Part::kStreamHeader:
+        case Part::kBlockHeader:
+        case Part::kFooter: {
+          const std::size_t n = std::min(head_need_ - head_have_, in_size - in_pos);
+          std::memcpy(head_ + head_have_, in + in_pos, n);
+          in_pos += n;
+          head_have_ += n;
+          if (head_have_ < head_need_) {
+            step.consumed = in_pos;
+            return step;
+          }
+          if (part_ == Part::kStreamHeader) {
+            if (lzma_stream_header_decode(&flags_, head_) != LZMA_OK) return fail("bukan data xz");
+            hash_ = lzma_index_hash_init(hash_, nullptr);
+            if (hash_ == nullptr) return fail("memori tidak cukup");
+            part_ = Part::kBlockStart;
+            break;
+          }
+          if (part_ == Part::kFooter) {
+            lzma_stream_flags footer;
+            if (lzma_stream_footer_decode(&footer, head_) != LZMA_OK ||
+                lzma_stream_flags_compare(&flags_, &footer) != LZMA_OK ||
+                footer.backward_size != lzma_index_hash_size(hash_)) {
+              return fail("data rusak");
+            }
+            step.result = Step::kMemberEnd;
+            step.consumed = in_pos;
+            return step;
+          }
+          if (!StartBlock()) return fail(block_failure_);
+          part_ = Part::kBlock;
+          break;
+        }
+        case Part::kBlockStart:
+          if (in_pos == in_size) {
+            step.consumed = in_pos;
+            return step;
+          }
+          if (in[in_pos] == 0) {  // the index, read from this byte on
+            part_ = Part::kIndex;
+          } else {
+            head_need_ = lzma_block_header_size_decode(in[in_pos]);
+            head_have_ = 0;
+            part_ = Part::kBlockHeader;
+          }
+          break;
+        case Part::kBlock: {
+          s_.next_in = in + in_pos;
+          s_.avail_in = in_size - in_pos;
+          s_.next_out = out + step.produced;
+          s_.avail_out = out_size - step.produced;
+          const lzma_ret r = lzma_code(&s_, LZMA_RUN);
+          in_pos = in_size - s_.avail_in;
+          step.produced = out_size - s_.avail_out;
+          step.consumed = in_pos;
+          if (r == LZMA_STREAM_END) {
+            // The block's check has passed, and all that was produced in
+            // this call is the block's own.
+            if (lzma_index_hash_append(hash_, lzma_block_unpadded_size(&block_),
+                                       block_.uncompressed_size) != LZMA_OK) {
+              return fail("data rusak");
+            }
+            step.checked = true;
+            part_ = Part::kBlockStart;
+            return step;
+          }
+          if (r == LZMA_OK || r == LZMA_BUF_ERROR) return step;
+          return fail(r == LZMA_MEM_ERROR ? "memori tidak cukup" : "data rusak");
+        }
+        case Part::kIndex: {
+          const lzma_ret r = lzma_index_hash_decode(hash_, in, &in_pos, in_size);
+          if (r == LZMA_STREAM_END) {
+            part_ = Part::kFooter;
+            head_need_ = LZMA_STREAM_HEADER_SIZE;
+            head_have_ = 0;
+            break;
+          }
+          if (r == LZMA_OK || r == LZMA_BUF_ERROR) {
+            step.consumed = in_pos;
+            return step;
+          }
+          return fail("data rusak");
+        }
+      }
     }
-    s_.next_in = in;
-    s_.avail_in = in_size;
-    s_.next_out = out;
-    s_.avail_out = out_size;
-    const lzma_ret r = lzma_code(&s_, input_ended ? LZMA_FINISH : LZMA_RUN);
-    step.consumed = in_size - s_.avail_in;
-    step.produced = out_size - s_.avail_out;
-    switch (r) {
-      case LZMA_STREAM_END:
-        step.result = Step::kMemberEnd;
-        break;
-      case LZMA_OK:
-      case LZMA_BUF_ERROR:  // no progress: the stream is cut
-        break;
-      case LZMA_DATA_ERROR:
-        step.result = Step::kError;
-        step.detail = "data rusak";
-        break;
-      case LZMA_FORMAT_ERROR:
-        step.result = Step::kError;
-        step.detail = "bukan data xz";
-        break;
-      case LZMA_OPTIONS_ERROR:
-        step.result = Step::kError;
-        step.detail = "pilihan tidak didukung";
-        break;
-      case LZMA_MEM_ERROR:
-      case LZMA_MEMLIMIT_ERROR:
-        step.result = Step::kError;
-        step.detail = "memori tidak cukup";
-        break;
-      default:
-        step.result = Step::kError;
-        step.detail = "data tidak sah";
-        break;
-    }
-    return step;
   }
   bool Restart() override {
-    // One stream at a time: its end says all its blocks and its index
-    // passed their checks.
-    ok_ = lzma_stream_decoder(&s_, kXzMemoryLimit, 0) == LZMA_OK;
-    return ok_;
+    part_ = Part::kStreamHeader;
+    head_need_ = LZMA_STREAM_HEADER_SIZE;
+    head_have_ = 0;
+    return true;
   }
 
  private:
+  enum class Part { kStreamHeader, kBlockStart, kBlockHeader, kBlock, kIndex, kFooter };
+
+  // Reads the block header in head_ and readies the block's decoder.
+  bool StartBlock() {
+    lzma_filter filters[LZMA_FILTERS_MAX + 1];
+    block_ = lzma_block{};
+    block_.version = 1;
+    block_.check = flags_.check;
+    block_.filters = filters;
+    block_.header_size = static_cast<std::uint32_t>(head_need_);
+    if (lzma_block_header_decode(&block_, nullptr, head_) != LZMA_OK) {
+      block_failure_ = "data rusak";
+      return false;
+    }
+    bool started = false;
+    if (lzma_raw_decoder_memusage(filters) > kXzMemoryLimit) {
+      block_failure_ = "memori tidak cukup";
+    } else if (lzma_block_decoder(&s_, &block_) != LZMA_OK) {
+      block_failure_ = "pilihan tidak didukung";
+    } else {
+      started = true;
+    }
+    // The filters' options are needed only to start the decoder.
+    lzma_filters_free(filters, nullptr);
+    block_.filters = nullptr;
+    return started;
+  }
+
+  Part part_ = Part::kStreamHeader;
+  unsigned char head_[LZMA_BLOCK_HEADER_SIZE_MAX];  // a header or footer being read
+  std::size_t head_need_ = LZMA_STREAM_HEADER_SIZE, head_have_ = 0;
+  lzma_stream_flags flags_{};
+  lzma_block block_{};
+  const char* block_failure_ = "";
   lzma_stream s_ = LZMA_STREAM_INIT;
-  bool ok_ = false;
+  lzma_index_hash* hash_ = nullptr;
 };
 
 }  // namespace

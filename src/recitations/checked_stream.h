@@ -48,8 +48,8 @@ class CheckedStream {
 
   State state() const { return state_; }
   // Decoded bytes so far, and how many of them every check over them has
-  // passed: a gzip member's trailer, a bzip2 block's CRC, an xz stream's
-  // checks.
+  // passed: a gzip member's trailer, a bzip2 block's CRC, an xz block's
+  // check.
   std::int64_t decoded() const { return decoded_; }
   std::int64_t checked() const { return checked_; }
   // What went wrong, in Indonesian ("gzip terpotong", "bzip2 tidak lolos

@@ -328,6 +328,25 @@ std::string Xz(const std::string& data) {
   return out;
 }
 
+// xz in blocks of 100 KB, each ended by a full flush.
+std::string XzInBlocks(const std::string& data) {
+  lzma_stream s = LZMA_STREAM_INIT;
+  EXPECT_EQ(lzma_easy_encoder(&s, 0, LZMA_CHECK_CRC64), LZMA_OK);
+  std::string out(lzma_stream_buffer_bound(data.size()) + 4096, '\0');
+  s.next_out = reinterpret_cast<std::uint8_t*>(out.data());
+  s.avail_out = out.size();
+  for (std::size_t at = 0; at < data.size(); at += 100000) {
+    s.next_in = reinterpret_cast<const std::uint8_t*>(data.data()) + at;
+    s.avail_in = std::min<std::size_t>(100000, data.size() - at);
+    const lzma_action action = at + 100000 < data.size() ? LZMA_FULL_FLUSH : LZMA_FINISH;
+    while (lzma_code(&s, action) == LZMA_OK) {
+    }
+  }
+  out.resize(s.total_out);
+  lzma_end(&s);
+  return out;
+}
+
 struct StreamCase {
   const char* name;
   Compression kind;
@@ -349,6 +368,7 @@ std::vector<StreamCase> StreamCases() {
   const std::string gzip2 = Gzip(first) + Gzip(second);
   const std::string bzip2 = Bzip2(both);
   const std::string xz2 = Xz(first) + std::string(8, '\0') + Xz(second);
+  const std::string xz_blocks = XzInBlocks(both);
   using State = CheckedStream::State;
   return {
       {"GzipTwoMembers", Compression::kGzip, gzip2, both, State::kEnded, both.size(), both.size()},
@@ -364,6 +384,12 @@ std::vector<StreamCase> StreamCases() {
       {"XzTwoStreamsPadded", Compression::kXz, xz2, both, State::kEnded, both.size(), both.size()},
       {"XzSecondStreamDamaged", Compression::kXz, Changed(xz2, xz2.size() - 100000), both,
        State::kDamaged, first.size(), first.size()},
+      {"XzInBlocks", Compression::kXz, xz_blocks, both, State::kEnded, both.size(), both.size()},
+      // Five blocks; the fourth damaged: the first three are sound.
+      {"XzFourthBlockDamaged", Compression::kXz, Changed(xz_blocks, xz_blocks.size() * 7 / 10),
+       both, State::kDamaged, 300000, 300000},
+      {"XzCutInFourthBlock", Compression::kXz, xz_blocks.substr(0, xz_blocks.size() * 7 / 10), both,
+       State::kCut, 300000, 300000},
   };
 }
 
