@@ -14,7 +14,7 @@ packages=(
   libatspi2.0-dev at-spi2-core libatk-adaptor dbus-daemon
   fonts-sil-scheherazade
   mplayer xdg-utils
-  libarchive-dev unzip libarchive-tools
+  libarchive-dev zlib1g-dev libbz2-dev liblzma-dev unzip libarchive-tools
   libjson-glib-dev bash-completion
   hunspell-id
   texlive-lang-arabic  # Tanzil's transliteration, which the tests read

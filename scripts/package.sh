@@ -5,7 +5,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-bash "$root/scripts/deps.sh" build-essential cmake pkg-config libglib2.0-dev libgtk2.0-dev libarchive-dev \
+bash "$root/scripts/deps.sh" build-essential cmake pkg-config libglib2.0-dev libgtk2.0-dev libarchive-dev zlib1g-dev libbz2-dev liblzma-dev \
   libjson-glib-dev bash-completion hunspell-id \
   debhelper dpkg-dev lintian
 

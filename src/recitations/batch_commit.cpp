@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "recitations/recitation_writer.h"
 
 namespace recitations {
@@ -53,6 +55,52 @@ BatchCommit::~BatchCommit() {
        {&to_check_.files, &to_place_.files, &checking_.files}) {
     for (const PendingFile& p : *files) unlinkat(folder_fd_, p.temporary.c_str(), 0);
   }
+  for (const PendingFile& p : waiting_) unlinkat(folder_fd_, p.temporary.c_str(), 0);
+  for (std::size_t i = 0; i < placing_.placed.size(); ++i) {
+    if (placing_.placed[i].waits) unlinkat(folder_fd_, placing_.files[i].temporary.c_str(), 0);
+  }
+}
+
+CommittedFile BatchCommit::Place(PendingFile file) {
+  if (renameat(folder_fd_, file.temporary.c_str(), folder_fd_, file.final_name.c_str()) == 0) {
+    return {CommittedFile::kPlaced, 0, std::move(file)};
+  }
+  const int error = errno;
+  unlinkat(folder_fd_, file.temporary.c_str(), 0);
+  return {CommittedFile::kFailed, error, std::move(file)};
+}
+
+std::vector<CommittedFile> BatchCommit::SoundUpTo(std::int64_t checked) {
+  std::vector<CommittedFile> done;
+  if (checked <= checked_) return done;
+  checked_ = checked;
+  PlaceSound(&done);
+  return done;
+}
+
+void BatchCommit::PlaceSound(std::vector<CommittedFile>* done) {
+  if (std::none_of(waiting_.begin(), waiting_.end(),
+                   [this](const PendingFile& p) { return p.sound_after <= checked_; })) {
+    return;
+  }
+  std::deque<PendingFile> still;
+  for (PendingFile& file : waiting_) {
+    if (file.sound_after <= checked_) {
+      done->push_back(Place(std::move(file)));
+    } else {
+      still.push_back(std::move(file));
+    }
+  }
+  waiting_ = std::move(still);
+}
+
+bool BatchCommit::Waiting() const {
+  const auto waits = [this](const std::vector<PendingFile>& files) {
+    return std::any_of(files.begin(), files.end(),
+                       [this](const PendingFile& p) { return p.sound_after > checked_; });
+  };
+  return !waiting_.empty() || waits(to_check_.files) || waits(to_place_.files) ||
+         waits(checking_.files) || waits(placing_.files);
 }
 
 std::vector<CommittedFile> BatchCommit::Add(PendingFile pending) {
@@ -62,12 +110,28 @@ std::vector<CommittedFile> BatchCommit::Add(PendingFile pending) {
   return done;
 }
 
-std::vector<CommittedFile> BatchCommit::Finish() {
+void BatchCommit::Finish(Unchecked unchecked, const std::function<void(CommittedFile)>& tell) {
   std::vector<CommittedFile> done;
   while (digest_helper_.Busy() || sync_helper_.Busy() || !to_check_.files.empty() ||
          !to_place_.files.empty()) {
     Advance(true, &done);
+    for (CommittedFile& file : done) tell(std::move(file));
+    done.clear();
   }
+  for (; !waiting_.empty(); waiting_.pop_front()) {
+    PendingFile& file = waiting_.front();
+    if (unchecked == Unchecked::kKeep || file.sound_after <= checked_) {
+      tell(Place(std::move(file)));
+      continue;
+    }
+    unlinkat(folder_fd_, file.temporary.c_str(), 0);
+    if (unchecked == Unchecked::kDamaged) tell({CommittedFile::kDamaged, 0, std::move(file)});
+  }
+}
+
+std::vector<CommittedFile> BatchCommit::Finish(Unchecked unchecked) {
+  std::vector<CommittedFile> done;
+  Finish(unchecked, [&done](CommittedFile file) { done.push_back(std::move(file)); });
   return done;
 }
 
@@ -91,15 +155,22 @@ void BatchCommit::Advance(bool finish, std::vector<CommittedFile>* done) {
   }
   if (sync_helper_.Finished(finish)) {
     for (std::size_t i = 0; i < placing_.files.size(); ++i) {
-      const int error = placing_.placed[i].error;
-      done->push_back({error != 0 ? CommittedFile::kFailed : CommittedFile::kPlaced, error,
-                       std::move(placing_.files[i])});
+      const Placed& placed = placing_.placed[i];
+      if (placed.waits) {
+        waiting_.push_back(std::move(placing_.files[i]));
+        continue;
+      }
+      done->push_back({placed.error != 0 ? CommittedFile::kFailed : CommittedFile::kPlaced,
+                       placed.error, std::move(placing_.files[i])});
     }
     placing_ = {};
+    // What became sound while the batch was synced goes now.
+    PlaceSound(done);
   }
   if (!sync_helper_.Busy() && to_place_.Ready(finish)) {
     placing_ = to_place_.Take();
-    sync_helper_.Start([this] { SyncAndRename(folder_fd_, &placing_); });
+    sync_helper_.Start(
+        [this, checked = checked_] { SyncAndRename(folder_fd_, checked, &placing_); });
   }
 }
 
@@ -131,11 +202,15 @@ void BatchCommit::CheckDigests(int folder_fd, Batch* batch) {
 
 // On a helper thread: one sync of the file system makes the whole batch
 // safe, then each file is renamed into place.
-void BatchCommit::SyncAndRename(int folder_fd, Batch* batch) {
+void BatchCommit::SyncAndRename(int folder_fd, std::int64_t checked, Batch* batch) {
   batch->placed.assign(batch->files.size(), {});
   const int sync_error = syncfs(folder_fd) == 0 ? 0 : errno;
   for (std::size_t i = 0; i < batch->files.size(); ++i) {
     const PendingFile& p = batch->files[i];
+    if (sync_error == 0 && p.sound_after > checked) {
+      batch->placed[i].waits = true;
+      continue;
+    }
     if (sync_error == 0 &&
         renameat(folder_fd, p.temporary.c_str(), folder_fd, p.final_name.c_str()) == 0) {
       continue;

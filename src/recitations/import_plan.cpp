@@ -289,8 +289,9 @@ void Planner::MakePlan() {
   // A cut comes first: what follows in the report follows from it.
   if (!listing_.cut_short.empty()) {
     Fail(options_.shown_source, kUnreadable,
-         "terpotong setelah " + (entries.empty() ? std::string("awal") : entries.back().shown) +
-             ": " + listing_.cut_short);
+         std::string(listing_.damaged ? "rusak setelah " : "terpotong setelah ") +
+             (entries.empty() ? std::string("awal") : entries.back().shown) + ": " +
+             listing_.cut_short);
   }
   std::set<std::string> present_paths;
   std::vector<std::string> names;

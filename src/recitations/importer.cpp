@@ -132,7 +132,10 @@ class Importer {
   // Counts a link; false when none could be made, so the bytes are copied.
   bool Linked(const PlannedRecitation& item, const WriteResult& result);
   void Copy(const PlannedRecitation& item, const ReadFn& read);
-  void Committed(std::vector<CommittedFile> files);
+  void Committed(std::vector<CommittedFile> files) {
+    for (const CommittedFile& file : files) CommittedOne(file);
+  }
+  void CommittedOne(const CommittedFile& file);
   void Progress(bool force = false);
   const ListedEntry& EntryOf(const PlannedRecitation& item) const {
     return listing_.entries[item.ordinal];
@@ -149,6 +152,12 @@ class Importer {
   AudioFolderState in_place_;
   std::optional<RecitationWriter> writer_;
   std::optional<BatchCommit> commit_;
+  // The compressed archive being read, while it is; and what becomes of
+  // files whose checks were not made when the reading ended.
+  archive* archive_ = nullptr;
+  CheckedStream* stream_ = nullptr;
+  BatchCommit::Unchecked unchecked_ = BatchCommit::Unchecked::kDrop;
+  std::string stream_fault_;
   ImportProgress progress_;
   gint64 last_progress_ = 0;
 };
@@ -239,7 +248,7 @@ ImportReport Importer::Run() {
   } else {
     ImportFromArchive();
   }
-  Committed(commit_->Finish());
+  commit_->Finish(unchecked_, [this](CommittedFile file) { CommittedOne(file); });
   if (report_.outcome == ImportReport::kDone && Stopping()) {
     report_.outcome = ImportReport::kStopped;
   }
@@ -379,7 +388,8 @@ void Importer::ImportFromFolder() {
 void Importer::ImportFromArchive() {
   // What is in place already is known without reading the archive again:
   // only the entries still to be written are read, and the reading stops
-  // after the last of them.
+  // after the last of them, or, for a compressed archive, at the last
+  // check over their bytes.
   std::vector<std::size_t> to_write;  // places in plan_
   for (std::size_t i = 0; i < plan_.size(); ++i) {
     if (!Going()) return;
@@ -393,35 +403,78 @@ void Importer::ImportFromArchive() {
   }
   if (to_write.empty()) return;
   std::string error;
-  ArchivePtr a = OpenArchive(options_.source, &error);
+  OpenedArchive opened = OpenArchive(options_.source, &error);
+  archive* a = opened.archive.get();
+  archive_ = a;
+  stream_ = opened.stream;
   std::size_t next = 0;
-  if (a) {
+  if (a != nullptr) {
     archive_entry* header = nullptr;
+    // libarchive 3.6.2 loses its place in a 7z when the entries passed over
+    // before the first one read end on a boundary of its 64 KiB buffer
+    // ("Truncated 7-Zip file body"): until some data has been read, the
+    // entries passed over are read instead.
+    bool read_some = false;
+    const auto pass_over = [&] {
+      if (read_some || archive_format(a) != ARCHIVE_FORMAT_7ZIP) return;
+      std::vector<char>& buffer = writer_->buffer();
+      for (la_ssize_t n; (n = archive_read_data(a, buffer.data(), buffer.size())) > 0;) {
+        read_some = true;
+      }
+    };
     // Folders are not in the listing, so they are not counted here either.
     for (std::size_t ordinal = 0; next < to_write.size();) {
-      if (!Going()) return;
-      const int r = archive_read_next_header(a.get(), &header);
+      if (!Going()) break;
+      const int r = archive_read_next_header(a, &header);
       if (r == ARCHIVE_EOF || r < ARCHIVE_WARN) break;
       if (ArchiveEntryType(header) == EntryType::kFolder) continue;
       PlannedRecitation& item = plan_[to_write[next]];
-      if (ordinal++ != item.ordinal) continue;
+      if (ordinal++ != item.ordinal) {
+        pass_over();
+        continue;
+      }
       ++next;
+      read_some = true;
       const ListedEntry& entry = EntryOf(item);
       if (NormalisePath(ArchiveEntryPath(header)) != entry.path) {
         Fail(entry.shown, kUnreadable);
         continue;
       }
-      const ReadFn read_entry = [&a](char* buffer, std::size_t size, std::string* why) -> long {
-        const la_ssize_t n = archive_read_data(a.get(), buffer, size);
+      const ReadFn read_entry = [a](char* buffer, std::size_t size, std::string* why) -> long {
+        const la_ssize_t n = archive_read_data(a, buffer, size);
         if (n < 0) {
-          *why = ArchiveError(a.get());
+          *why = ArchiveError(a);
           return -1;
         }
         return static_cast<long>(n);
       };
       Write(item, read_entry, nullptr);
+      if (stream_ != nullptr) Committed(commit_->SoundUpTo(stream_->checked()));
     }
   }
+  if (stream_ != nullptr) {
+    // Also after a full disk: what was written goes into place once sound.
+    if (!Stopping() && stream_->state() == CheckedStream::State::kGoing && commit_->Waiting()) {
+      stream_->ReadToEnd(options_.stop);
+    }
+    switch (stream_->state()) {
+      case CheckedStream::State::kGoing:
+        unchecked_ = BatchCommit::Unchecked::kDrop;
+        break;
+      case CheckedStream::State::kEnded:
+      case CheckedStream::State::kCut:
+        unchecked_ = BatchCommit::Unchecked::kKeep;
+        break;
+      case CheckedStream::State::kDamaged:
+      case CheckedStream::State::kUnreadable:
+        unchecked_ = BatchCommit::Unchecked::kDamaged;
+        break;
+    }
+    stream_fault_ = stream_->fault();
+    Committed(commit_->SoundUpTo(stream_->checked()));
+    stream_ = nullptr;
+  }
+  archive_ = nullptr;
   if (report_.outcome != ImportReport::kDone || Stopping()) return;
   for (; next < to_write.size(); ++next) {
     Fail(EntryOf(plan_[to_write[next]]).shown, kUnreadable);
@@ -482,9 +535,11 @@ void Importer::Copy(const PlannedRecitation& item, const ReadFn& read) {
   });
   switch (result.kind) {
     case WriteResult::kPending:
+      // Its bytes lie within what libarchive has read of the decoded data.
       Committed(
           commit_->Add({std::move(result.temporary), std::move(request.final_name), entry.shown,
-                        item, result.bytes, digest_here ? std::string() : item.digest}));
+                        item, result.bytes, digest_here ? std::string() : item.digest,
+                        stream_ != nullptr ? archive_filter_bytes(archive_, -1) : 0}));
       break;
     case WriteResult::kAlreadyThere:
       ++report_.already_there;
@@ -502,20 +557,21 @@ void Importer::Copy(const PlannedRecitation& item, const ReadFn& read) {
   }
 }
 
-void Importer::Committed(std::vector<CommittedFile> files) {
-  for (const CommittedFile& file : files) {
-    switch (file.kind) {
-      case CommittedFile::kPlaced:
-        ++report_.imported;
-        RemoveOther(file.file.item);
-        break;
-      case CommittedFile::kDigestDiffers:
-        Fail(file.file.shown, kDigestMismatch);
-        break;
-      case CommittedFile::kFailed:
-        WriteFailed(file.file.shown, file.error);
-        break;
-    }
+void Importer::CommittedOne(const CommittedFile& file) {
+  switch (file.kind) {
+    case CommittedFile::kPlaced:
+      ++report_.imported;
+      RemoveOther(file.file.item);
+      break;
+    case CommittedFile::kDigestDiffers:
+      Fail(file.file.shown, kDigestMismatch);
+      break;
+    case CommittedFile::kFailed:
+      WriteFailed(file.file.shown, file.error);
+      break;
+    case CommittedFile::kDamaged:
+      Fail(file.file.shown, kUnreadable, stream_fault_);
+      break;
   }
 }
 

@@ -4,10 +4,12 @@
 // layout from the whole set, refuse what fits no layout or two, and read
 // any md5 list), then the data. Every
 // file goes under a temporary name inside suara/ and is renamed into place
-// once its bytes are safely on disk, so no stop, full disk or power cut
-// leaves a half file under a recitation's name; running again goes on from
-// where it stopped. A recitation counts as done only when it is the file the
-// reader will play. One import at a time writes into a suara/ folder.
+// once its bytes are safely on disk (and, from a gzip, bzip2 or xz archive,
+// once the checks over them have passed), so no stop, full disk, power cut
+// or damaged archive leaves a half or damaged file under a recitation's
+// name; running again goes on from where it stopped. A recitation counts
+// as done only when it is the file the reader will play. One import at a
+// time writes into a suara/ folder.
 #pragma once
 
 #include <csignal>

@@ -153,6 +153,8 @@ namespace {
 // A read that follows on from the last reads twice as much, up to the whole
 // buffer (a compressed stream read through); one after a seek or a skip
 // reads the first block size again (a header among data).
+// A compressed file is read in order through its CheckedStream, and
+// libarchive is given what it decodes.
 struct ArchiveFile {
   int fd = -1;
   std::int64_t position = 0;
@@ -161,10 +163,32 @@ struct ArchiveFile {
   std::size_t next_block = kArchiveBlock;
   std::int64_t last_end = -1;
   std::vector<char> buffer = std::vector<char>(kArchiveBlock);
+  // Shared, so that it outlives a failed open, where libarchive has closed
+  // the file already but the refusal still asks the stream what it found.
+  std::shared_ptr<CheckedStream> stream;
+};
+
+// The compressed bytes as the CheckedStream reads them, in order, through
+// a descriptor of their own.
+struct CompressedFile {
+  int fd = -1;
+  std::int64_t position = 0;
+  ~CompressedFile() {
+    if (fd >= 0) close(fd);
+  }
 };
 
 la_ssize_t ReadBlock(archive* a, void* data, const void** out) {
   auto* file = static_cast<ArchiveFile*>(data);
+  if (file->stream) {
+    const long n = file->stream->Read(file->buffer.data(), file->buffer.size());
+    if (n < 0) {
+      archive_set_error(a, EIO, "%s", file->stream->fault().c_str());
+      return ARCHIVE_FATAL;
+    }
+    *out = file->buffer.data();
+    return n;
+  }
   file->next_block = file->position == file->last_end
                          ? std::min(file->next_block * 2, file->buffer.size())
                          : file->first_block;
@@ -211,9 +235,20 @@ int CloseFile(archive*, void* data) {
   return ARCHIVE_OK;
 }
 
+// Why an archive cannot be read, for a refusal: its compression's fault
+// when there is one (damaged bytes may have been decoded before their check
+// failed, and read as no archive), else libarchive's words.
+std::string Unreadable(const std::string& path, archive* a, CheckedStream* stream) {
+  if (stream != nullptr && stream->state() == CheckedStream::State::kGoing) stream->ReadToEnd();
+  if (stream != nullptr && !stream->fault().empty()) {
+    return core::ShownText(path) + ": rusak: " + stream->fault();
+  }
+  return core::ShownText(path) + ": bukan arsip (" + ArchiveError(a) + ")";
+}
+
 }  // namespace
 
-ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t first_block) {
+OpenedArchive OpenArchive(const std::string& path, std::string* error, std::size_t first_block) {
   // Not blocking on open: a FIFO put in the file's place is refused, not
   // waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -221,12 +256,12 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t 
   if (fd < 0 || fstat(fd, &status) != 0) {
     *error = core::ShownText(path) + ": " + g_strerror(errno);
     if (fd >= 0) close(fd);
-    return nullptr;
+    return {};
   }
   if (!S_ISREG(status.st_mode)) {
     close(fd);
     *error = core::ShownText(path) + ": bukan berkas biasa";
-    return nullptr;
+    return {};
   }
   ArchivePtr a(archive_read_new());
   archive_read_support_filter_all(a.get());
@@ -241,19 +276,43 @@ ArchivePtr OpenArchive(const std::string& path, std::string* error, std::size_t 
                        archive_read_support_format_xar, archive_read_support_format_zip}) {
     support(a.get());
   }
-  auto* file =
-      new ArchiveFile{fd, 0, static_cast<std::int64_t>(status.st_size), first_block, first_block};
+  auto* file = new ArchiveFile;
+  file->fd = fd;
+  file->size = static_cast<std::int64_t>(status.st_size);
+  file->first_block = file->next_block = first_block;
+  unsigned char head[8];
+  const ssize_t head_size = pread(fd, head, sizeof head, 0);
+  const Compression compression =
+      CompressionOf(head, head_size > 0 ? static_cast<std::size_t>(head_size) : 0);
+  if (compression != Compression::kNone) {
+    auto compressed = std::make_shared<CompressedFile>();
+    compressed->fd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    file->stream = std::make_shared<CheckedStream>(
+        compression, [compressed](char* buffer, std::size_t size) -> long {
+          ssize_t n;
+          do {
+            n = pread(compressed->fd, buffer, size, compressed->position);
+          } while (n < 0 && errno == EINTR);
+          if (n > 0) compressed->position += n;
+          return static_cast<long>(n);
+        });
+  }
+  const std::shared_ptr<CheckedStream> keep = file->stream;
+  CheckedStream* stream = keep.get();
   // From here the file is libarchive's to close, whatever happens.
   archive_read_set_callback_data(a.get(), file);
   archive_read_set_read_callback(a.get(), ReadBlock);
-  archive_read_set_skip_callback(a.get(), SkipBytes);
-  archive_read_set_seek_callback(a.get(), SeekTo);
+  // A decoded stream is read in order, never skipped or sought in.
+  if (stream == nullptr) {
+    archive_read_set_skip_callback(a.get(), SkipBytes);
+    archive_read_set_seek_callback(a.get(), SeekTo);
+  }
   archive_read_set_close_callback(a.get(), CloseFile);
   if (archive_read_open1(a.get()) != ARCHIVE_OK) {
-    *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
-    return nullptr;
+    *error = Unreadable(path, a.get(), stream);
+    return {};
   }
-  return a;
+  return {std::move(a), stream};
 }
 
 EntryType ArchiveEntryType(archive_entry* entry) {
@@ -302,41 +361,80 @@ std::string ArchiveEntryPath(archive_entry* entry) {
   return path != nullptr ? path : "";
 }
 
-bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
-                 SourceListing* listing, std::string* error) {
-  ArchivePtr a = OpenArchive(path, error, kListingBlock);
-  if (!a) return false;
+namespace {
+
+enum class Listed { kDone, kFailed, kAgainReadingThrough };
+
+// libarchive 3.6.2 loses its place in a 7z when the entries passed over
+// before the first one read end on a boundary of its 64 KiB buffer
+// ("Truncated 7-Zip file body"). Passing over costs nothing until then, so
+// a 7z is listed so first; only when an md5 list comes after entries passed
+// over is it listed again with those entries read (`read_through`).
+Listed ListArchiveOnce(const std::string& path, const volatile std::sig_atomic_t* stop,
+                       bool read_through, SourceListing* listing, std::string* error) {
+  OpenedArchive opened = OpenArchive(path, error, kListingBlock);
+  archive* a = opened.archive.get();
+  if (a == nullptr) return Listed::kFailed;
+  CheckedStream* stream = opened.stream;
   archive_entry* entry = nullptr;
   bool first = true;
+  bool read_some = false, passed_over = false;
   std::int64_t digest_bytes = 0;
+  // For each entry listed: how far libarchive had read into the decoded
+  // bytes by the time it gave the next header (the entry's data ends before
+  // that), and the md5 lists read before it.
+  std::vector<std::int64_t> ends;
+  std::vector<std::size_t> lists_before;
+  const auto settle = [&] {
+    if (stream == nullptr) return;
+    const std::int64_t read = archive_filter_bytes(a, -1);
+    for (std::size_t i = ends.size(); i-- > 0 && ends[i] < 0;) ends[i] = read;
+  };
   while (!Stopping(stop) && !listing->too_many) {
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = archive_read_next_header(a, &entry);
     if (r == ARCHIVE_EOF) {
       // An empty file is read as an empty archive of no format at all.
-      if (first && archive_format(a.get()) == ARCHIVE_FORMAT_EMPTY) {
+      if (first && archive_format(a) == ARCHIVE_FORMAT_EMPTY) {
         *error = core::ShownText(path) + ": bukan arsip (berkas kosong)";
-        return false;
+        return Listed::kFailed;
       }
+      settle();
       break;
     }
     if (r < ARCHIVE_WARN) {
       if (first) {
-        *error = core::ShownText(path) + ": bukan arsip (" + ArchiveError(a.get()) + ")";
-        return false;
+        *error = Unreadable(path, a, stream);
+        return Listed::kFailed;
       }
-      listing->cut_short = ArchiveError(a.get());
+      listing->cut_short = ArchiveError(a);
       break;
     }
+    settle();
     first = false;
     const EntryType type = ArchiveEntryType(entry);
     if (type == EntryType::kFolder) continue;
     const std::int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+    const std::size_t count = listing->entries.size();
+    const std::size_t lists = listing->digest_lists.size();
+    if (!read_some && archive_format(a) == ARCHIVE_FORMAT_7ZIP) {
+      if (!IsDigestListName(ArchiveEntryPath(entry))) {
+        if (read_through) {
+          char buffer[16384];
+          while (archive_read_data(a, buffer, sizeof buffer) > 0) read_some = true;
+        } else {
+          passed_over = passed_over || size != 0;
+        }
+      } else if (passed_over) {
+        return Listed::kAgainReadingThrough;
+      }
+    }
     AddEntry(
         ArchiveEntryPath(entry), type, size,
-        [&a] {
+        [a, &read_some] {
+          read_some = true;
           std::string contents;
           char buffer[16384];
-          for (la_ssize_t n; (n = archive_read_data(a.get(), buffer, sizeof buffer)) > 0;) {
+          for (la_ssize_t n; (n = archive_read_data(a, buffer, sizeof buffer)) > 0;) {
             if (static_cast<std::int64_t>(contents.size()) + n > kLargestDigestList) {
               return std::string(kLargestDigestList + 1, '\0');
             }
@@ -345,8 +443,54 @@ bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop
           return contents;
         },
         listing, &digest_bytes);
+    if (listing->entries.size() > count) {
+      ends.push_back(-1);
+      lists_before.push_back(lists);
+    }
   }
-  return true;
+  if (stream == nullptr || Stopping(stop) || listing->too_many) return Listed::kDone;
+  // The checks at the end of the compressed data are read too, whether or
+  // not the archive needs its last bytes.
+  if (stream->state() == CheckedStream::State::kGoing) stream->ReadToEnd(stop);
+  switch (stream->state()) {
+    case CheckedStream::State::kGoing:
+    case CheckedStream::State::kEnded:
+      break;
+    case CheckedStream::State::kCut:
+      // What came whole before the cut is kept.
+      listing->cut_short = stream->fault();
+      break;
+    case CheckedStream::State::kDamaged:
+    case CheckedStream::State::kUnreadable: {
+      // Only what lies before the last check passed is listed.
+      std::size_t sound = 0;
+      while (sound < ends.size() && ends[sound] >= 0 && ends[sound] <= stream->checked()) ++sound;
+      if (sound == 0) {
+        *error = Unreadable(path, a, stream);
+        return Listed::kFailed;
+      }
+      if (sound < ends.size()) {
+        listing->digest_lists.resize(lists_before[sound]);
+        listing->entries.resize(sound);
+      }
+      listing->cut_short = stream->fault();
+      listing->damaged = true;
+      break;
+    }
+  }
+  return Listed::kDone;
+}
+
+}  // namespace
+
+bool ListArchive(const std::string& path, const volatile std::sig_atomic_t* stop,
+                 SourceListing* listing, std::string* error) {
+  Listed listed = ListArchiveOnce(path, stop, false, listing, error);
+  if (listed == Listed::kAgainReadingThrough) {
+    *listing = SourceListing();
+    listed = ListArchiveOnce(path, stop, true, listing, error);
+  }
+  return listed == Listed::kDone;
 }
 
 }  // namespace recitations

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "recitations/checked_stream.h"
 #include "recitations/entries.h"
 
 namespace recitations {
@@ -40,7 +41,10 @@ struct SourceListing {
   std::vector<ListedDigestList> digest_lists;
   // Folders that could not be read or must not be walked: shown name, reason.
   std::vector<std::pair<std::string, std::string>> problems;
-  std::string cut_short;  // libarchive's words when the archive ended early
+  // Why the listing ended early: libarchive's words, or the fault of the
+  // archive's compression. Entries after a damaged part are not listed.
+  std::string cut_short;
+  bool damaged = false;   // a check failed, rather than the archive ending early
   bool too_many = false;  // more than kMostEntries
 };
 
@@ -57,12 +61,21 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
+struct OpenedArchive {
+  ArchivePtr archive;
+  // The decoding of the file's gzip, bzip2 or xz compression, which says
+  // how far its checks have passed; nullptr when libarchive reads the file
+  // as it is. It lives as long as `archive`.
+  CheckedStream* stream = nullptr;
+};
 // Opens an archive for reading, at most kArchiveBlock bytes at a time.
 // Reading starts with `first_block` bytes (small where mostly headers are
-// read) and doubles while the reads follow on from each other.
+// read) and doubles while the reads follow on from each other. A file that
+// is no archive gives "bukan arsip (…)" in `error`, one whose compression
+// is cut or damaged "rusak: …".
 inline constexpr std::size_t kArchiveBlock = 128 * 1024;
-ArchivePtr OpenArchive(const std::string& path, std::string* error,
-                       std::size_t first_block = kArchiveBlock);
+OpenedArchive OpenArchive(const std::string& path, std::string* error,
+                          std::size_t first_block = kArchiveBlock);
 // The entry's name: its UTF-8 form where the archive gives one (whatever
 // the locale), else its bytes as stored.
 std::string ArchiveEntryPath(archive_entry* entry);

@@ -78,12 +78,21 @@ void WriteArchive(const std::string& path, Format format, const std::vector<Entr
   std::optional<recitations::Utf8ArchiveNames> utf8_names;
   if (format == Format::kZipUtf8) utf8_names.emplace();
   archive* a = archive_write_new();
-  if (format == Format::kZip || format == Format::kZipUtf8) {
-    archive_write_set_format_zip(a);
-    if (format == Format::kZipUtf8) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
-  } else {
-    archive_write_set_format_pax_restricted(a);
-    if (format == Format::kTarGz) archive_write_add_filter_gzip(a);
+  switch (format) {
+    case Format::kZip:
+    case Format::kZipUtf8:
+      archive_write_set_format_zip(a);
+      if (format == Format::kZipUtf8) archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+      break;
+    case Format::k7z:
+      archive_write_set_format_7zip(a);
+      break;
+    default:
+      archive_write_set_format_pax_restricted(a);
+      if (format == Format::kTarGz) archive_write_add_filter_gzip(a);
+      if (format == Format::kTarBz2) archive_write_add_filter_bzip2(a);
+      if (format == Format::kTarXz) archive_write_add_filter_xz(a);
+      break;
   }
   ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK) << archive_error_string(a);
   std::vector<char> zeros(1 << 20, 0);

@@ -35,7 +35,7 @@ std::string Content(int surah, int verse);
 
 // kZipUtf8: a zip whose entries carry the flag that says their names are
 // UTF-8, as most zip tools write names that are not ASCII.
-enum class Format { kZip, kZipUtf8, kTar, kTarGz };
+enum class Format { kZip, kZipUtf8, kTar, kTarGz, kTarBz2, kTarXz, k7z };
 void WriteArchive(const std::string& path, Format format, const std::vector<Entry>& entries);
 // Lays the entries out under `root` (which is made); devices are left out.
 void WriteFolder(const std::string& root, const std::vector<Entry>& entries);
