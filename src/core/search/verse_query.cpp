@@ -86,7 +86,8 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::strin
   const bool one_word = FoldedQueryWords(words).size() <= 1;
   std::vector<FoundVerse> phrase;
   if (query.order == WordOrder::kAnyOrder && !found.empty() && !one_word) {
-    phrase = indonesian_->Find(words, WordOrder::kPhrase);
+    // The phrase as typed: a word said twice in it is part of the phrase.
+    phrase = indonesian_->Find(query.words, WordOrder::kPhrase);
   }
   std::size_t next_phrase = 0;
   for (FoundVerse& match : found) {

@@ -146,5 +146,20 @@ TEST(VerseQueryTest, OneQueryRunnerAnswersTheSame) {
   }
 }
 
+// A word said twice in the query is still part of the phrase: the verse
+// holding the whole phrase comes before the one holding the words apart.
+TEST(VerseQueryTest, APhraseWithAWordSaidTwiceStillRanksFirst) {
+  VerseStore store;
+  SetLatinNames(store);
+  store.translation.Set(1, 1, "Maha Bijaksana, lagi Maha Mengetahui.");
+  store.translation.Set(1, 2, "Allah Maha Mengetahui lagi Maha Bijaksana.");
+  const VerseQueryRunner runner(store);
+  const QueryAnswer answer =
+      runner.Run({.words = "maha mengetahui lagi maha bijaksana", .search_only = true});
+  std::vector<std::string> order;
+  for (const FoundVerse& found : answer.verses) order.push_back(VerseLabel(found.verse));
+  EXPECT_EQ(order, (std::vector<std::string>{"1:2", "1:1"}));
+}
+
 }  // namespace
 }  // namespace core
