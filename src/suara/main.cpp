@@ -348,7 +348,14 @@ int RunSurvey(const Command& command) {
       std::printf("  %s: %s\n", core::ShownText(problem.name).c_str(), problem.reason.c_str());
     }
   }
-  return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
+  if (!survey.out_of_pace.empty()) {
+    std::printf("Mungkin bukan rekaman ayatnya:\n");
+    for (const auto& misfit : survey.out_of_pace) {
+      std::printf("  %s: %s\n", core::ShownText(misfit.name).c_str(), misfit.reason.c_str());
+    }
+  }
+  return core::CountVerses(survey.present) == core::kTotalVerses && survey.out_of_pace.empty() ? 0
+                                                                                               : 1;
 }
 
 // On a terminal, each verse as it starts: its reference, Arabic text and
