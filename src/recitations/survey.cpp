@@ -88,7 +88,7 @@ void JudgeLengths(const std::string& folder, const std::vector<core::VerseLength
     }
     survey.out_of_pace.push_back({"surat " + core::Decimal(surah.surah) + " (" +
                                       std::string(core::LatinName(surah.surah)) + ")",
-                                  "rekamannya tidak sesuai panjang ayatnya (" + why + ")"});
+                                  std::string(kOutOfPace) + " (" + why + ")"});
   }
   std::vector<SurveyProblem> files;
   for (std::size_t k = 0; k < verdict.files.size(); ++k) {

@@ -322,7 +322,7 @@ int RunImport(const Command& command) {
   }
   const bool complete = report.outcome == recitations::ImportReport::kDone &&
                         report.failed.empty() && report.covered_by_wav == 0 &&
-                        report.other_formats.empty() &&
+                        report.other_formats.empty() && report.out_of_pace.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
