@@ -82,9 +82,13 @@ std::optional<double> WavSeconds(ByteSource& source) {
       if (length != 0 && length != 0xffffffffu && body + length <= size) {
         const std::uint64_t after = body + length + (length & 1);
         unsigned char next[4];
-        // What follows the data is another chunk, or a few stray bytes.
+        // What follows the data is another chunk, a tag some tools append
+        // as it is, padding, or a few stray bytes; anything else is more
+        // sound than the size says.
         if (after + 8 > size ||
-            (ReadExactly(source, after, next, sizeof next) && IsChunkId(next))) {
+            (ReadExactly(source, after, next, sizeof next) &&
+             (IsChunkId(next) || std::memcmp(next, "ID3", 3) == 0 ||
+              std::all_of(next, next + 4, [](unsigned char c) { return c == 0; })))) {
           bytes = length;
         }
       }

@@ -193,6 +193,8 @@ TEST(RecordingLengthTest, HeadersAreBelievedOnlyWhereTheFileAgrees) {
       {"wav with a data size written short", with(wav, 40, short_size), 0.1, 0.1},
       {"wav whose data is followed by a chunk", with(wav, 40, short_size).substr(0, 144) + list,
        100.0 / 16000, 100.0 / 16000},
+      {"wav followed by an id3 tag as it is", wav + Id3v2(500), 0.1, 0.1},
+      {"wav followed by padding", wav + std::string(512, '\0'), 0.1, 0.1},
       {"wav cut in its data", wav.substr(0, 44 + 800), 0.05, 0.05},
       {"wav of a coded format", coded, 1600.0 / 1000, 1600.0 / 1000},
   };
