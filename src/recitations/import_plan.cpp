@@ -3,13 +3,16 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string_view>
 #include <unordered_map>
 
 #include "core/base/shown_text.h"
 #include "core/base/text.h"
+#include "core/recitation/verse_pace.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/citation.h"
 #include "recitations/entries.h"
@@ -38,17 +41,30 @@ class Planner {
         {PlanFinding::kProblem, entry, std::string(reason), std::move(detail)});
   }
   void Skip(std::string_view reason) { ++plan_.skipped[std::string(reason)]; }
+  // The verses' letters, asked for once.
+  const core::VerseLetters* Letters() {
+    if (!letters_asked_) {
+      letters_asked_ = true;
+      if (options_.verse_letters) letters_ = options_.verse_letters();
+    }
+    return letters_;
+  }
 
   bool ReadDigestLists();
   // The layout from the names, weighed by the recordings' lengths; false
   // (the import refused) when neither settles it.
   bool DecideLayout(const std::vector<std::string>& names);
   void MakePlan();
+  // Names each surah whose planned files, by their sizes, do not fit its
+  // verses at the set's own pace.
+  void JudgeSurahs();
 
   const SourceListing& listing_;
   const PlanOptions& options_;
   ImportPlan plan_;
   std::map<std::string, std::string> digests_;  // path in the source -> md5
+  bool letters_asked_ = false;
+  const core::VerseLetters* letters_ = nullptr;
 };
 
 // Reads the md5 lists into digests_; false (the import refused) for a list
@@ -205,7 +221,7 @@ bool Planner::DecideLayout(const std::vector<std::string>& names) {
     if (!decision.choice || choice != *decision.choice) readings.push_back({choice, {}, {}, {}});
   }
   if (readings.size() < 2) return by_names();
-  const core::VerseLetters* letters = options_.verse_letters();
+  const core::VerseLetters* letters = Letters();
   if (letters == nullptr) return by_names();
 
   const std::vector<ListedEntry>& entries = listing_.entries;
@@ -358,12 +374,48 @@ void Planner::MakePlan() {
     }
     plan_.recitations.push_back(std::move(item));
   }
+  // The lengths check a reading only the names made.
+  if (!options_.layout && !plan_.layout_by_lengths) JudgeSurahs();
   // After a stop or a cut the listing is incomplete: nothing can be called
   // absent.
   if (options_.listing_complete && listing_.cut_short.empty()) {
     for (const auto& [path, digest] : digests_) {
       if (present_paths.count(path) == 0) Fail(core::ShownText(path), kListedAbsent);
     }
+  }
+}
+
+void Planner::JudgeSurahs() {
+  if (plan_.recitations.size() < core::kLeastFilesForFit || !options_.verse_letters) return;
+  // Sizes measure lengths within one format: the files of the one most
+  // of them are in.
+  std::map<std::string, std::size_t> by_extension;
+  for (const PlannedRecitation& item : plan_.recitations) ++by_extension[item.extension];
+  const std::string extension =
+      std::max_element(by_extension.begin(), by_extension.end(), [](const auto& a, const auto& b) {
+        return a.second < b.second;
+      })->first;
+  std::vector<core::VerseLength> files;
+  std::set<std::int64_t> sizes;
+  for (const PlannedRecitation& item : plan_.recitations) {
+    if (item.extension != extension) continue;
+    const std::int64_t size = listing_.entries[item.ordinal].size;
+    if (size <= 0) continue;
+    files.push_back({core::GlobalNumber(item.verse), static_cast<double>(size)});
+    sizes.insert(size);
+  }
+  // The verses' text is read only when the sizes may carry a signal.
+  if (files.size() < core::kLeastFilesForFit ||
+      sizes.size() < std::min(files.size() / 2 + files.size() % 2, core::kLeastFilesForFit)) {
+    return;
+  }
+  const core::VerseLetters* letters = Letters();
+  if (letters == nullptr) return;
+  for (const core::SurahOutOfPace& surah : core::JudgePace(files, *letters).surahs) {
+    plan_.out_of_pace.push_back(surah.surah);
+    Note("surat " + core::Decimal(surah.surah) + " (" + std::string(core::LatinName(surah.surah)) +
+             ")",
+         std::string(kOutOfPace) + "; tetap diimpor");
   }
 }
 

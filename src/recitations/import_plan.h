@@ -63,6 +63,9 @@ struct ImportPlan {
   std::optional<LayoutChoice> layout;
   bool layout_by_lengths = false;  // the lengths chose it among readings of the names
   std::vector<PlannedRecitation> recitations;
+  // Surahs whose files, read as the names alone read them, do not fit
+  // their verses at the set's own pace; imported all the same, and named.
+  std::vector<int> out_of_pace;
   std::vector<PlanFinding> findings;
   std::map<std::string, int> skipped;        // reason -> count; not recitations
   std::map<std::string, int> other_formats;  // ".ogg" -> count

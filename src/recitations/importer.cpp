@@ -280,6 +280,7 @@ bool Importer::TakePlan(ImportPlan plan) {
   report_.layout_by_lengths = plan.layout_by_lengths;
   report_.skipped = std::move(plan.skipped);
   report_.other_formats = std::move(plan.other_formats);
+  report_.out_of_pace = std::move(plan.out_of_pace);
   plan_ = std::move(plan.recitations);
   return true;
 }

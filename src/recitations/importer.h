@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/scripture/verses.h"
 #include "recitations/naming.h"
@@ -76,6 +77,7 @@ struct ImportReport {
   std::map<std::string, int> skipped;        // reason -> count; not recitations
   std::map<std::string, int> failed;         // reason -> count; recitations left out
   core::VerseFlags present;                  // verses the reader finds afterwards
+  std::vector<int> out_of_pace;              // surahs whose files do not fit their verses
 };
 
 ImportReport Import(const ImportOptions& options, ImportListener& listener);
@@ -93,6 +95,9 @@ inline constexpr std::string_view kUnreadable = "rusak atau tidak terbaca";
 inline constexpr std::string_view kSizeMismatch = "ukuran tidak sesuai";
 inline constexpr std::string_view kNotWritten = "gagal ditulis";
 inline constexpr std::string_view kDiskFullReason = "disk penuh";
+// A surah whose recordings' lengths do not follow its verses, as periksa
+// names it too.
+inline constexpr std::string_view kOutOfPace = "rekamannya tidak sesuai panjang ayatnya";
 
 // The prefix of the temporary names inside suara/; a name with it left by a
 // power cut is removed by the next import.

@@ -10,10 +10,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "core/base/text.h"
+#include "core/data/delivered_texts.h"
+#include "core/recitation/length_fit.h"
 #include "core/recitation/recitation_files.h"
 #include "core/recitation/recording_length.h"
+#include "core/recitation/verse_pace.h"
+#include "core/scripture/catalogue.h"
 #include "core/scripture/verses.h"
 #include "recitations/importer.h"
 
@@ -49,6 +55,53 @@ bool ImportUnderWay(const std::string& suara) {
   return held;
 }
 
+// One decimal, or two below one.
+std::string Figure(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, value < 1 ? "%.2f" : "%.1f", value);
+  std::string shown = text;
+  std::replace(shown.begin(), shown.end(), '.', ',');
+  return shown;
+}
+
+// The files the reader plays, with their lengths from their heads, judged
+// against the set's own pace.
+void JudgeLengths(const std::string& folder, const std::vector<core::VerseLength>& lengths,
+                  const std::vector<std::string>& names, Survey& survey) {
+  if (lengths.size() < core::kLeastFilesForFit) return;
+  const auto texts = core::LoadDeliveredTexts(folder, nullptr);
+  if (!texts) return;
+  const core::PaceVerdict verdict =
+      core::JudgePace(lengths, core::CountVerseLetters(texts->arabic));
+  for (const core::SurahOutOfPace& surah : verdict.surahs) {
+    std::string why;
+    if (surah.fit && *surah.fit < core::kWeakSurahFit) {
+      char fit[16];
+      std::snprintf(fit, sizeof fit, "%.2f", *surah.fit);
+      std::string shown = fit;
+      std::replace(shown.begin(), shown.end(), '.', ',');
+      why = "urutan panjangnya tidak mengikuti ayatnya, kecocokan " + shown;
+    } else if (surah.pace > 1) {
+      why = "sekitar " + Figure(surah.pace) + " kali lebih panjang dari tempo set ini";
+    } else {
+      why = "sekitar " + Figure(1 / surah.pace) + " kali lebih pendek dari tempo set ini";
+    }
+    survey.out_of_pace.push_back({"surat " + core::Decimal(surah.surah) + " (" +
+                                      std::string(core::LatinName(surah.surah)) + ")",
+                                  std::string(kOutOfPace) + " (" + why + ")"});
+  }
+  std::vector<SurveyProblem> files;
+  for (std::size_t k = 0; k < verdict.files.size(); ++k) {
+    const std::size_t i = verdict.files[k];
+    files.push_back({names[i], "tidak sesuai panjang ayatnya (" + Figure(lengths[i].length) +
+                                   " detik; menurut tempo set ini sekitar " +
+                                   Figure(verdict.expected[k]) + " detik)"});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const SurveyProblem& a, const SurveyProblem& b) { return a.name < b.name; });
+  survey.out_of_pace.insert(survey.out_of_pace.end(), files.begin(), files.end());
+}
+
 }  // namespace
 
 Survey SurveyFolder(const std::string& folder) {
@@ -59,6 +112,8 @@ Survey SurveyFolder(const std::string& folder) {
   if (dir == nullptr) return survey;
   survey.folder_found = true;
   const bool importing = ImportUnderWay(suara);
+  std::vector<core::VerseLength> lengths;
+  std::vector<std::string> played_names;
   while (const gchar* raw = g_dir_read_name(dir)) {
     const std::string name = raw;
     const std::string path = suara + "/" + name;
@@ -77,11 +132,11 @@ Survey SurveyFolder(const std::string& folder) {
       add("bukan berkas biasa");
     } else if (status.st_size == 0) {
       add("kosong");
-    } else if (const core::RecordingKind kind = core::CheckRecordingFile(path);
-               kind != core::RecordingKind::kRecording) {
+    } else if (const core::RecordingInspection inspection = core::InspectRecordingFile(path);
+               inspection.kind != core::RecordingKind::kRecording) {
       // Counted apart: the reader would play it, and nothing would sound.
-      survey.problems.push_back(
-          {name, std::string(kNotRecitation) + ": " + std::string(core::RecordingKindName(kind))});
+      survey.problems.push_back({name, std::string(kNotRecitation) + ": " +
+                                           std::string(core::RecordingKindName(inspection.kind))});
       const auto played = core::FindRecitation(*verse, folder);
       if (played && g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
         survey.present[static_cast<std::size_t>(core::GlobalNumber(*verse))] = false;
@@ -89,9 +144,13 @@ Survey SurveyFolder(const std::string& folder) {
     } else if (const auto played = core::FindRecitation(*verse, folder);
                played && !g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
       add("tidak akan diputar: ada .wav untuk ayat yang sama");
+    } else if (inspection.seconds) {
+      lengths.push_back({core::GlobalNumber(*verse), *inspection.seconds});
+      played_names.push_back(name);
     }
   }
   g_dir_close(dir);
+  JudgeLengths(folder, lengths, played_names, survey);
   std::sort(survey.problems.begin(), survey.problems.end(),
             [](const SurveyProblem& a, const SurveyProblem& b) { return a.name < b.name; });
   return survey;

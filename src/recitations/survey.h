@@ -1,6 +1,9 @@
 // What the reader will play: for each of the 6,236 verses, whether the file
-// the reader picks for it is there and playable, and every file in suara/
-// that will never play or is broken. Reads only; changes nothing.
+// the reader picks for it is there and playable, every file in suara/ that
+// will never play or is broken, and the recordings and surahs whose
+// lengths cannot be right for their verses at the set's own pace (judged
+// from the files' heads, where the lengths carry a signal and the
+// verses' text is there to count). Reads only; changes nothing.
 #pragma once
 
 #include <string>
@@ -20,6 +23,9 @@ struct Survey {
   bool folder_found = false;  // suara/ is there and readable
   core::VerseFlags present;
   std::vector<SurveyProblem> problems;  // sorted by name
+  // Surahs first ("surat 26 (Asy Syu'araa')"), then files by name; each
+  // reason says "tidak sesuai panjang ayatnya".
+  std::vector<SurveyProblem> out_of_pace;
 };
 
 // `folder` is the reader's working folder ("" for the current one).

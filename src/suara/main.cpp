@@ -322,7 +322,7 @@ int RunImport(const Command& command) {
   }
   const bool complete = report.outcome == recitations::ImportReport::kDone &&
                         report.failed.empty() && report.covered_by_wav == 0 &&
-                        report.other_formats.empty() &&
+                        report.other_formats.empty() && report.out_of_pace.empty() &&
                         core::CountVerses(report.present) == core::kTotalVerses;
   return complete ? 0 : 1;
 }
@@ -348,7 +348,14 @@ int RunSurvey(const Command& command) {
       std::printf("  %s: %s\n", core::ShownText(problem.name).c_str(), problem.reason.c_str());
     }
   }
-  return core::CountVerses(survey.present) == core::kTotalVerses ? 0 : 1;
+  if (!survey.out_of_pace.empty()) {
+    std::printf("Mungkin bukan rekaman ayatnya:\n");
+    for (const auto& misfit : survey.out_of_pace) {
+      std::printf("  %s: %s\n", core::ShownText(misfit.name).c_str(), misfit.reason.c_str());
+    }
+  }
+  return core::CountVerses(survey.present) == core::kTotalVerses && survey.out_of_pace.empty() ? 0
+                                                                                               : 1;
 }
 
 // On a terminal, each verse as it starts: its reference, Arabic text and

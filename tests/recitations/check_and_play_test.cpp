@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,20 @@ const std::string kCommand = KELVANTA_SUARA;
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(from));
+      break;
+    }
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
 }
 
 class CheckTest : public testing::Test {
@@ -102,6 +118,99 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   close(held);
   EXPECT_TRUE(Contains(during.out, "  .kelvanta-suara-77-1.part: sedang diimpor\n")) << during.out;
   EXPECT_EQ(during.status, 1);
+}
+
+// A whole set whose lengths follow the verses, with the verses' text in
+// the working folder: periksa names the recordings and surahs that cannot
+// be right for their verses at the set's own pace, and only they change
+// its exit status.
+TEST(PaceCheckTest, NamesRecordingsThatCannotBeTheirVerses) {
+  sets::TempDir dir;
+  const std::string work = dir / "work", suara = dir / "work/suara";
+  ASSERT_EQ(g_mkdir_with_parents(suara.c_str(), 0755), 0);
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    ASSERT_EQ(
+        symlink((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(), (work + "/" + name).c_str()),
+        0);
+  }
+  const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
+  std::vector<int> every_verse;
+  for (int n = 1; n <= core::kTotalVerses; ++n) every_verse.push_back(n);
+  const std::vector<std::int64_t> samples = sets::RecordedSamples(letters, every_verse, 11);
+  auto samples_of = [&](int surah, int verse) {
+    return samples[static_cast<std::size_t>(core::GlobalNumber({surah, verse}) - 1)];
+  };
+  auto file = [&](int surah, int verse) {
+    return suara + "/" + std::to_string(surah) + "," + std::to_string(verse) + ".wav";
+  };
+  auto write_right = [&](int surah, int verse) {
+    sets::WriteFile(file(surah, verse), sets::WavOfSamples(samples_of(surah, verse)));
+  };
+  for (int s = 1; s <= core::kSurahCount; ++s) {
+    for (int v = 1; v <= core::VerseCount(s); ++v) write_right(s, v);
+  }
+  std::int64_t surah_36 = 0;
+  for (int v = 1; v <= core::VerseCount(36); ++v) surah_36 += samples_of(36, v);
+
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> undo;
+    int status;
+    std::vector<std::string> named;  // the lines under the heading, in order
+  } cases[] = {
+      {"RightSet", [] {}, [] {}, 0, {}},
+      {"WholeSurahInAVersesPlace",
+       [&] { sets::WriteFile(file(2, 5), sets::WavOfSamples(surah_36)); },
+       [&] { write_right(2, 5); },
+       1,
+       {"  2,5.wav: tidak sesuai panjang ayatnya ("}},
+      // A recording cut to a tenth and written whole (a cut in its bytes
+      // makes it no recording at all).
+      {"CutShort",
+       [&] { sets::WriteFile(file(2, 282), sets::WavOfSamples(samples_of(2, 282) / 10)); },
+       [&] { write_right(2, 282); },
+       1,
+       {"  2,282.wav: tidak sesuai panjang ayatnya ("}},
+      {"AnotherVersesRecording",
+       [&] {
+         sets::WriteFile(file(2, 282), sets::WavOfSamples(samples_of(112, 1)));
+         sets::WriteFile(file(112, 1), sets::WavOfSamples(samples_of(2, 282)));
+       },
+       [&] { write_right(2, 282), write_right(112, 1); },
+       1,
+       {"  112,1.wav: tidak sesuai panjang ayatnya (",
+        "  2,282.wav: tidak sesuai panjang ayatnya ("}},
+      // Named as a whole, not file by file.
+      {"AnotherSurahsRecordings",
+       [&] {
+         for (int v = 1; v <= core::VerseCount(26); ++v) {
+           sets::WriteFile(file(26, v), sets::WavOfSamples(samples_of(2, v)));
+         }
+       },
+       [&] {
+         for (int v = 1; v <= core::VerseCount(26); ++v) write_right(26, v);
+       },
+       1,
+       {"  surat 26 (" + std::string(core::LatinName(26)) +
+        "): rekamannya tidak sesuai panjang ayatnya ("}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    const sets::Run run = sets::RunProgram(dir.path(), {kCommand, "periksa", "--folder", "work"});
+    c.undo();
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_TRUE(Contains(run.out, "Ayat yang punya rekaman: 6236 dari 6236\n")) << run.out;
+    const std::size_t heading = run.out.find("Mungkin bukan rekaman ayatnya:\n");
+    ASSERT_EQ(heading != std::string::npos, !c.named.empty()) << run.out;
+    if (c.named.empty()) continue;
+    const std::vector<std::string> lines = Lines(run.out.substr(heading));
+    ASSERT_EQ(lines.size(), c.named.size() + 1) << run.out;
+    for (std::size_t i = 0; i < c.named.size(); ++i) {
+      EXPECT_EQ(lines[i + 1].substr(0, c.named[i].size()), c.named[i]) << run.out;
+    }
+  }
 }
 
 class PlayTest : public testing::Test {

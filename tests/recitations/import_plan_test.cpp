@@ -320,5 +320,61 @@ TEST(ImportPlanTest, RecordingLengthsWeighTheReadingsOfTheNames) {
   }
 }
 
+// Where the names alone decide, a surah whose sizes do not follow its
+// verses at the set's pace is planned all the same and named; a layout
+// forced or chosen by the lengths is not judged again, and sizes alike
+// never ask for the verses' letters.
+TEST(ImportPlanTest, ASurahOutOfPaceIsPlannedAndNamed) {
+  const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
+  // Six-digit names of surahs 2 to 9 and 20; with `misplaced`, surah
+  // 20's sizes are those of surah 2's first verses.
+  auto set_of = [&](bool misplaced, bool alike) {
+    std::vector<std::pair<std::string, std::int64_t>> files;
+    for (const int surah : {2, 3, 4, 5, 6, 7, 8, 9, 20}) {
+      const int recorded = misplaced && surah == 20 ? 2 : surah;
+      const std::vector<std::int64_t> samples = sets::RecordedSamples(
+          letters, sets::SurahVerses(recorded, core::VerseCount(surah)), surah);
+      for (int v = 1; v <= core::VerseCount(surah); ++v) {
+        files.push_back({sets::Numbered(surah, 3) + sets::Numbered(v, 3) + ".wav",
+                         alike ? 4044 : 44 + 2 * samples[static_cast<std::size_t>(v - 1)]});
+      }
+    }
+    return files;
+  };
+  const struct {
+    const char* name;
+    bool misplaced, alike, forced;
+    std::vector<int> out_of_pace;
+    int asked;
+  } cases[] = {
+      {"EverySurahFits", false, false, false, {}, 1},
+      {"AnotherSurahsRecordings", true, false, false, {20}, 1},
+      {"LayoutForced", true, false, true, {}, 0},
+      {"SizesAlike", true, true, false, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlanOptions options;
+    options.shown_source = "set";
+    options.source_name = "set";
+    if (c.forced) options.layout = LayoutChoice{Layout::kSurahVerse, 0};
+    int asked = 0;
+    options.verse_letters = [&]() {
+      ++asked;
+      return &letters;
+    };
+    const SourceListing listing = Listing(set_of(c.misplaced, c.alike));
+    const ImportPlan plan = PlanImport(listing, options);
+    ASSERT_TRUE(plan.layout) << plan.refusal;
+    EXPECT_EQ(plan.recitations.size(), listing.entries.size());
+    EXPECT_EQ(plan.out_of_pace, c.out_of_pace);
+    EXPECT_EQ(asked, c.asked);
+    const bool noted = std::any_of(plan.findings.begin(), plan.findings.end(), [](const auto& f) {
+      return f.kind == PlanFinding::kNote && f.reason.find(kOutOfPace) != std::string::npos;
+    });
+    EXPECT_EQ(noted, !c.out_of_pace.empty());
+  }
+}
+
 }  // namespace
 }  // namespace recitations

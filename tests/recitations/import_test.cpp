@@ -816,6 +816,54 @@ TEST_F(ImportTest, RecordingLengthsCheckTheReadingOfTheNames) {
   }
 }
 
+// Six-digit names leave one reading; where one surah's files do not fit
+// its verses at the set's own pace (another surah's recordings under its
+// names), it is imported all the same and named as periksa names it.
+TEST_F(ImportTest, ASurahOutOfPaceIsImportedAndNamed) {
+  for (const char* name : {"quran-surah.txt", "quran-text.txt", "indonesian.txt"}) {
+    ASSERT_EQ(symlink((std::string(KELVANTA_DATA_DIR) + "/" + name).c_str(),
+                      (work() + "/" + name).c_str()),
+              0);
+  }
+  const core::VerseLetters letters = sets::LettersOf(KELVANTA_DATA_DIR);
+  // Surahs 2 to 9 and 20, each file named for its verse; with `misplaced`,
+  // surah 20's files hold surah 2's first verses.
+  auto set_of = [&](bool misplaced) {
+    std::vector<Entry> entries;
+    for (const int surah : {2, 3, 4, 5, 6, 7, 8, 9, 20}) {
+      const int recorded = misplaced && surah == 20 ? 2 : surah;
+      const std::vector<std::int64_t> samples = sets::RecordedSamples(
+          letters, sets::SurahVerses(recorded, core::VerseCount(surah)), surah);
+      for (int v = 1; v <= core::VerseCount(surah); ++v) {
+        entries.push_back(File(sets::Numbered(surah, 3) + sets::Numbered(v, 3) + ".wav",
+                               sets::WavOfSamples(samples[static_cast<std::size_t>(v - 1)])));
+      }
+    }
+    return entries;
+  };
+  const std::string note = "surat 20 (" + std::string(core::LatinName(20)) +
+                           "): rekamannya tidak sesuai panjang ayatnya; tetap diimpor\n";
+  const struct {
+    const char* name;
+    bool misplaced;
+    bool named;
+  } cases[] = {{"EverySurahFits", false, false}, {"AnotherSurahsRecordings", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sets::RemoveTree(dir_ / "src");
+    sets::RemoveTree(suara());
+    ASSERT_EQ(g_mkdir((dir_ / "src").c_str(), 0755), 0);
+    const std::vector<Entry> entries = set_of(c.misplaced);
+    sets::WriteArchive(dir_ / "src/set.zip", Format::kZip, entries);
+    const sets::Run run = Import(dir_ / "src/set.zip");
+    EXPECT_EQ(run.status, 1) << run.err;  // verses are missing either way
+    EXPECT_TRUE(Contains(run.out, "Susunan nama: SSSVVV\n")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "Diimpor: " + std::to_string(entries.size()) + "\n")) << run.out;
+    EXPECT_EQ(Contains(run.err, note), c.named) << run.err;
+    EXPECT_EQ(sets::ReadFile(suara() + "/20,1.wav"), entries[entries.size() - 135].content);
+  }
+}
+
 // What is already under a recitation's name in suara/, and what an import
 // of 001001.mp3 (or .wav) makes of it: done only when the reader will play it.
 TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {

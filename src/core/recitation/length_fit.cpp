@@ -82,9 +82,13 @@ FitVerdict JudgeReadings(const std::vector<std::vector<VerseLength>>& readings,
   for (const std::vector<VerseLength>& reading : readings) {
     std::optional<double> fit;
     // Lengths alike (clips of one length, or mostly so) carry no order.
+    // Many files share a length where lengths come in steps (an MP3
+    // frame's time, a sample rate kept low), so a large set needs only
+    // kLeastFilesForFit lengths of its own.
     std::set<double> distinct;
     for (const VerseLength& file : reading) distinct.insert(file.length);
-    if (reading.size() >= kLeastFilesForFit && distinct.size() * 2 >= reading.size()) {
+    if (reading.size() >= kLeastFilesForFit &&
+        distinct.size() >= std::min(reading.size() / 2 + reading.size() % 2, kLeastFilesForFit)) {
       std::vector<double> lengths, counts;
       lengths.reserve(reading.size());
       counts.reserve(reading.size());

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/base/regular_file.h"
@@ -29,10 +31,23 @@ bool ReadExactly(ByteSource& source, std::uint64_t offset, unsigned char* out, s
 
 // --- WAV ---------------------------------------------------------------
 
+bool IsChunkId(const unsigned char* id) {
+  return std::all_of(id, id + 4, [](unsigned char c) { return c >= 0x20 && c < 0x7f; });
+}
+
+// Formats whose byte rate follows from the sample rate and the block: PCM,
+// floating point, A-law, mu-law, and the extensible header around them.
+bool IsSampleFormat(std::uint16_t tag) {
+  return tag == 1 || tag == 3 || tag == 6 || tag == 7 || tag == 0xfffe;
+}
+
 // A RIFF/WAVE file: the chunks walked (each padded to an even size) until
-// both "fmt " and "data" are found. A data size past the end of the file
-// (a recording cut short, or written as a stream with no size known) counts
-// the bytes that are there.
+// both "fmt " and "data" are found. Each header field is taken only where
+// the file agrees with it: the byte rate of samples is the sample rate
+// times the block, whatever the header says; a data size of 0 or
+// 0xFFFFFFFF (a stream's writer knows none), one past the end of the file
+// (a file cut short), or one followed by bytes that are no chunk (a size
+// written short) gives way to the bytes that are there.
 std::optional<double> WavSeconds(ByteSource& source) {
   unsigned char head[12];
   if (!ReadExactly(source, 0, head, sizeof head)) return std::nullopt;
@@ -40,7 +55,7 @@ std::optional<double> WavSeconds(ByteSource& source) {
     return std::nullopt;
   }
   const std::uint64_t size = source.Size();
-  std::optional<std::uint32_t> byte_rate;
+  std::optional<std::uint64_t> byte_rate;
   std::optional<std::uint64_t> data_bytes;
   std::uint64_t offset = 12;
   while (offset + 8 <= size && (!byte_rate || !data_bytes)) {
@@ -51,18 +66,38 @@ std::optional<double> WavSeconds(ByteSource& source) {
     if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
       unsigned char format[16];
       if (!ReadExactly(source, body, format, sizeof format)) return std::nullopt;
+      const std::uint16_t tag = Little16(format);
+      const std::uint16_t channels = Little16(format + 2);
       const std::uint32_t rate = Little32(format + 4);
-      const std::uint16_t block_align = Little16(format + 12);
-      std::uint32_t bytes_per_second = Little32(format + 8);
-      if (bytes_per_second == 0) bytes_per_second = rate * block_align;
-      byte_rate = bytes_per_second;
+      const std::uint32_t stated = Little32(format + 8);
+      const std::uint16_t bits = Little16(format + 14);
+      if (IsSampleFormat(tag) && channels > 0 && bits > 0) {
+        byte_rate = static_cast<std::uint64_t>(rate) * channels * ((bits + 7u) / 8u);
+      } else {
+        // A coded format's rate is its own to say.
+        byte_rate = stated;
+      }
     } else if (std::memcmp(chunk, "data", 4) == 0) {
-      data_bytes = std::min<std::uint64_t>(length, size - body);
+      std::uint64_t bytes = size - body;
+      if (length != 0 && length != 0xffffffffu && body + length <= size) {
+        const std::uint64_t after = body + length + (length & 1);
+        unsigned char next[4];
+        // What follows the data is another chunk, a tag some tools append
+        // as it is, padding, or a few stray bytes; anything else is more
+        // sound than the size says.
+        if (after + 8 > size ||
+            (ReadExactly(source, after, next, sizeof next) &&
+             (IsChunkId(next) || std::memcmp(next, "ID3", 3) == 0 ||
+              std::all_of(next, next + 4, [](unsigned char c) { return c == 0; })))) {
+          bytes = length;
+        }
+      }
+      data_bytes = bytes;
     }
     offset = body + length + (length & 1);
   }
   if (!byte_rate || *byte_rate == 0 || !data_bytes) return std::nullopt;
-  return static_cast<double>(*data_bytes) / *byte_rate;
+  return static_cast<double>(*data_bytes) / static_cast<double>(*byte_rate);
 }
 
 // --- MP3 ---------------------------------------------------------------
@@ -167,48 +202,180 @@ std::optional<std::uint64_t> FindFrame(ByteSource& source, std::uint64_t from) {
   return std::nullopt;
 }
 
-// The frame count a Xing/Info or VBRI header in the first frame gives, or 0.
-std::uint32_t CountedFrames(ByteSource& source, std::uint64_t offset, const FrameHeader& frame) {
-  if (frame.layer != 3) return 0;
+// What a Xing/Info or VBRI header in the first frame says of the stream.
+struct CountingHeader {
+  bool present = false;      // the first frame is a header, not sound
+  std::uint32_t frames = 0;  // 0: no count in it
+  std::optional<std::uint32_t> bytes;
+  bool constant_rate = false;  // "Info": every frame of one bit rate
+};
+
+CountingHeader ReadCountingHeader(ByteSource& source, std::uint64_t offset,
+                                  const FrameHeader& frame) {
+  CountingHeader header;
+  if (frame.layer != 3) return header;
   const int side_information = frame.mpeg1 ? (frame.mono ? 17 : 32) : (frame.mono ? 9 : 17);
-  unsigned char xing[12];
+  unsigned char xing[16];
   for (const int crc : {frame.protected_by_crc ? 2 : 0, 0}) {
-    if (ReadExactly(source, offset + 4 + crc + side_information, xing, sizeof xing) &&
-        (std::memcmp(xing, "Xing", 4) == 0 || std::memcmp(xing, "Info", 4) == 0) &&
-        (Big32(xing + 4) & 1) != 0) {
-      return Big32(xing + 8);
-    }
+    if (!ReadExactly(source, offset + 4 + crc + side_information, xing, sizeof xing)) continue;
+    const bool info = std::memcmp(xing, "Info", 4) == 0;
+    if (!info && std::memcmp(xing, "Xing", 4) != 0) continue;
+    const std::uint32_t flags = Big32(xing + 4);
+    header.present = true;
+    if ((flags & 1) == 0) return header;
+    header.frames = Big32(xing + 8);
+    if ((flags & 2) != 0) header.bytes = Big32(xing + 12);
+    header.constant_rate = info;
+    return header;
   }
   unsigned char vbri[18];
   if (ReadExactly(source, offset + 36, vbri, sizeof vbri) && std::memcmp(vbri, "VBRI", 4) == 0) {
-    return Big32(vbri + 14);
+    header.present = true;
+    header.bytes = Big32(vbri + 10);
+    header.frames = Big32(vbri + 14);
   }
-  return 0;
+  return header;
+}
+
+// The bytes of sound from `first`: the file less any ID3v1 tag at its end.
+std::uint64_t SoundBytes(ByteSource& source, std::uint64_t first) {
+  std::uint64_t end = source.Size();
+  unsigned char tag[3];
+  if (end >= first + 128 && ReadExactly(source, end - 128, tag, sizeof tag) &&
+      std::memcmp(tag, "TAG", 3) == 0) {
+    end -= 128;
+  }
+  return end - first;
+}
+
+// Frames read at the head of a file for its bit rate.
+constexpr int kFramesForEstimate = 32;
+
+// The mean length of the frames from `offset`, up to kFramesForEstimate
+// of them; nothing where no frame is there.
+std::optional<double> MeanFrameLength(ByteSource& source, std::uint64_t offset) {
+  double bytes = 0;
+  int frames = 0;
+  for (; frames < kFramesForEstimate && offset < source.Size(); ++frames) {
+    const auto frame = FrameAt(source, offset);
+    if (!frame) break;
+    bytes += frame->length;
+    offset += static_cast<std::uint64_t>(frame->length);
+  }
+  if (frames == 0) return std::nullopt;
+  return bytes / frames;
+}
+
+// Whether a header's frame count can be the file's: that many frames as
+// long as the first ones fill the bytes there are (to within a third for a
+// varying bit rate; to a frame or two for "Info", one bit rate
+// throughout), and the bytes it counts are those. A damaged count, or
+// files joined end to end after the first one's header was written, fail
+// one of these. Some slack is left for tags and stray bytes at the end; a
+// header refused wrongly costs only a walk over the frames.
+bool HeaderAgrees(ByteSource& source, std::uint64_t first, const FrameHeader& head,
+                  const CountingHeader& header) {
+  const std::uint64_t sound = SoundBytes(source, first);
+  if (sound < static_cast<std::uint64_t>(head.length)) return false;
+  const std::uint64_t body = first + static_cast<std::uint64_t>(head.length);
+  const double after = static_cast<double>(sound - static_cast<std::uint64_t>(head.length));
+  const auto each = MeanFrameLength(source, body);
+  if (!each) return header.frames <= 1 && after < head.length;
+  const double frames = header.frames;
+  const double slack = 2 * (*each + 1) + after / 100;
+  const double expected = frames * *each;
+  if (header.constant_rate) {
+    if (std::abs(after - expected) > slack) return false;
+  } else if (after * 3 + slack < expected || after > expected * 3 + slack) {
+    return false;
+  }
+  if (header.bytes) {
+    // Counted with the header's own frame or without it, and by some
+    // writers with the tag before it.
+    const double counted = *header.bytes;
+    const bool matches = std::abs(counted - static_cast<double>(sound)) <= slack ||
+                         std::abs(counted - after) <= slack ||
+                         std::abs(counted - static_cast<double>(source.Size())) <= slack;
+    if (!matches) return false;
+  }
+  return true;
+}
+
+// The header's length, when it has one that the file bears out.
+std::optional<double> HeaderSeconds(ByteSource& source, std::uint64_t first,
+                                    const FrameHeader& head) {
+  const CountingHeader header = ReadCountingHeader(source, first, head);
+  if (header.frames == 0 || !HeaderAgrees(source, first, head, header)) return std::nullopt;
+  return static_cast<double>(header.frames) * head.samples / head.sample_rate;
+}
+
+// The next frame at or after `offset`: past an ID3v2 tag (files joined end
+// to end carry one each), or at the next frame that is followed by
+// another.
+std::optional<std::uint64_t> NextFrame(ByteSource& source, std::uint64_t offset) {
+  unsigned char tag[10];
+  if (ReadExactly(source, offset, tag, sizeof tag) && std::memcmp(tag, "ID3", 3) == 0 &&
+      ((tag[6] | tag[7] | tag[8] | tag[9]) & 0x80) == 0) {
+    const std::uint64_t body =
+        static_cast<std::uint64_t>(tag[6]) << 21 | tag[7] << 14 | tag[8] << 7 | tag[9];
+    const std::uint64_t after = offset + 10 + body + ((tag[5] & 0x10) != 0 ? 10 : 0);
+    if (FrameAt(source, after)) return after;
+  }
+  return FindFrame(source, offset + 1);
+}
+
+// Where the sound of a stream starts: past its first frame when that is a
+// counting header.
+std::uint64_t SoundStart(ByteSource& source, std::uint64_t first, const FrameHeader& head) {
+  return ReadCountingHeader(source, first, head).present
+             ? first + static_cast<std::uint64_t>(head.length)
+             : first;
+}
+
+// Every frame from `first` walked and its samples summed; a counting
+// header's frame (the first of each file joined into this one) holds none.
+double WalkedSeconds(ByteSource& source, std::uint64_t first) {
+  double seconds = 0;
+  std::uint64_t offset = first;
+  while (offset < source.Size()) {
+    auto frame = FrameAt(source, offset);
+    if (!frame) {
+      // A tag at the end, another file's tag, or damage: the sound goes
+      // on at the next frame, if any.
+      const auto next = NextFrame(source, offset);
+      if (!next) break;
+      offset = *next;
+      frame = FrameAt(source, offset);
+    }
+    if (!ReadCountingHeader(source, offset, *frame).present) {
+      seconds += static_cast<double>(frame->samples) / frame->sample_rate;
+    }
+    offset += static_cast<std::uint64_t>(frame->length);
+  }
+  return seconds;
 }
 
 std::optional<double> Mp3Seconds(ByteSource& source) {
   const auto first = FindFrame(source, SkipId3v2(source));
   if (!first) return std::nullopt;
   const FrameHeader head = *FrameAt(source, *first);
-  if (const std::uint32_t frames = CountedFrames(source, *first, head); frames > 0) {
-    return static_cast<double>(frames) * head.samples / head.sample_rate;
-  }
-  double seconds = 0;
-  std::uint64_t offset = *first;
-  while (offset < source.Size()) {
-    auto frame = FrameAt(source, offset);
-    if (!frame) {
-      // A tag at the end, or damage: the sound goes on at the next frame
-      // that is followed by another, if any.
-      const auto next = FindFrame(source, offset + 1);
-      if (!next) break;
-      offset = *next;
-      frame = FrameAt(source, offset);
-    }
-    seconds += static_cast<double>(frame->samples) / frame->sample_rate;
-    offset += static_cast<std::uint64_t>(frame->length);
-  }
-  return seconds;
+  if (const auto seconds = HeaderSeconds(source, *first, head)) return seconds;
+  return WalkedSeconds(source, *first);
+}
+
+// From the head alone: the header's length when the file bears it out,
+// else the sound's bytes at the bit rate of the first frames.
+std::optional<double> Mp3SecondsFromHead(ByteSource& source) {
+  const auto first = FindFrame(source, SkipId3v2(source));
+  if (!first) return std::nullopt;
+  const FrameHeader head = *FrameAt(source, *first);
+  if (const auto seconds = HeaderSeconds(source, *first, head)) return seconds;
+  const std::uint64_t from = SoundStart(source, *first, head);
+  const auto frame = FrameAt(source, from);
+  const auto each = MeanFrameLength(source, from);
+  if (!frame || !each) return std::nullopt;
+  const double frames = static_cast<double>(SoundBytes(source, from)) / *each;
+  return frames * frame->samples / frame->sample_rate;
 }
 
 class TextSource : public ByteSource {
@@ -323,6 +490,14 @@ std::optional<double> RecordedSeconds(ByteSource& source) {
   return Mp3Seconds(source);
 }
 
+std::optional<double> EstimatedSeconds(ByteSource& source) {
+  unsigned char riff[4];
+  if (ReadExactly(source, 0, riff, sizeof riff) && std::memcmp(riff, "RIFF", 4) == 0) {
+    return WavSeconds(source);
+  }
+  return Mp3SecondsFromHead(source);
+}
+
 std::size_t FileByteSource::ReadAt(std::uint64_t offset, unsigned char* out, std::size_t n) {
   if (offset >= size_) return 0;
   if (offset < block_start_ || offset + n > block_start_ + block_.size()) {
@@ -418,6 +593,29 @@ std::string_view RecordingKindName(RecordingKind kind) {
 std::optional<double> RecordedSeconds(std::string_view bytes) {
   TextSource source(bytes);
   return RecordedSeconds(source);
+}
+
+std::optional<double> EstimatedSeconds(std::string_view bytes) {
+  TextSource source(bytes);
+  return EstimatedSeconds(source);
+}
+
+RecordingInspection InspectRecordingFile(const std::string& path) {
+  RecordingInspection inspection;
+  std::FILE* file = OpenRegularFile(path);
+  if (file == nullptr) return inspection;
+  if (fseeko(file, 0, SEEK_END) == 0) {
+    const off_t size = ftello(file);
+    if (size >= 0) {
+      FileByteSource source(file, static_cast<std::uint64_t>(size), 4096);
+      inspection.kind = CheckRecording(source);
+      if (inspection.kind == RecordingKind::kRecording)
+        inspection.seconds = EstimatedSeconds(source);
+      if (source.failed()) inspection = {};
+    }
+  }
+  std::fclose(file);
+  return inspection;
 }
 
 std::optional<double> RecordedSecondsOfFile(const std::string& path) {

@@ -6,10 +6,12 @@
 // parse after any ID3v2 tag, for a run of a few frames of one kind or
 // every frame of a short file; anything else is told by what it is (an
 // HTML page, which a failed download leaves, text, a file cut short). And
-// how long it plays: a WAV file's header, or an MP3 file's frames: the
-// frame count of a Xing/Info or VBRI header when the first frame carries
-// one, otherwise every frame header walked and their samples summed.
-// Nothing is guessed: a file that is neither gives no length.
+// how long it plays: a header's length only where the file bears it out
+// (a WAV file's data size and byte rate against its size and "fmt "; an
+// MP3 file's Xing/Info or VBRI frame count against its frames and size),
+// otherwise what the file itself holds: the WAV data there is, or every
+// MP3 frame header walked and their samples summed. A file with neither
+// gives no length.
 #pragma once
 
 #include <cstddef>
@@ -71,5 +73,21 @@ std::optional<double> RecordedSeconds(ByteSource& source);
 std::optional<double> RecordedSeconds(std::string_view bytes);
 // The same for a regular file; nothing when it cannot be opened or read.
 std::optional<double> RecordedSecondsOfFile(const std::string& path);
+
+// The length from the head of the file alone, for a look over a whole
+// set: a header's length where the file bears it out, else an MP3
+// file's bytes at the bit rate of its first frames (exact for a constant
+// bit rate).
+std::optional<double> EstimatedSeconds(ByteSource& source);
+std::optional<double> EstimatedSeconds(std::string_view bytes);
+
+// What a file is and, when it is a recording, its length estimated from
+// its head, in one reading of it. kOther and no length when the file
+// cannot be opened or read.
+struct RecordingInspection {
+  RecordingKind kind = RecordingKind::kOther;
+  std::optional<double> seconds;
+};
+RecordingInspection InspectRecordingFile(const std::string& path);
 
 }  // namespace core

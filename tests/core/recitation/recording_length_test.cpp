@@ -82,8 +82,8 @@ std::string Xing(const char* tag, std::uint32_t frames) {
 TEST(RecordingLengthTest, ReadsWavAndMp3HeadersAndRefusesToGuess) {
   std::string vbri = "VBRI";
   vbri += std::string(6, '\x01');
-  Big(vbri, 123456);  // bytes
-  Big(vbri, 500);     // frames
+  Big(vbri, 417 * 301);  // bytes, its own frame with them
+  Big(vbri, 500);        // frames: a varying rate, so more than 300 of the first ones' length
   std::string list = "LIST";
   Little(list, 3, 4);
   list += "abc";
@@ -104,10 +104,11 @@ TEST(RecordingLengthTest, ReadsWavAndMp3HeadersAndRefusesToGuess) {
       {"mp3 after an id3v2 tag, frames walked, padded or not",
        Id3v2(300) + Frames(kStereo, 417, 10) + Frames(kPadded, 418, 10), 20 * kMpeg1Frame},
       {"mp3 with a Xing header",
-       Frame(kStereo, 417, 36, Xing("Xing", 1000)) + Frames(kStereo, 417, 3), 1000 * kMpeg1Frame},
+       Frame(kStereo, 417, 36, Xing("Xing", 1000)) + Frames(kStereo, 417, 1000),
+       1000 * kMpeg1Frame},
       {"mono mp3 with an Info header",
-       Frame(kMono, 417, 21, Xing("Info", 77)) + Frames(kMono, 417, 2), 77 * kMpeg1Frame},
-      {"mp3 with a VBRI header", Frame(kStereo, 417, 36, vbri) + Frames(kStereo, 417, 2),
+       Frame(kMono, 417, 21, Xing("Info", 77)) + Frames(kMono, 417, 77), 77 * kMpeg1Frame},
+      {"mp3 with a VBRI header", Frame(kStereo, 417, 36, vbri) + Frames(kStereo, 417, 300),
        500 * kMpeg1Frame},
       {"mpeg 2 layer III, 64 kbit/s, 22.05 kHz", Frames("\xff\xf3\x80\x00", 208, 10),
        10 * 576.0 / 22050},
@@ -126,6 +127,84 @@ TEST(RecordingLengthTest, ReadsWavAndMp3HeadersAndRefusesToGuess) {
     if (seconds) {
       EXPECT_NEAR(*seconds, *c.seconds, 1e-9) << c.what;
     }
+  }
+}
+
+std::string BigField(std::uint32_t value) {
+  std::string field;
+  Big(field, value);
+  return field;
+}
+
+std::string XingWithBytes(const char* tag, std::uint32_t frames, std::uint32_t bytes) {
+  std::string xing = tag;
+  Big(xing, 3);  // the frame count and the byte count are there
+  Big(xing, frames);
+  Big(xing, bytes);
+  return xing;
+}
+
+// A header's length is taken only where the file bears it out; otherwise
+// the frames or the data are what count. Each case also gives the length
+// read from the file's head alone, as a look over a whole set reads it.
+TEST(RecordingLengthTest, HeadersAreBelievedOnlyWhereTheFileAgrees) {
+  const std::string info = Frame(kStereo, 417, 36, Xing("Info", 40)) + Frames(kStereo, 417, 40);
+  const std::string tagged = Id3v2(200) + info;
+  const std::string lame =
+      Frame(kStereo, 417, 36, XingWithBytes("Xing", 40, 41 * 417)) + Frames(kStereo, 417, 40);
+  const std::string wav = Wav(8000, 1, 16, 800);
+  auto with = [](std::string bytes, std::size_t at, const std::string& field) {
+    bytes.replace(at, field.size(), field);
+    return bytes;
+  };
+  std::string rate;
+  Little(rate, 1000, 4);
+  std::string short_size;
+  Little(short_size, 100, 4);
+  std::string list = "LIST";
+  Little(list, 4, 4);
+  list += "abcd";
+  std::string coded = wav;  // a coded format (MPEG in WAV): its own byte rate
+  coded.replace(20, 2, std::string("\x55\0", 2));
+  coded.replace(28, 4, rate);
+
+  const struct {
+    const char* what;
+    std::string bytes;
+    double seconds;
+    double from_head;  // within 2 %
+  } cases[] = {
+      {"an Info header that agrees", info, 40 * kMpeg1Frame, 40 * kMpeg1Frame},
+      {"an Info header counting far too many frames", with(info, 36 + 8, BigField(1000000)),
+       40 * kMpeg1Frame, 40 * kMpeg1Frame},
+      {"an Info header counting too few", with(info, 36 + 8, BigField(10)), 40 * kMpeg1Frame,
+       40 * kMpeg1Frame},
+      {"a Xing header counting a quarter of the frames",
+       with(with(info, 36, "Xing"), 36 + 8, BigField(10)), 40 * kMpeg1Frame, 40 * kMpeg1Frame},
+      {"a Xing header whose byte count agrees", lame, 40 * kMpeg1Frame, 40 * kMpeg1Frame},
+      {"a Xing header whose byte count does not", with(lame, 36 + 12, BigField(65536)),
+       40 * kMpeg1Frame, 40 * kMpeg1Frame},
+      {"two files joined with cat, each with its tag and header", tagged + tagged, 80 * kMpeg1Frame,
+       81 * kMpeg1Frame},
+      {"three joined without tags", info + info + info, 120 * kMpeg1Frame, 122 * kMpeg1Frame},
+      {"a Xing file joined with cat", lame + lame, 80 * kMpeg1Frame, 81 * kMpeg1Frame},
+      {"wav with a data size of 0", with(wav, 40, std::string(4, '\0')), 0.1, 0.1},
+      {"wav with a wrong byte rate", with(wav, 28, rate), 0.1, 0.1},
+      {"wav with a data size written short", with(wav, 40, short_size), 0.1, 0.1},
+      {"wav whose data is followed by a chunk", with(wav, 40, short_size).substr(0, 144) + list,
+       100.0 / 16000, 100.0 / 16000},
+      {"wav followed by an id3 tag as it is", wav + Id3v2(500), 0.1, 0.1},
+      {"wav followed by padding", wav + std::string(512, '\0'), 0.1, 0.1},
+      {"wav cut in its data", wav.substr(0, 44 + 800), 0.05, 0.05},
+      {"wav of a coded format", coded, 1600.0 / 1000, 1600.0 / 1000},
+  };
+  for (const auto& c : cases) {
+    const auto seconds = core::RecordedSeconds(c.bytes);
+    ASSERT_TRUE(seconds.has_value()) << c.what;
+    EXPECT_NEAR(*seconds, c.seconds, 1e-9) << c.what;
+    const auto from_head = core::EstimatedSeconds(c.bytes);
+    ASSERT_TRUE(from_head.has_value()) << c.what;
+    EXPECT_NEAR(*from_head, c.from_head, c.from_head * 0.02) << c.what;
   }
 }
 
