@@ -440,13 +440,18 @@ std::optional<core::VerseRange> PlayedRange(const std::vector<std::string>& oper
   std::string words;
   for (const std::string& operand : operands) words += (words.empty() ? "" : " ") + operand;
   const bool numbers = operands.size() == 1 && !words.empty() && g_ascii_isdigit(words[0]);
-  std::string error;
-  if (numbers) {
-    if (auto range = core::ParseVerseRange(words, &error)) return range;
-    UsageError(error);
-    return std::nullopt;
-  }
   const core::ReferenceReading reading = core::ReadReference(words);
+  if (numbers) {
+    // Numbers the references read in more shapes ("2: 255", "2:255 sampai
+    // 257") are played as they read; a range they do not read is refused
+    // in the words of the plain "S:V-W".
+    std::string error;
+    if (auto range = core::ParseVerseRange(words, &error)) return range;
+    if (reading.kind != core::ReferenceReading::kReference) {
+      UsageError(error);
+      return std::nullopt;
+    }
+  }
   switch (reading.kind) {
     case core::ReferenceReading::kReference:
       if (reading.ranges.size() == 1) return reading.ranges.front();

@@ -106,7 +106,18 @@ TEST_F(CariTest, ExitStatusLikeGrepAndMessagesInIndonesian) {
       {{"juz30"}, 0, "78:1  ", ""},
       // A mistyped name: nothing found, and the names it is close to.
       {{"yasn"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Yaasiin (36)\n"},
-      {{"gafir"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Al Mu'min (40)"},
+      {{"qadar"}, 1, "Tidak ada ayat yang ditemukan\n", "Mungkin maksud Anda: Al Qadr (97), "},
+      // Names as Indonesians write them: an ASCII apostrophe for 'ain, g
+      // for gh, a vowel put into the closing consonants, the number
+      // before the name or again after it.
+      {{"QS. Al-'Alaq: 1"}, 0, "96:1  Al 'Alaq\n", ""},
+      {{"al-'alaq", "1-5"}, 0, "5 ayat ditemukan\n", ""},
+      {{"al-'ankabut"}, 0, "29:1  Al 'Ankabuut\n", ""},
+      {{"gafir"}, 0, "40:1  Al Mu'min\n", ""},
+      {{"al-qadar"}, 0, "97:1  Al Qadr\n", ""},
+      {{"QS.", "[2]", "Al-Baqarah:", "111"}, 0, "2:111  Al Baqarah\n", ""},
+      {{"Al-Baqarah", "2:255"}, 0, "2:255  Al Baqarah\n", ""},
+      {{"2:255", "sampai"}, 2, "", "kelvanta-cari: rentang \"2:255 sampai\" tidak dapat dibaca"},
       // Arabic typed in Latin letters, under its own heading.
       {{"la", "taqnatu", "min", "rahmatillah"},
        0,

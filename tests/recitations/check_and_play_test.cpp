@@ -258,7 +258,10 @@ TEST_F(PlayTest, PlaysInOrderEachTimesNAndNamesTheMissing) {
   for (const std::vector<std::string>& words : {std::vector<std::string>{"al-fatihah 7"},
                                                 {"surat", "al", "faatihah", "ayat", "7"},
                                                 {"QS. Al-Faatihah [1]: 7"},
-                                                {"Ummul", "Kitab:", "7"}}) {
+                                                {"Ummul", "Kitab:", "7"},
+                                                {"1: 7"},
+                                                {"1 : 7 sampai 7"},
+                                                {"[1] Al-Faatihah: 7"}}) {
     g_remove(plays().c_str());
     std::vector<std::string> arguments = {kCommand, "putar"};
     arguments.insert(arguments.end(), words.begin(), words.end());
@@ -281,6 +284,8 @@ TEST_F(PlayTest, BadRangesAreRefusedBeforeAnythingPlays) {
       {"surat yusup 3",
        "rentang \"surat yusup 3\" tidak berlaku: nama surat \"yusup\" tidak dikenal"},
       {"yasin 1; 3:18", "rentang \"yasin 1; 3:18\" tidak berlaku: putar memutar satu rentang saja"},
+      {"1:1 1:2", "rentang \"1:1 1:2\" tidak berlaku: putar memutar satu rentang saja"},
+      {"2:255 sampai", "rentang \"2:255 sampai\" tidak dapat dibaca"},
   };
   for (const auto& [range, message] : cases) {
     const sets::Run run = sets::RunProgram(

@@ -156,6 +156,7 @@ std::string PlainKey(std::string_view name) {
       c = 'a';
     }
     if (IsVowel(c) && !key.empty() && key.back() == c) continue;
+    if (c == 'h' && !key.empty() && key.back() == 'g') continue;
     key += c;
   }
   return key;
@@ -260,11 +261,40 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return row[b.size()];
 }
 
+// The key with the vowel taken out that Indonesian spelling puts into a
+// closing pair of consonants, the same vowel as the one before them:
+// "qadar" (qadr), "fajar" (fajr), "sajada" (sajdah, its final "ah" read
+// as "a"); nothing when the key has no such vowel.
+std::optional<std::string> WithoutInsertedVowel(const std::string& key) {
+  if (key.size() < 5) return std::nullopt;
+  std::size_t last = key.size() - 1;  // the last consonant
+  if (key.back() == 'a' && !IsVowel(key[key.size() - 2])) --last;
+  if (last < 4 || IsVowel(key[last]) || !IsVowel(key[last - 1]) || IsVowel(key[last - 2]) ||
+      key[last - 3] != key[last - 1]) {
+    return std::nullopt;
+  }
+  std::string without = key;
+  without.erase(last - 1, 1);
+  return without;
+}
+
+// The keys a typed name is looked up by, its own first: those of the
+// name, then of the name without its article, then those keys without
+// an inserted vowel.
+std::vector<std::string> TypedKeys(std::string_view typed) {
+  std::vector<std::string> keys = NameKeys(typed);
+  for (std::string& key : NameKeys(WithoutArticle(typed))) keys.push_back(std::move(key));
+  const std::size_t own = keys.size();
+  for (std::size_t k = 0; k < own; ++k) {
+    if (auto without = WithoutInsertedVowel(keys[k])) keys.push_back(std::move(*without));
+  }
+  return keys;
+}
+
 // For each surah, the fewest letters to change from a key of the typed
 // name to a key of one of its names.
 std::array<std::size_t, kSurahCount + 1> Distances(std::string_view typed) {
-  std::vector<std::string> typed_keys = NameKeys(typed);
-  for (std::string& key : NameKeys(WithoutArticle(typed))) typed_keys.push_back(std::move(key));
+  const std::vector<std::string> typed_keys = TypedKeys(typed);
   std::array<std::size_t, kSurahCount + 1> best;
   best.fill(static_cast<std::size_t>(-1));
   for (const auto& [key, surah] : KnownKeys()) {
@@ -311,11 +341,9 @@ std::string_view WithoutArticle(std::string_view name) {
 
 std::optional<int> SurahByName(std::string_view typed) {
   const auto& keys = KnownKeys();
-  for (std::string_view form : {typed, WithoutArticle(typed)}) {
-    for (const std::string& key : NameKeys(form)) {
-      const auto found = keys.find(key);
-      if (found != keys.end()) return found->second;
-    }
+  for (const std::string& key : TypedKeys(typed)) {
+    const auto found = keys.find(key);
+    if (found != keys.end()) return found->second;
   }
   return std::nullopt;
 }

@@ -30,13 +30,18 @@ std::vector<std::string> NameKeys(std::string_view name);
 // The name without a leading article that a space or hyphen follows.
 std::string_view WithoutArticle(std::string_view name);
 
-// The surah a typed name names, or nothing.
+// The surah a typed name names, or nothing. Beside its keys, the typed
+// name is also read without the vowel Indonesian spelling puts into a
+// closing pair of consonants, the vowel before them repeated: "al-qadar"
+// (Al-Qadr), "as-sajadah" (As-Sajdah), "al-fajar" (Al-Fajr); a typed name
+// that is itself a known name is read as that name first.
 std::optional<int> SurahByName(std::string_view typed);
 
 // The surah a lone typed word names by the plain rule alone, or nothing:
 // Latin accents folded, lower case, no apostrophes, each run of one vowel
-// written once, o read as a after r, q, k, g, h, t, s, d or z ("thoha",
-// "qof", "ibrohim", "ghofir" still name their surahs). A lone word is just
+// written once, o read as a after r, q, k, g, h, t, s, d or z, gh as g
+// ("thoha", "qof", "ibrohim", "ghofir", "gafir" still name their surahs;
+// no Indonesian word is a surah's name with g for gh). A lone word is just
 // as likely a word of the translation, which the looser rules of NameKeys
 // would take for a surah: "kalam" (q as k), "suara" (sy as s), "atur" (the
 // article's doubled letter written once).
@@ -55,7 +60,7 @@ std::vector<int> ClosestSurahs(std::string_view typed, std::size_t count);
 // The surahs, at most `count`, whose names (by NameKeys) are within a
 // letter or two of a typed name that names none plainly (one letter for
 // keys of up to six letters, two beyond), closest first: "yasn" and
-// "gafir" for a hint. Nothing for a name shorter than three letters or
+// "al-baqorat" for a hint. Nothing for a name shorter than three letters or
 // holding a digit.
 std::vector<int> NearSurahs(std::string_view typed, std::size_t count);
 

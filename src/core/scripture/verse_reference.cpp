@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/base/shown_text.h"
 #include "core/base/text.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/facts/juz_starts.h"
@@ -38,6 +39,9 @@ struct Token {
   Kind kind;
   std::string text;  // kWord, kNumber: as typed
   int value = 0;     // kNumber, kBracket
+  // Where it stands in the words, in bytes, for quoting them as typed.
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -61,21 +65,32 @@ bool IsKeyword(const std::string& lowered) {
          lowered == "q.s." || lowered == "q.s";
 }
 
+// A mark Latin spellings write for 'ain or hamza, in ASCII.
+bool IsAsciiApostrophe(char c) { return c == '\'' || c == '`'; }
+
 std::vector<Token> Tokens(std::string_view words) {
   std::vector<Token> tokens;
+  const char* const start = words.data();
+  const char* const end = start + words.size();
+  const char* p = start;
+  auto push = [&](Token token, const char* from, const char* to) {
+    token.begin = static_cast<std::size_t>(from - start);
+    token.end = static_cast<std::size_t>(to - start);
+    tokens.push_back(std::move(token));
+  };
   std::string word;
+  const char* word_begin = p;
   auto end_word = [&] {
     if (word.empty()) return;
     const std::string lowered = LowerAscii(word);
-    if (IsDashWord(lowered)) {
-      tokens.push_back({Token::kDash, word});
-    } else {
-      tokens.push_back({Token::kWord, word});
-    }
+    push({IsDashWord(lowered) ? Token::kDash : Token::kWord, word}, word_begin, p);
     word.clear();
   };
-  const char* end = words.data() + words.size();
-  for (const char* p = words.data(); p < end;) {
+  auto add_to_word = [&](const char* from, const char* to) {
+    if (word.empty()) word_begin = from;
+    word.append(from, to);
+  };
+  while (p < end) {
     const char c = *p;
     if (static_cast<unsigned char>(c) >= 0x80) {
       const gunichar u = g_utf8_get_char_validated(p, end - p);
@@ -84,58 +99,60 @@ std::vector<Token> Tokens(std::string_view words) {
                              : g_utf8_next_char(p);
       if (u == 0x2013 || u == 0x2014) {
         end_word();
-        tokens.push_back({Token::kDash, ""});
+        push({Token::kDash, ""}, p, next);
       } else if (u != static_cast<gunichar>(-1) && u != static_cast<gunichar>(-2) &&
                  IsNameCharacter(u)) {
-        word.append(p, next);
+        add_to_word(p, next);
       } else {
         end_word();
-        tokens.push_back({Token::kOther, ""});
+        push({Token::kOther, ""}, p, next);
       }
       p = next;
       continue;
     }
-    if (IsAsciiLetter(c) || c == '\'' || c == '`' || (c == '.' && !word.empty())) {
-      word += c;
+    if (IsAsciiLetter(c) || IsAsciiApostrophe(c) || (c == '.' && !word.empty())) {
+      add_to_word(p, p + 1);
       ++p;
     } else if (c == '-' && !word.empty() && p + 1 < end &&
-               (IsAsciiLetter(p[1]) || static_cast<unsigned char>(p[1]) >= 0x80)) {
-      word += c;  // "al-baqarah"
+               (IsAsciiLetter(p[1]) || IsAsciiApostrophe(p[1]) ||
+                static_cast<unsigned char>(p[1]) >= 0x80)) {
+      add_to_word(p, p + 1);  // "al-baqarah", "al-'alaq"
       ++p;
     } else if (c == '/' && LowerAscii(word) == "s" && p + 1 < end && (p[1] == 'd' || p[1] == 'D') &&
                (p + 2 == end || !IsAsciiLetter(p[2]))) {
-      word += "/d";  // "s/d"
+      add_to_word(p, p + 2);  // "s/d"
       p += 2;
     } else if (IsDigit(c)) {
       end_word();
+      const char* from = p;
       std::string digits;
       while (p < end && IsDigit(*p)) digits += *p++;
       // More digits than any number of a reference: still a number, one
       // that no surah, verse or juz has.
-      tokens.push_back({Token::kNumber, digits, DigitsValue(digits).value_or(kTooLarge)});
+      push({Token::kNumber, digits, DigitsValue(digits).value_or(kTooLarge)}, from, p);
     } else if (c == '[') {
       end_word();
       const char* close = std::find(p, end, ']');
       const auto value = close == end ? std::nullopt : DigitsValue(std::string_view(p + 1, close));
       if (value) {
-        tokens.push_back({Token::kBracket, "", *value});
+        push({Token::kBracket, "", *value}, p, close + 1);
         p = close + 1;
       } else {
-        tokens.push_back({Token::kOther, ""});
+        push({Token::kOther, ""}, p, p + 1);
         ++p;
       }
     } else {
       end_word();
       if (c == ':') {
-        tokens.push_back({Token::kColon, ""});
+        push({Token::kColon, ""}, p, p + 1);
       } else if (c == '-') {
-        tokens.push_back({Token::kDash, ""});
+        push({Token::kDash, ""}, p, p + 1);
       } else if (c == ',' || c == ';') {
-        tokens.push_back({Token::kSeparator, ""});
+        push({Token::kSeparator, ""}, p, p + 1);
       } else if (c == '/') {
-        tokens.push_back({Token::kSlash, ""});
+        push({Token::kSlash, ""}, p, p + 1);
       } else if (!g_ascii_isspace(c) && c != '(' && c != ')' && c != '.') {
-        tokens.push_back({Token::kOther, ""});
+        push({Token::kOther, ""}, p, p + 1);
       }
       ++p;
     }
@@ -200,6 +217,9 @@ class Reader {
   Item ReadJuz();
   Item ReadNumbers();
   Item ReadVersesOf(int surah, bool committed);
+  Item ReadNumberThenName();
+  std::optional<int> ReadName(std::size_t run, bool plain);
+  std::size_t NameRun() const;
   Item VersesOfSurah(int surah, bool committed);
 
   std::string shown_;
@@ -254,6 +274,7 @@ Item Reader::ReadJuz() {
 // the dash. A surah's number alone commits the query only when it is the
 // whole query ("36"; "40 malam" is a search).
 Item Reader::ReadNumbers() {
+  const std::size_t first_token = at_;
   std::string text = tokens_[at_++].text;
   bool committed = tokens_.size() == 1;
   bool verses = false;
@@ -277,6 +298,14 @@ Item Reader::ReadNumbers() {
   std::string error;
   const auto range = ParseVerseRange(text, &error);
   if (!range) {
+    // The sentence quotes the range as it was typed ("2:255 sampai"), not
+    // as it was read ("2:255-").
+    const std::string read = "rentang \"" + ShownText(text) + "\"";
+    if (error.starts_with(read)) {
+      const std::size_t begin = tokens_[first_token].begin;
+      const std::string typed(std::string_view(shown_).substr(begin, tokens_[at_ - 1].end - begin));
+      error = "rentang \"" + ShownText(typed) + "\"" + error.substr(read.size());
+    }
     Item item = Failed(error);
     item.committed = committed;
     return item;
@@ -331,6 +360,15 @@ Item Reader::ReadVersesOf(int surah, bool keyword) {
     ++at_;
     committed = true;
     verses = true;
+  } else if (At(Token::kNumber) && At(Token::kColon, 1)) {
+    const int number = tokens_[at_].value;  // "Al-Baqarah 2:255"
+    if (number != surah) {
+      return Failed("surat " + SurahShown(surah) + " bukan surat " + Decimal(number) +
+                    ": nama dan nomornya tidak cocok");
+    }
+    at_ += 2;
+    committed = true;
+    verses = true;
   }
   if (AtWord("ayat")) {
     if (At(Token::kNumber, 1)) {
@@ -345,6 +383,41 @@ Item Reader::ReadVersesOf(int surah, bool keyword) {
   Item item = Found({{surah, 1}, {surah, VerseCount(surah)}}, committed);
   item.bare = !committed;
   return item;
+}
+
+// The name words from here, as many as the longest name has.
+std::size_t Reader::NameRun() const {
+  std::size_t run = 0;
+  while (run < kLongestName && AtNameWord(run)) ++run;
+  return run;
+}
+
+// The surah that the longest run of the next `run` words names, past it.
+std::optional<int> Reader::ReadName(std::size_t run, bool plain) {
+  for (std::size_t length = run; length > 0; --length) {
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
+    if (const auto surah = plain ? SurahByPlainName(name) : SurahByName(name)) {
+      at_ += length;
+      return surah;
+    }
+  }
+  return std::nullopt;
+}
+
+// "[S] Name: V", as some sites print a citation: the number first, then
+// the name, which must be the same surah's.
+Item Reader::ReadNumberThenName() {
+  const int surah = tokens_[at_++].value;
+  if (surah < 1 || surah > kSurahCount) {
+    return Failed("surat " + Decimal(surah) + " tidak ada: surat 1 sampai 114");
+  }
+  const std::size_t run = NameRun();
+  if (const auto named = ReadName(run, false); named && *named != surah) {
+    return Failed("surat " + SurahShown(*named) + " bukan surat " + Decimal(surah) +
+                  ": nama dan nomornya tidak cocok");
+  }
+  return ReadVersesOf(surah, true);
 }
 
 Item Reader::ReadItem() {
@@ -364,28 +437,19 @@ Item Reader::ReadItem() {
       return ReadVersesOf(surah, true);
     }
   }
+  if (At(Token::kBracket)) return ReadNumberThenName();
   if (At(Token::kNumber)) {
     Item item = ReadNumbers();
     item.committed = item.committed || keyword;
     item.bare = item.bare && !keyword;
     return item;
   }
-  // A name of one or more words: the longest run of them that names a
-  // surah.
-  std::size_t run = 0;
-  while (run < kLongestName && AtNameWord(run)) ++run;
+  const std::size_t run = NameRun();
   // A lone word with no article is as likely a word to look for: only
   // its plain spelling names a surah.
   const bool lone_word =
       tokens_.size() == 1 && run == 1 && WithoutArticle(tokens_[at_].text) == tokens_[at_].text;
-  for (std::size_t length = run; length > 0; --length) {
-    std::string name;
-    for (std::size_t i = 0; i < length; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;
-    if (const auto surah = lone_word ? SurahByPlainName(name) : SurahByName(name)) {
-      at_ += length;
-      return ReadVersesOf(*surah, keyword);
-    }
-  }
+  if (const auto surah = ReadName(run, lone_word)) return ReadVersesOf(*surah, keyword);
   // No surah by that name: a reference only if it committed to being one.
   std::string name;
   for (std::size_t i = 0; i < run; ++i) name += (i == 0 ? "" : " ") + tokens_[at_ + i].text;

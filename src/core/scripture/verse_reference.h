@@ -2,7 +2,8 @@
 // command line joined by spaces: "2:255", "2: 255", "2:255-257",
 // "2:286-3:5", "36", "juz 30", "juz30", "yasin", "yasin 1-12",
 // "al-kahfi 10", "surat yusuf ayat 54", "qs 2:255", "Al-Baqarah: 255",
-// "QS. Al-Baqarah [2]: 255", "Al-Baqarah/2: 255", "al-baqarah 255 sampai
+// "QS. Al-Baqarah [2]: 255", "Al-Baqarah/2: 255", "QS. [2] Al-Baqarah:
+// 255", "Al-Baqarah 2:255", "QS. Al-'Alaq: 1", "al-baqarah 255 sampai
 // 257" (also "s.d.", "hingga" and a spaced "-"), passage names ("ayat
 // kursi", "tiga qul", "juz amma"), and several of these in one query,
 // apart by spaces, commas or semicolons ("2:255 2:256", "yasin 1-5;

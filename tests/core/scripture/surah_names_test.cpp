@@ -105,6 +105,13 @@ TEST(SurahNames, ReadsThePesantrenSpellingOfEverySurah) {
       {"\xE1\xB9\xAC\xC4\x81h\xC4\x81", 20},  // Ṭāhā
       {"Y\xC4\x81 S\xC4\xABn", 36},           // Yā Sīn
       {"Al-Hujur\xC3\xA2t", 49},              // Al-Hujurât
+      {"Al-Mujadalah", 58},
+      // A vowel put into the closing consonants, the one before them.
+      {"as-sajadah", 32},
+      {"al-qadar", 97},
+      {"al-fajar", 89},
+      {"al-'ashar", 103},
+      {"al-qamar", 54},  // a name of its own, not Al-Qadr's
   };
   for (const auto& [name, surah] : kOthers) EXPECT_EQ(SurahByName(name), surah) << name;
   for (const char* word : {"nasyrah", "sabar", "langit", "al", "", "2", "\xD9\x84\xD9\x87"}) {
@@ -116,12 +123,13 @@ TEST(SurahNames, ReadsThePesantrenSpellingOfEverySurah) {
 // but not the folds that take translation words for names.
 TEST(SurahNames, PlainNamesLeaveTranslationWordsAlone) {
   const std::pair<const char*, int> kNames[] = {
-      {"thoha", 20}, {"qof", 50},        {"ibrohim", 14},  {"ghofir", 40},  {"Yaasiin", 36},
-      {"yasin", 36}, {"Fushshilat", 41}, {"Quroisy", 106}, {"Luqmaan", 31}, {"kahfi", 18},
+      {"thoha", 20},   {"qof", 50},   {"ibrohim", 14},    {"ghofir", 40},
+      {"Yaasiin", 36}, {"yasin", 36}, {"Fushshilat", 41}, {"Quroisy", 106},
+      {"Luqmaan", 31}, {"kahfi", 18}, {"gafir", 40},
   };
   for (const auto& [name, surah] : kNames) EXPECT_EQ(SurahByPlainName(name), surah) << name;
   for (const char* word : {"allah", "alah", "suara", "syafa'at", "kalam", "kolam", "kamar", "talak",
-                           "tarik", "atur"}) {
+                           "tarik", "atur", "qadar", "kadar", "sabar", "fajar"}) {
     EXPECT_EQ(SurahByPlainName(word), std::nullopt) << word;
   }
 }
@@ -132,7 +140,7 @@ TEST(SurahNames, ClosestAndNearNamesForWhatNamesNone) {
   EXPECT_EQ(NearSurahs("yasn", 3), std::vector<int>{36});
   EXPECT_EQ(NearSurahs("maryan", 3), std::vector<int>{19});
   EXPECT_EQ(NearSurahs("al-baqorat", 3), std::vector<int>{2});
-  EXPECT_EQ(NearSurahs("gafir", 3).front(), 40);        // g for gh: read only beside other words
+  EXPECT_EQ(NearSurahs("qadar", 3).front(), 97);  // a vowel put in: read only beside other words
   EXPECT_EQ(NearSurahs("hud", 3), std::vector<int>{});  // a name: nothing to hint
   for (const char* word : {"langit", "dan", "ab", "kiamat", "12", "\xD9\x84\xD9\x87"}) {
     EXPECT_EQ(NearSurahs(word, 3), std::vector<int>{}) << word;

@@ -102,6 +102,26 @@ const ReferenceCase kReferences[] = {
     {"kalam 1", Kind::kReference, {68, 1}, {68, 1}, ""},
     {"al-bakarah 255", Kind::kReference, {2, 255}, {2, 255}, ""},
     {"\xC4\x80li \xCA\xBFImr\xC4\x81n 18", Kind::kReference, {3, 18}, {3, 18}, ""},  // Āli ʿImrān
+    {"gafir", Kind::kReference, {40, 1}, {40, 85}, ""},  // g for gh, alone too
+    // An apostrophe for 'ain, after the article's hyphen or opening a word.
+    {"QS. Al-'Alaq: 1", Kind::kReference, {96, 1}, {96, 1}, ""},
+    {"surat al-'alaq", Kind::kReference, {96, 1}, {96, 19}, ""},
+    {"al-'alaq 1-5", Kind::kReference, {96, 1}, {96, 5}, ""},
+    {"al-`alaq", Kind::kReference, {96, 1}, {96, 19}, ""},
+    {"Al-'Asr", Kind::kReference, {103, 1}, {103, 3}, ""},
+    {"al-'ashr", Kind::kReference, {103, 1}, {103, 3}, ""},
+    {"al-'adiyat", Kind::kReference, {100, 1}, {100, 11}, ""},
+    {"al-'ankabut", Kind::kReference, {29, 1}, {29, 69}, ""},
+    {"'abasa 1", Kind::kReference, {80, 1}, {80, 1}, ""},
+    // Kemenag's spellings: another reading of the name, a vowel put into
+    // the closing consonants.
+    {"Al-Mujadalah", Kind::kReference, {58, 1}, {58, 22}, ""},
+    {"as-sajadah", Kind::kReference, {32, 1}, {32, 30}, ""},
+    {"al-qadar", Kind::kReference, {97, 1}, {97, 5}, ""},
+    {"al-fajar 1", Kind::kReference, {89, 1}, {89, 1}, ""},
+    // The number before the name, or again after it.
+    {"QS. [2] Al-Baqarah: 111", Kind::kReference, {2, 111}, {2, 111}, ""},
+    {"Al-Baqarah 2:255", Kind::kReference, {2, 255}, {2, 255}, ""},
     // Other names and opening words.
     {"ummul kitab", Kind::kReference, {1, 1}, {1, 7}, ""},
     {"at-tauhid", Kind::kReference, {112, 1}, {112, 4}, ""},
@@ -125,7 +145,9 @@ const ReferenceCase kReferences[] = {
     {"suara", Kind::kSearch, {}, {}, ""},
     {"kalam", Kind::kSearch, {}, {}, ""},
     {"atur", Kind::kSearch, {}, {}, ""},
-    {"gafir", Kind::kSearch, {}, {}, ""},
+    {"qadar", Kind::kSearch, {}, {}, ""},
+    {"sabar", Kind::kSearch, {}, {}, ""},
+    {"fajar", Kind::kSearch, {}, {}, ""},
     {"nuh ibrahim", Kind::kSearch, {}, {}, ""},
     {"36 37 ayat", Kind::kSearch, {}, {}, ""},
     {"nuh dan ibrahim", Kind::kSearch, {}, {}, ""},
@@ -157,6 +179,11 @@ const ReferenceCase kReferences[] = {
     {"ayat kursi 3", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"QS. Al-Baqarah [3]: 255", Kind::kError, {}, {}, "Al Baqarah (2) bukan surat 3"},
     {"Al-Baqarah/3: 255", Kind::kError, {}, {}, "bukan surat 3"},
+    {"QS. [3] Al-Baqarah: 111", Kind::kError, {}, {}, "Al Baqarah (2) bukan surat 3"},
+    {"Al-Baqarah 3:5", Kind::kError, {}, {}, "Al Baqarah (2) bukan surat 3"},
+    {"QS. [115] yasin 1", Kind::kError, {}, {}, "surat 115 tidak ada"},
+    {"2:255 sampai", Kind::kError, {}, {}, "rentang \"2:255 sampai\" tidak dapat dibaca"},
+    {"2 : 255 -", Kind::kError, {}, {}, "rentang \"2 : 255 -\" tidak dapat dibaca"},
     {"al-baqarah 255 sampai", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"Al-Baqarah: ", Kind::kError, {}, {}, "tidak dapat dibaca"},
     {"2:255, 300", Kind::kError, {}, {}, "tidak punya ayat 300"},

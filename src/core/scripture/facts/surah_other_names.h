@@ -22,6 +22,7 @@ inline constexpr SurahOtherName kSurahOtherNames[] = {
      "https://saifur-ashaqi.blogspot.com/2018/12/nama-nama-lain-surah-al-fatihah.html"},
     {17, "bani israil,bani isra'il,bani israel",
      "https://muslim.okezone.com/murottal/surat/17/al-isra"},
+    {58, "al-mujadalah,al-mujaadalah", "https://muslim.okezone.com/murottal/surat/58/al-mujadilah"},
     {96, "iqra bismi rabbika,iqro' bismi robbika",
      "http://stitattaqwa.blogspot.com/2011/08/jumlah-surah-dalam-al-quran.html"},
     {109, "qul ya ayyuhal kafirun,qulya ayyuhal kafirun",
