@@ -92,7 +92,10 @@ Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
     placement.recording = wav_name;
     return placement;
   }
-  if (here.kind == Found::kPlayable || (other.kind == Found::kPlayable && wav)) {
+  // A .wav whose name holds an empty file or no recording would still be
+  // played before the good .mp3: it is written over.
+  if (here.kind == Found::kPlayable ||
+      (other.kind == Found::kPlayable && wav && here.kind == Found::kNothing)) {
     placement.kind = Placement::kAlreadyThere;
     placement.remove_other = other_dead;
     placement.recording = here.kind == Found::kPlayable ? name : other_name;

@@ -901,6 +901,17 @@ TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
        "Diimpor: 0\nSudah ada: 1\n",
        "",
        {"1,1.mp3"}},
+      {"WavOverANonRecordingWavBesideAGoodMp3",
+       [&](const std::string& d) {
+         write(d + "/1,1.wav", "<html>404</html>");  // played before the .mp3
+         write(d + "/1,1.mp3", good);
+       },
+       "001001.wav",
+       sets::ShortWav(),
+       {},
+       "Diimpor: 1\nSudah ada: 0\n",
+       "",
+       {"1,1.mp3", "1,1.wav"}},
       {"EmptyRecordingRefused",
        [](const std::string&) {},
        "001001.mp3",
