@@ -89,11 +89,16 @@ Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
   if (wav_found.kind == Found::kPlayable && !wav) {
     placement.kind = Placement::kCoveredByWav;
     placement.remove_other = false;
+    placement.recording = wav_name;
     return placement;
   }
-  if (here.kind == Found::kPlayable || (other.kind == Found::kPlayable && wav)) {
+  // A .wav whose name holds an empty file or no recording would still be
+  // played before the good .mp3: it is written over.
+  if (here.kind == Found::kPlayable ||
+      (other.kind == Found::kPlayable && wav && here.kind == Found::kNothing)) {
     placement.kind = Placement::kAlreadyThere;
     placement.remove_other = other_dead;
+    placement.recording = here.kind == Found::kPlayable ? name : other_name;
     return placement;
   }
   return placement;

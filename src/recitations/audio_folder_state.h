@@ -53,6 +53,9 @@ struct Placement {
   // the new file is in place, for kAlreadyThere at once (an empty .wav
   // keeps a good .mp3 from being played).
   bool remove_other = false;
+  // For kAlreadyThere and kCoveredByWav: the name of the recording in
+  // place that the reader plays.
+  std::string recording;
 };
 Placement DecidePlacement(const AudioFolderState& state, core::Verse verse,
                           const std::string& extension, bool replace);

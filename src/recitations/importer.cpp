@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "core/base/shown_text.h"
@@ -24,6 +25,7 @@
 #include "recitations/import_plan.h"
 #include "recitations/recitation_writer.h"
 #include "recitations/source_listing.h"
+#include "recitations/survey.h"
 
 namespace recitations {
 
@@ -123,6 +125,10 @@ class Importer {
   // counts and tells what it leaves alone.
   bool NeedsWriting(PlannedRecitation& item);
   void RemoveOther(const PlannedRecitation& item);
+  // `item` is in place under its name, its bytes checked as a recording.
+  void Recorded(const PlannedRecitation& item) {
+    recordings_.insert(core::RecitationFileName(item.verse, item.extension));
+  }
   // Stops the import at a write failure that will not go away.
   void WriteFailed(const std::string& shown, int error);
   bool Going() const { return !Stopping() && report_.outcome == ImportReport::kDone; }
@@ -150,6 +156,8 @@ class Importer {
   SourceListing listing_;
   std::vector<PlannedRecitation> plan_;
   AudioFolderState in_place_;
+  // Names in suara/ that this import found or put there as recordings.
+  std::unordered_set<std::string> recordings_;
   std::optional<RecitationWriter> writer_;
   std::optional<BatchCommit> commit_;
   // The compressed archive being read, while it is; and what becomes of
@@ -254,7 +262,8 @@ ImportReport Importer::Run() {
   }
   Progress(true);
 
-  report_.present = core::PlayableVerses(options_.folder);
+  // As periksa counts them: a file that is no recording is no verse's.
+  report_.present = RecordedVerses(options_.folder, recordings_);
   return report_;
 }
 
@@ -295,9 +304,11 @@ bool Importer::NeedsWriting(PlannedRecitation& item) {
       return false;
     case Placement::kCoveredByWav:
       ++report_.covered_by_wav;
+      recordings_.insert(placement.recording);
       return false;
     case Placement::kAlreadyThere:
       ++report_.already_there;
+      recordings_.insert(placement.recording);
       RemoveOther(item);
       return false;
     case Placement::kWrite:
@@ -502,10 +513,12 @@ bool Importer::Linked(const PlannedRecitation& item, const WriteResult& result) 
       return false;
     case WriteResult::kAlreadyThere:
       ++report_.already_there;
+      Recorded(item);
       RemoveOther(item);
       break;
     case WriteResult::kPlaced:
       ++report_.imported;
+      Recorded(item);
       RemoveOther(item);
       break;
     default:
@@ -544,6 +557,7 @@ void Importer::Copy(const PlannedRecitation& item, const ReadFn& read) {
       break;
     case WriteResult::kAlreadyThere:
       ++report_.already_there;
+      Recorded(item);
       RemoveOther(item);
       break;
     case WriteResult::kFailed:
@@ -562,6 +576,7 @@ void Importer::CommittedOne(const CommittedFile& file) {
   switch (file.kind) {
     case CommittedFile::kPlaced:
       ++report_.imported;
+      Recorded(file.file.item);
       RemoveOther(file.file.item);
       break;
     case CommittedFile::kDigestDiffers:

@@ -85,7 +85,7 @@ ImportReport Import(const ImportOptions& options, ImportListener& listener);
 // Reasons as the report counts them.
 inline constexpr std::string_view kNotRecitation = "bukan rekaman";
 inline constexpr std::string_view kVerseZero = "ayat 0 (pembuka)";
-inline constexpr std::string_view kEmptyRecording = "rekaman kosong";
+inline constexpr std::string_view kEmptyRecording = "bukan rekaman: kosong";
 inline constexpr std::string_view kInTheWay = "terhalang";
 inline constexpr std::string_view kOutOfCatalogue = "di luar katalog";
 inline constexpr std::string_view kDuplicate = "ganda";

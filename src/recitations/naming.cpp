@@ -132,6 +132,16 @@ bool IsPartWord(const std::string& lower) {
   return lower == "juz" || lower == "juzz" || lower == "hizb" || lower == "part";
 }
 
+// Words that follow a surah's count of verses ("286 Ayat", "7 verses").
+bool IsVerseCountWord(const std::string& lower) {
+  for (const char* word : {"ayat", "ayah", "ayahs", "aya", "ayaat", "ayet", "verse", "verses",
+                           "\xD8\xA2\xD9\x8A\xD8\xA9",             // آية
+                           "\xD8\xA2\xD9\x8A\xD8\xA7\xD8\xAA"}) {  // آيات
+    if (lower == word) return true;
+  }
+  return false;
+}
+
 bool IsSurahWord(const std::string& lower) {
   return lower == "surat" || lower == "surah" || lower == "sura" ||
          lower == "\xD8\xB3\xD9\x88\xD8\xB1\xD8\xA9";  // سورة
@@ -141,16 +151,23 @@ bool IsSurahWord(const std::string& lower) {
 
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named) {
   const std::vector<FolderWord> all = FolderWords(name);
-  // A bitrate (a number and its unit) and format words say nothing of
-  // the surah; what is left is one number among words, or a surah's name.
+  // A bitrate (a number and its unit), a count of verses ("286 Ayat")
+  // and format words say nothing of the surah, nor does a number above
+  // the last surah's; what is left is one number among words, or a
+  // surah's name.
   std::vector<const FolderWord*> numbers, words;
   for (std::size_t i = 0; i < all.size(); ++i) {
     const std::string lower = core::LowerAscii(all[i].text);
     if (all[i].number) {
-      if (i + 1 < all.size() && IsBitrateUnit(core::LowerAscii(all[i + 1].text))) {
-        ++i;
-        continue;
+      if (i + 1 < all.size()) {
+        const std::string next = core::LowerAscii(all[i + 1].text);
+        if (IsBitrateUnit(next) || IsVerseCountWord(next)) {
+          ++i;
+          continue;
+        }
       }
+      const auto value = core::DigitsValue(all[i].text);
+      if (!value || *value < 1 || *value > core::kSurahCount) continue;
       numbers.push_back(&all[i]);
     } else if (IsPartWord(lower)) {
       return std::nullopt;
@@ -162,11 +179,7 @@ std::optional<int> SurahOfFolderName(std::string_view name, bool* named) {
   // A number among words says its surah; a bare number, or a name alone
   // (which a reciter's may happen to be), only when the files fit it.
   if (named != nullptr) *named = numbers.size() == 1 && !words.empty();
-  if (numbers.size() == 1) {
-    const auto value = core::DigitsValue(numbers.front()->text);
-    if (!value || *value < 1 || *value > core::kSurahCount) return std::nullopt;
-    return value;
-  }
+  if (numbers.size() == 1) return core::DigitsValue(numbers.front()->text);
   if (!words.empty() && IsSurahWord(core::LowerAscii(words.front()->text))) {
     words.erase(words.begin());
   }

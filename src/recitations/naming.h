@@ -72,8 +72,9 @@ std::string LayoutHelp();
 // words in any order ("002", "2", "002 Al-Baqarah", "Surat 7 Al-A'raf",
 // "[007] الأعراف"), or no number and a surah's name as the references or
 // the surah file spell it ("Al-Kahfi", "الكهف"), never the nearest name.
-// A bitrate ("64kbps", "128 K") and format words ("mp3", "VBR", "mono")
-// are no part of it. `named` tells whether a number came with words, so
+// A bitrate ("64kbps", "128 K"), a count of verses ("286 Ayat"), a number
+// above 114 and format words ("mp3", "VBR", "mono") are no part of it,
+// so "002 - Al-Baqarah - 286 Ayat" is surah 2. `named` tells whether a number came with words, so
 // that the name says the surah whatever the files hold.
 std::optional<int> SurahOfFolderName(std::string_view name, bool* named = nullptr);
 

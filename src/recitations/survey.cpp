@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/base/text.h"
 #include "core/data/delivered_texts.h"
@@ -104,52 +105,81 @@ void JudgeLengths(const std::string& folder, const std::vector<core::VerseLength
 
 }  // namespace
 
+core::VerseFlags RecordedVerses(const std::string& folder,
+                                const std::unordered_set<std::string>& recordings) {
+  core::VerseFlags recorded = core::PlayableVerses(folder);
+  for (int s = 1; s <= core::kSurahCount; ++s) {
+    for (int v = 1; v <= core::VerseCount(s); ++v) {
+      const auto number = static_cast<std::size_t>(core::GlobalNumber({s, v}));
+      if (!recorded[number]) continue;
+      const auto played = core::FindRecitation({s, v}, folder);
+      if (!played) continue;
+      const char* slash = std::strrchr(played->c_str(), '/');
+      if (recordings.count(slash != nullptr ? slash + 1 : *played) != 0) continue;
+      // The reader would play it, and nothing would sound.
+      recorded[number] = core::CheckRecordingFile(*played) == core::RecordingKind::kRecording;
+    }
+  }
+  return recorded;
+}
+
 Survey SurveyFolder(const std::string& folder) {
   Survey survey;
-  survey.present = core::PlayableVerses(folder);
   const std::string suara = core::AudioFolder(folder);
+  std::unordered_set<std::string> recordings;
   GDir* dir = g_dir_open(suara.c_str(), 0, nullptr);
-  if (dir == nullptr) return survey;
+  if (dir == nullptr) {
+    survey.present = core::PlayableVerses(folder);
+    return survey;
+  }
   survey.folder_found = true;
   const bool importing = ImportUnderWay(suara);
   std::vector<core::VerseLength> lengths;
   std::vector<std::string> played_names;
+  int temporaries = 0;  // of the import under way
   while (const gchar* raw = g_dir_read_name(dir)) {
     const std::string name = raw;
     const std::string path = suara + "/" + name;
-    auto add = [&](const char* reason) { survey.problems.push_back({name, reason}); };
+    auto add = [&](std::string reason) { survey.problems.push_back({name, std::move(reason)}); };
     GStatBuf link_status, status;
     if (g_lstat(path.c_str(), &link_status) != 0) continue;
     const bool dangling = S_ISLNK(link_status.st_mode) && g_stat(path.c_str(), &status) != 0;
     const auto verse = core::ParseRecitationName(name);
     if (g_str_has_prefix(raw, std::string(kTemporaryPrefix).c_str())) {
-      add(importing ? "sedang diimpor" : "sisa impor yang terhenti");
+      // An import under way may have hundreds: they are told as one.
+      if (importing) {
+        ++temporaries;
+      } else {
+        add("sisa impor yang terhenti");
+      }
     } else if (!verse) {
       add("nama yang tidak dicari pembaca");
     } else if (dangling) {
       add("tautan putus");
     } else if (g_stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
       add("bukan berkas biasa");
-    } else if (status.st_size == 0) {
-      add("kosong");
     } else if (const core::RecordingInspection inspection = core::InspectRecordingFile(path);
                inspection.kind != core::RecordingKind::kRecording) {
       // Counted apart: the reader would play it, and nothing would sound.
-      survey.problems.push_back({name, std::string(kNotRecitation) + ": " +
-                                           std::string(core::RecordingKindName(inspection.kind))});
-      const auto played = core::FindRecitation(*verse, folder);
-      if (played && g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
-        survey.present[static_cast<std::size_t>(core::GlobalNumber(*verse))] = false;
+      add(std::string(kNotRecitation) + ": " +
+          std::string(core::RecordingKindName(inspection.kind)));
+    } else {
+      recordings.insert(name);
+      if (const auto played = core::FindRecitation(*verse, folder);
+          played && !g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
+        add("tidak akan diputar: ada .wav untuk ayat yang sama");
+      } else if (inspection.seconds) {
+        lengths.push_back({core::GlobalNumber(*verse), *inspection.seconds});
+        played_names.push_back(name);
       }
-    } else if (const auto played = core::FindRecitation(*verse, folder);
-               played && !g_str_has_suffix(played->c_str(), ("/" + name).c_str())) {
-      add("tidak akan diputar: ada .wav untuk ayat yang sama");
-    } else if (inspection.seconds) {
-      lengths.push_back({core::GlobalNumber(*verse), *inspection.seconds});
-      played_names.push_back(name);
     }
   }
   g_dir_close(dir);
+  if (temporaries > 0) {
+    survey.problems.push_back({std::string(kTemporaryPrefix) + "*",
+                               core::Decimal(temporaries) + " berkas sementara, sedang diimpor"});
+  }
+  survey.present = RecordedVerses(folder, recordings);
   JudgeLengths(folder, lengths, played_names, survey);
   std::sort(survey.problems.begin(), survey.problems.end(),
             [](const SurveyProblem& a, const SurveyProblem& b) { return a.name < b.name; });

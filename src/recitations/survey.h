@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/scripture/verses.h"
@@ -30,5 +31,12 @@ struct Survey {
 
 // `folder` is the reader's working folder ("" for the current one).
 Survey SurveyFolder(const std::string& folder);
+
+// The verses whose file the reader would play is a recording: those of
+// core::PlayableVerses less the ones whose file is no recording (empty,
+// an HTML page, cut short). Files named in `recordings` (names inside
+// suara/) are known to be recordings and are not read again.
+core::VerseFlags RecordedVerses(const std::string& folder,
+                                const std::unordered_set<std::string>& recordings = {});
 
 }  // namespace recitations

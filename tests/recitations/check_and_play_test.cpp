@@ -80,6 +80,7 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   sets::WriteFile(suara() + "/4,1.wav", sets::ShortWav());  // played before 4,1.mp3
   ASSERT_EQ(g_mkdir((suara() + "/114,6.mp3").c_str(), 0755), 0);
   sets::WriteFile(suara() + "/.kelvanta-suara-77-1.part", "ID");
+  sets::WriteFile(suara() + "/.kelvanta-suara-77-2.part", "ID");
   sets::WriteFile(suara() + "/5,1.mp3", "<html>404</html>");  // what a failed download leaves
   sets::WriteFile(suara() + "/\x1b[2J\xe2\x80\xae.mp3",
                   sets::Recording(""));  // clears the screen, turns text
@@ -97,12 +98,13 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
                        "Tidak akan diputar atau rusak:\n"
                        "  \\x1b[2J\\u202e.mp3: nama yang tidak dicari pembaca\n"
                        "  .kelvanta-suara-77-1.part: sisa impor yang terhenti\n"
+                       "  .kelvanta-suara-77-2.part: sisa impor yang terhenti\n"
                        "  002255.mp3: nama yang tidak dicari pembaca\n"
                        "  02,5.mp3: nama yang tidak dicari pembaca\n"
                        "  114,6.mp3: bukan berkas biasa\n"
                        "  2,255.MP3: nama yang tidak dicari pembaca\n"
                        "  2,300.mp3: nama yang tidak dicari pembaca\n"
-                       "  3,1.wav: kosong\n"
+                       "  3,1.wav: bukan rekaman: kosong\n"
                        "  3,2.wav: tautan putus\n"
                        "  4,1.mp3: tidak akan diputar: ada .wav untuk ayat yang sama\n"
                        "  5,1.mp3: bukan rekaman: HTML\n"))
@@ -110,13 +112,18 @@ TEST_F(CheckTest, NamesWhatNeverPlaysAndChangesNothing) {
   EXPECT_EQ(sets::List(suara()), before);
 
   // While an import holds its lock on suara/, its temporaries are its
-  // work in progress.
+  // work in progress, told in one line however many there are.
   const int held = open(suara().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
   const sets::Run during = Check();
   close(held);
-  EXPECT_TRUE(Contains(during.out, "  .kelvanta-suara-77-1.part: sedang diimpor\n")) << during.out;
+  EXPECT_TRUE(Contains(during.out,
+                       "Tidak akan diputar atau rusak:\n"
+                       "  \\x1b[2J\\u202e.mp3: nama yang tidak dicari pembaca\n"
+                       "  .kelvanta-suara-*: 2 berkas sementara, sedang diimpor\n"
+                       "  002255.mp3: nama yang tidak dicari pembaca\n"))
+      << during.out;
   EXPECT_EQ(during.status, 1);
 }
 

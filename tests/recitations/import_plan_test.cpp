@@ -97,7 +97,7 @@ TEST(ImportPlanTest, EachEntryBecomesARecitationASkipOrAProblem) {
        {"001001.mp3 -> 1:1.mp3 0123", "001003.wav -> 1:3.wav"},
        {"note list.md5: baris 3 tidak dipahami, dilewati",
         "note list.md5: baris 4 menunjuk ke luar sumber, dilewati",
-        "layout : ", "problem 001003.mp3: rekaman kosong",
+        "layout : ", "problem 001003.mp3: bukan rekaman: kosong",
         "problem 001002.mp3: tercantum di daftar md5 tetapi tidak ada"},
        {{"ayat 0 (pembuka)", 1}, {"bukan rekaman", 1}},
        {{".ogg", 1}}},

@@ -949,14 +949,34 @@ TEST_F(ImportTest, WhatIsInTheWayIsReplacedRemovedOrNamed) {
        "Diimpor: 0\nSudah ada: 1\n",
        "",
        {"1,1.mp3"}},
+      {"WavOverANonRecordingWavBesideAGoodMp3",
+       [&](const std::string& d) {
+         write(d + "/1,1.wav", "<html>404</html>");  // played before the .mp3
+         write(d + "/1,1.mp3", good);
+       },
+       "001001.wav",
+       sets::ShortWav(),
+       {},
+       "Diimpor: 1\nSudah ada: 0\n",
+       "",
+       {"1,1.mp3", "1,1.wav"}},
       {"EmptyRecordingRefused",
        [](const std::string&) {},
        "001001.mp3",
        "",
        {},
        "Diimpor: 0\n",
-       "kelvanta-suara: 001001.mp3: rekaman kosong\n",
+       "kelvanta-suara: 001001.mp3: bukan rekaman: kosong\n",
        {}},
+      // A verse whose file is no recording has none, as periksa counts.
+      {"NoRecordingElsewhereIsNotCounted",
+       [&](const std::string& d) { write(d + "/1,2.mp3", "<html>404</html>"); },
+       "001001.mp3",
+       good,
+       {},
+       "Ayat yang punya rekaman: 1 dari 6236\nBelum ada:\n  1:2-114:6\n",
+       "",
+       {"1,1.mp3", "1,2.mp3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -212,6 +212,49 @@ TEST(NamingTest, DecidesTheLayoutFromTheWholeSet) {
        "007 \u0627\u0644\u0623\u0639\u0631\u0627\u0641/100.mp3",
        {7, 100},
        ""},
+      // A count of verses beside the surah is no second number, nor is
+      // any number above 114.
+      {"FoldersThatStateTheirVerseCount",
+       [] {
+         std::vector<std::string> paths;
+         for (int i = 1; i <= 286; ++i) {
+           paths.push_back("002 - Al-Baqarah - 286 Ayat/" + Padded(i, 3) + ".wav");
+         }
+         for (int i = 1; i <= 206; ++i) {
+           paths.push_back("007 - Al-A'raf - 206 Ayat/" + Padded(i, 3) + ".wav");
+         }
+         return paths;
+       }(),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "007 - Al-A'raf - 206 Ayat/206.wav",
+       {7, 206},
+       ""},
+      {"VerseCountFolderBesideBracketedOne",
+       [] {
+         std::vector<std::string> paths = In("002 - Al-Baqarah - 286 Ayat/", 286);
+         for (std::string& path : In("[007] Al A'raf/", 206)) paths.push_back(path);
+         return paths;
+       }(),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "002 - Al-Baqarah - 286 Ayat/255.mp3",
+       {2, 255},
+       ""},
+      {"VerseCountThatIsAlsoASurahNumber",
+       In("103 Al-Asr (3 ayat)/", 3),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "103 Al-Asr (3 ayat)/3.mp3",
+       {103, 3},
+       ""},
+      {"NameAndNumberAboveTheLastSurah",
+       In("Al-Baqarah 286/", 286),
+       "set",
+       LayoutChoice{L::kSurahFolder},
+       "Al-Baqarah 286/286.mp3",
+       {2, 286},
+       ""},
       {"ArabicNameAlone",
        In("\u0627\u0644\u0623\u0639\u0631\u0627\u0641/", 206),
        "set",
