@@ -48,8 +48,9 @@ struct PreparedTableFile {
   DataFileRole source;
 };
 
-inline constexpr std::array<PreparedTableFile, 1> kPreparedTableFiles = {{
+inline constexpr std::array<PreparedTableFile, 2> kPreparedTableFiles = {{
     {kFoldedArabicTable, "quran-text.folded", DataFileRole::kArabic},
+    {kLatinKeyTable, "quran-text.latinkey", DataFileRole::kArabic},
 }};
 
 static_assert(kDataFiles[0].role == DataFileRole::kTranslation &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 
 #include "core/search/phonetic_key.h"
@@ -23,18 +24,24 @@ LatinEditBudget DesktopLatinBudget() {
 
 LatinArabicSearch::LatinArabicSearch(const VerseStore& store, const VerseCounts& counts)
     : store_(store) {
+  const std::string_view prepared = store.prepared.Payload(kLatinKeyTable);
+  if (!prepared.empty() && TakePrepared(prepared, counts)) return;
+  ReadKeys(counts);
+}
+
+void LatinArabicSearch::ReadKeys(const VerseCounts& counts) {
   std::vector<StoredVerseText> texts;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[surah]; ++verse) {
       verses_.push_back({surah, verse, 0});
-      texts.push_back({store.arabic.At(surah, verse), OpensWithLetterNames(surah, verse)});
+      texts.push_back({store_.arabic.At(surah, verse), OpensWithLetterNames(surah, verse)});
     }
   }
   const std::vector<PhoneticSound> key = ArabicPhoneticKey(texts);
-  codes_.reserve(key.size());
-  starts_.reserve(key.size());
-  begins_.reserve(key.size());
-  ends_.reserve(key.size());
+  codes_kept_.reserve(key.size());
+  starts_kept_.reserve(key.size());
+  begins_kept_.reserve(key.size());
+  ends_kept_.reserve(key.size());
   // A verse whose sounds all went into its neighbour's starts where the
   // next one does.
   std::size_t next_verse = 0;
@@ -42,14 +49,109 @@ LatinArabicSearch::LatinArabicSearch(const VerseStore& store, const VerseCounts&
     while (next_verse <= key[i].verse && next_verse < verses_.size()) {
       verses_[next_verse++].first = static_cast<std::uint32_t>(i);
     }
-    codes_.push_back(key[i].code);
-    starts_.push_back(key[i].starts_word ? 1 : 0);
-    begins_.push_back(key[i].begin);
-    ends_.push_back(key[i].end);
+    codes_kept_.push_back(key[i].code);
+    starts_kept_.push_back(key[i].starts_word ? 1 : 0);
+    begins_kept_.push_back(key[i].begin);
+    ends_kept_.push_back(key[i].end);
   }
   while (next_verse < verses_.size()) {
     verses_[next_verse++].first = static_cast<std::uint32_t>(key.size());
   }
+  codes_ = codes_kept_;
+  starts_ = starts_kept_;
+  begins_ = begins_kept_;
+  ends_ = ends_kept_;
+}
+
+namespace {
+
+// The prepared table's payload, each number in the byte order of the
+// machine (the table's header has checked that it is this one's):
+//   u32 the number of verses V, u32 the number of sounds N,
+//   u32 V times: each verse's first sound,
+//   u16 N times: where each sound begins in its verse's stored bytes,
+//   u16 N times: where it ends there,
+//   N bytes: each sound's code,
+//   N bytes: 1 where a match may begin, else 0.
+constexpr std::size_t kCountsSize = 2 * sizeof(std::uint32_t);
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+template <typename T>
+void Append(std::string& out, std::span<const T> values) {
+  out.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+
+}  // namespace
+
+std::string LatinArabicSearch::PreparedPayload() const {
+  std::string payload;
+  const auto verse_count = static_cast<std::uint32_t>(verses_.size());
+  const auto sound_count = static_cast<std::uint32_t>(codes_.size());
+  Append(payload, std::span<const std::uint32_t>(&verse_count, 1));
+  Append(payload, std::span<const std::uint32_t>(&sound_count, 1));
+  for (const VerseKey& verse : verses_) {
+    Append(payload, std::span<const std::uint32_t>(&verse.first, 1));
+  }
+  Append(payload, begins_);
+  Append(payload, ends_);
+  Append(payload, codes_);
+  Append(payload, starts_);
+  return payload;
+}
+
+bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts& counts) {
+  if (payload.size() < kCountsSize) return false;
+  const std::uint32_t verse_count = ReadU32(payload, 0);
+  const std::uint32_t sound_count = ReadU32(payload, sizeof(std::uint32_t));
+  std::size_t counted = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
+  }
+  const std::size_t begins_at = kCountsSize + std::size_t{verse_count} * sizeof(std::uint32_t);
+  const std::size_t ends_at = begins_at + std::size_t{sound_count} * sizeof(std::uint16_t);
+  const std::size_t codes_at = ends_at + std::size_t{sound_count} * sizeof(std::uint16_t);
+  const std::size_t starts_at = codes_at + sound_count;
+  if (verse_count != counted || payload.size() != starts_at + sound_count) return false;
+  // The 16-bit places must lie on even addresses: the mapping starts on a
+  // page and the payload 72 bytes after it.
+  if (reinterpret_cast<std::uintptr_t>(payload.data() + begins_at) % alignof(std::uint16_t) != 0) {
+    return false;
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
+  const std::span<const std::uint8_t> codes(bytes + codes_at, sound_count);
+  // A code indexes the filter's table of kPhoneticCodes entries.
+  if (std::any_of(codes.begin(), codes.end(),
+                  [](std::uint8_t code) { return code >= kPhoneticCodes; })) {
+    return false;
+  }
+  // Every verse counted, in reading order, the first at the first sound.
+  verses_.reserve(counted);
+  std::size_t next = 0;
+  std::uint32_t last = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
+      const std::uint32_t first = ReadU32(payload, kCountsSize + next * sizeof(std::uint32_t));
+      if (first < last || first > sound_count || (next == 0 && first != 0)) {
+        verses_.clear();
+        return false;
+      }
+      verses_.push_back({surah, verse, first});
+      last = first;
+      ++next;
+    }
+  }
+  const auto* places = reinterpret_cast<const std::uint16_t*>(bytes + begins_at);
+  begins_ = {places, sound_count};
+  ends_ = {places + sound_count, sound_count};
+  codes_ = codes;
+  starts_ = {bytes + starts_at, sound_count};
+  prepared_ = true;
+  return true;
 }
 
 int LatinArabicSearch::KeyLength(std::string_view query) {
@@ -201,8 +303,10 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
     const std::uint32_t verse_end = index + 1 < verses_.size() ? verses_[index + 1].first : total;
     const std::uint32_t last = std::min(candidate.end, verse_end) - 1;
     const std::string_view text = store_.arabic.At(verse.surah, verse.verse);
-    std::size_t begin = begins_[candidate.start];
-    std::size_t end = ends_[last];
+    // A prepared table's places are known to lie in the verse only when
+    // it was made from this text: held there all the same.
+    std::size_t end = std::min<std::size_t>(ends_[last], text.size());
+    std::size_t begin = std::min<std::size_t>(begins_[candidate.start], end);
     // Whole words.
     while (begin > 0 && text[begin - 1] != ' ') --begin;
     while (end < text.size() && text[end] != ' ') ++end;
