@@ -18,6 +18,7 @@
 #include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
+#include "core/search/indonesian_search.h"
 #include "core/search/latin_arabic_search.h"
 
 namespace {
@@ -39,6 +40,10 @@ const TableMaker kMakers[] = {
     {&core::kLatinKeyTable,
      [](const core::VerseStore& store) {
        return core::LatinArabicSearch(store).PreparedPayload();
+     }},
+    {&core::kTranslationWordsTable,
+     [](const core::VerseStore& store) {
+       return core::IndonesianSearch(store).PreparedWordList();
      }},
 };
 
