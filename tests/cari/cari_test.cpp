@@ -429,7 +429,7 @@ std::string ReadWhole(const std::string& path) {
 }  // namespace
 
 // The tables made by the build (the folded Arabic text, the verses' Latin
-// keys), beside the data files or beside what the reader's own folder
+// keys, the translation's words), beside the data files or beside what the reader's own folder
 // links to, whole or damaged: the command answers exactly as it does with
 // none.
 TEST_F(CariTest, TheTablesBesideTheDataChangeNoAnswer) {
@@ -459,6 +459,7 @@ TEST_F(CariTest, TheTablesBesideTheDataChangeNoAnswer) {
       {"--json", "\xD9\x82\xD8\xB1\xD8\xB7\xD8\xA7\xD8\xB3"},  // قرطاس, one verse
       {"--json", "la taqnatu mir rahmatillah inna"},
       {"qul a'udzu birabbin nas"},
+      {"--berurutan", "maha", "penyayang"},
       {"2:255"},
   };
   for (const std::vector<std::string>& query : queries) {
