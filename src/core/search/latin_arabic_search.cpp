@@ -124,11 +124,11 @@ bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
   const std::span<const std::uint8_t> codes(bytes + codes_at, sound_count);
-  // A code indexes the filter's table of kPhoneticCodes entries.
-  if (std::any_of(codes.begin(), codes.end(),
-                  [](std::uint8_t code) { return code >= kPhoneticCodes; })) {
-    return false;
-  }
+  // A code indexes the filter's table of kPhoneticCodes entries (the
+  // highest taken over all, which is quicker than stopping at the first).
+  std::uint8_t highest = 0;
+  for (const std::uint8_t code : codes) highest = std::max(highest, code);
+  if (highest >= kPhoneticCodes) return false;
   // Every verse counted, in reading order, the first at the first sound.
   verses_.reserve(counted);
   std::size_t next = 0;
@@ -223,7 +223,6 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
         if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << i;
       }
     }
-    const std::uint64_t high = std::uint64_t{1} << (length - 1);
     // Four stretches of the key scanned side by side, so that the steps of
     // one fill the others' waits; each starts early enough to see every
     // match that ends in its own stretch.
@@ -245,37 +244,59 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
       lanes[lane].end = static_cast<std::uint32_t>(std::uint64_t{total} * (lane + 1) / kLanes);
       lanes[lane].reports_from = begin;
     }
-    auto step = [&](Lane& lane) {
-      const std::uint64_t eq = peq[codes_[lane.at]];
+    const std::uint8_t* const codes = codes_.data();
+    const int top = length - 1;
+    // A piece's match ending before `after`: a window of the key where the
+    // whole pattern may match. Rare, so kept out of the scan's way; a lane
+    // still warming up reports nothing.
+    const auto report = [&](std::uint32_t after, std::uint32_t reports_from)
+        __attribute__((noinline)) {
+      if (after <= reports_from) return;
+      const std::int64_t end = after;
+      const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
+      const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
+      if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
+        windows.back().second =
+            std::max<std::uint32_t>(windows.back().second, static_cast<std::uint32_t>(to));
+      } else {
+        windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+      }
+    };
+    // The lane's step over the sound at `at`.
+    const auto step = [&](Lane& lane, std::uint32_t at) {
+      const std::uint64_t eq = peq[codes[at]];
       const std::uint64_t xv = eq | lane.mv;
       const std::uint64_t xh = (((eq & lane.pv) + lane.pv) ^ lane.pv) | eq;
       std::uint64_t ph = lane.mv | ~(xh | lane.pv);
       std::uint64_t mh = lane.pv & xh;
-      lane.score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+      lane.score += static_cast<int>((ph >> top) & 1) - static_cast<int>((mh >> top) & 1);
       ph <<= 1;
       mh <<= 1;
       lane.pv = mh | ~(xv | ph);
       lane.mv = ph & xv;
-      ++lane.at;
-      if (lane.score <= piece_edits && lane.at > lane.reports_from) {
-        const std::int64_t end = lane.at;
-        const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
-        const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
-        if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
-          windows.back().second =
-              std::max<std::uint32_t>(windows.back().second, static_cast<std::uint32_t>(to));
-        } else {
-          windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
-        }
+      if (lane.score <= piece_edits) [[unlikely]] {
+        report(at + 1, lane.reports_from);
       }
     };
     std::uint32_t together = total;
     for (const Lane& lane : lanes) together = std::min(together, lane.end - lane.at);
-    for (std::uint32_t i = 0; i < together; ++i) {
-      for (Lane& lane : lanes) step(lane);
+    {
+      // The lanes by name, so that they stay in registers.
+      static_assert(kLanes == 4);
+      Lane a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
+      for (std::uint32_t i = 0; i < together; ++i) {
+        step(a, a.at + i);
+        step(b, b.at + i);
+        step(c, c.at + i);
+        step(d, d.at + i);
+      }
+      lanes[0] = a;
+      lanes[1] = b;
+      lanes[2] = c;
+      lanes[3] = d;
     }
     for (Lane& lane : lanes) {
-      while (lane.at < lane.end) step(lane);
+      for (lane.at += together; lane.at < lane.end; ++lane.at) step(lane, lane.at);
     }
   }
   std::sort(windows.begin(), windows.end());
