@@ -220,7 +220,10 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
     std::uint64_t peq[kPhoneticCodes] = {};
     for (int i = 0; i < length; ++i) {
       for (int code = 0; code < kPhoneticCodes; ++code) {
-        if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << i;
+        // The piece in the word's top bits: its last sound's is then the
+        // top one, read by a shift alone, and the bits below it stay as
+        // they start (pv ones, mv zero), so that a zero is shifted in.
+        if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << (64 - length + i);
       }
     }
     // Four stretches of the key scanned side by side, so that the steps of
@@ -245,7 +248,6 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
       lanes[lane].reports_from = begin;
     }
     const std::uint8_t* const codes = codes_.data();
-    const int top = length - 1;
     // A piece's match ending before `after`: a window of the key where the
     // whole pattern may match. Rare, so kept out of the scan's way; a lane
     // still warming up reports nothing.
@@ -269,7 +271,7 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
       const std::uint64_t xh = (((eq & lane.pv) + lane.pv) ^ lane.pv) | eq;
       std::uint64_t ph = lane.mv | ~(xh | lane.pv);
       std::uint64_t mh = lane.pv & xh;
-      lane.score += static_cast<int>((ph >> top) & 1) - static_cast<int>((mh >> top) & 1);
+      lane.score += static_cast<int>(ph >> 63) - static_cast<int>(mh >> 63);
       ph <<= 1;
       mh <<= 1;
       lane.pv = mh | ~(xv | ph);
