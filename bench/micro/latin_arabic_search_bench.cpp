@@ -1,16 +1,20 @@
 // Arabic typed in Latin letters, in-process after loading: a five-word
 // query in two spellings, beside the Indonesian search of the same words
-// (the search every Latin query also runs), and the query runner's whole
-// answer to it (translation, then the Latin reading, ranked). Also the key
-// of every verse, built once, which the first Latin query of a process
-// pays.
+// (which a Latin query also runs when the translation's words leave it
+// something to find), and the query runner's whole answer to it
+// (translation, then the Latin reading, ranked). Also the key of every
+// verse, built once, which the first Latin query of a process paid before
+// the keys were prepared at build time, and taking those keys prepared
+// beside the data files (mapped, checked, taken), which it pays now.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "core/data/data_check.h"
 #include "core/data/data_folder.h"
+#include "core/product/data_files.h"
 #include "core/search/indonesian_search.h"
 #include "core/search/latin_arabic_search.h"
 #include "core/search/verse_query.h"
@@ -92,6 +96,27 @@ void KeyOfEveryVerse_Once(benchmark::State& state) {
   }
 }
 
+void KeyOfEveryVerse_TakePreparedTable(benchmark::State& state) {
+  static core::VerseStore* store = [] {
+    auto* s = new core::VerseStore;
+    core::LoadVerseStore(KELVANTA_BUILT_DATA_DIR, *s);
+    return s;
+  }();
+  core::DataDigests digests;
+  for (int i = 0; i < core::kDataFileCount; ++i) {
+    digests[static_cast<std::size_t>(i)] =
+        core::FileDigest(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + core::kDataFiles[i].name);
+  }
+  bool prepared = false;
+  for (auto _ : state) {
+    core::FindPreparedTables(KELVANTA_BUILT_DATA_DIR, digests, *store);
+    const core::LatinArabicSearch search(*store);
+    prepared = search.UsesPreparedTable();
+    benchmark::DoNotOptimize(prepared);
+  }
+  if (!prepared) state.SkipWithError("the prepared table was not taken");
+}
+
 }  // namespace
 
 BENCHMARK(FiveWordsPesantren_LatinFind)->Unit(benchmark::kMicrosecond);
@@ -100,3 +125,4 @@ BENCHMARK(FiveWordsPesantren_RunnerAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_LatinFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeyOfEveryVerse_Once)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyOfEveryVerse_TakePreparedTable)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,8 @@
 #include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
+#include "core/search/indonesian_search.h"
+#include "core/search/latin_arabic_search.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ const TableMaker kMakers[] = {
        return core::ForgivingArabicSearch(store, core::CatalogueVerseCounts(),
                                           core::SearchUse::kManyQueries)
            .PreparedPayload();
+     }},
+    {&core::kLatinKeyTable,
+     [](const core::VerseStore& store) {
+       return core::LatinArabicSearch(store).PreparedPayload();
+     }},
+    {&core::kTranslationWordsTable,
+     [](const core::VerseStore& store) {
+       return core::IndonesianSearch(store).PreparedWordList();
      }},
 };
 

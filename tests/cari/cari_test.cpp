@@ -439,21 +439,23 @@ std::string ReadWhole(const std::string& path) {
 
 }  // namespace
 
-// The folded Arabic text made by the build, beside the data files or beside
-// what the reader's own folder links to, whole or damaged: the command
-// answers exactly as it does with none.
-TEST_F(CariTest, TheFoldedTextBesideTheDataChangesNoAnswer) {
-  const std::string folded_name = core::kPreparedTableFiles[0].name;
-  const std::string built = ReadWhole(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + folded_name);
-  ASSERT_GT(built.size(), 1000u);
+// The tables made by the build (the folded Arabic text, the verses' Latin
+// keys, the translation's words), beside the data files or beside what the reader's own folder
+// links to, whole or damaged: the command answers exactly as it does with
+// none.
+TEST_F(CariTest, TheTablesBesideTheDataChangeNoAnswer) {
   const std::string whole = CopyOfData("whole");
-  ASSERT_TRUE(g_file_set_contents((whole + "/" + folded_name).c_str(), built.data(),
-                                  static_cast<gssize>(built.size()), nullptr));
-  std::string damaged_table = built;
-  damaged_table[built.size() - 10] = static_cast<char>(damaged_table[built.size() - 10] ^ 4);
   const std::string damaged = CopyOfData("damaged");
-  ASSERT_TRUE(g_file_set_contents((damaged + "/" + folded_name).c_str(), damaged_table.data(),
-                                  static_cast<gssize>(damaged_table.size()), nullptr));
+  for (const core::PreparedTableFile& table : core::kPreparedTableFiles) {
+    const std::string built = ReadWhole(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + table.name);
+    ASSERT_GT(built.size(), 1000u) << table.name;
+    ASSERT_TRUE(g_file_set_contents((whole + "/" + table.name).c_str(), built.data(),
+                                    static_cast<gssize>(built.size()), nullptr));
+    std::string damaged_table = built;
+    damaged_table[built.size() - 10] = static_cast<char>(damaged_table[built.size() - 10] ^ 4);
+    ASSERT_TRUE(g_file_set_contents((damaged + "/" + table.name).c_str(), damaged_table.data(),
+                                    static_cast<gssize>(damaged_table.size()), nullptr));
+  }
   // The reader's own folder, linking to the folder with the table.
   const std::string own = Path("home/data/kelvanta");
   ASSERT_EQ(g_mkdir_with_parents(own.c_str(), 0755), 0);
@@ -466,6 +468,9 @@ TEST_F(CariTest, TheFoldedTextBesideTheDataChangesNoAnswer) {
       {"--json", "\xD8\xA7\xD9\x84\xD9\x82\xD8\xB1\xD8\xA7\xD9\x86"},           // القران
       {"--berurutan", "\xD9\x8A\xD8\xA7", "\xD8\xA3\xD9\x8A\xD9\x87\xD8\xA7"},  // يا أيها
       {"--json", "\xD9\x82\xD8\xB1\xD8\xB7\xD8\xA7\xD8\xB3"},  // قرطاس, one verse
+      {"--json", "la taqnatu mir rahmatillah inna"},
+      {"qul a'udzu birabbin nas"},
+      {"--berurutan", "maha", "penyayang"},
       {"2:255"},
   };
   for (const std::vector<std::string>& query : queries) {

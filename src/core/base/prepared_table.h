@@ -29,6 +29,16 @@ struct PreparedTableKind {
 // (ForgivingArabicSearch), with where each folded letter came from.
 inline constexpr PreparedTableKind kFoldedArabicTable{"arabfold", 1};
 
+// The phonetic key of every verse for the search of Arabic typed in Latin
+// letters (LatinArabicSearch), with where each sound came from. Its
+// version follows the rules of phonetic_key.cpp as well as the layout.
+inline constexpr PreparedTableKind kLatinKeyTable{"latinkey", 1};
+
+// Every distinct word of the translation as the Indonesian search
+// (IndonesianSearch) folds it, which tells that a query can find nothing
+// there before that search is made.
+inline constexpr PreparedTableKind kTranslationWordsTable{"idwords", 1};
+
 // The whole table file: the header for `kind` and `source_digest` (32
 // lower-case hex characters), then `payload`.
 std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view source_digest,

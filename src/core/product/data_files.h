@@ -48,8 +48,10 @@ struct PreparedTableFile {
   DataFileRole source;
 };
 
-inline constexpr std::array<PreparedTableFile, 1> kPreparedTableFiles = {{
+inline constexpr std::array<PreparedTableFile, 3> kPreparedTableFiles = {{
     {kFoldedArabicTable, "quran-text.folded", DataFileRole::kArabic},
+    {kLatinKeyTable, "quran-text.latinkey", DataFileRole::kArabic},
+    {kTranslationWordsTable, "indonesian.words", DataFileRole::kTranslation},
 }};
 
 static_assert(kDataFiles[0].role == DataFileRole::kTranslation &&

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
+#include <optional>
 
 #include "core/scripture/catalogue.h"
 
@@ -323,6 +325,125 @@ IndonesianSearch::IndonesianSearch(const VerseStore& store) {
   }
 }
 
+namespace {
+
+// The shortest half of a query word read as two words of the text.
+constexpr std::size_t kShortestHalf = 2;
+
+// The word list's payload, each number in the byte order of the machine
+// (the table's header has checked that it is this one's):
+//   u32 the number of words W,
+//   u32 W + 1 times: where each word begins in the letters, and at the
+//     end the letters' length,
+//   the letters: '\n', then each word followed by '\n'.
+// No folded word holds a '\n', so a stretch of letters found in them lies
+// inside one word.
+struct WordList {
+  std::string_view letters;
+  const char* starts = nullptr;  // the u32 places, unaligned
+  std::uint32_t count = 0;
+
+  std::uint32_t Start(std::uint32_t i) const {
+    std::uint32_t value;
+    std::memcpy(&value, starts + std::size_t{i} * sizeof value, sizeof value);
+    return value;
+  }
+  std::string_view Word(std::uint32_t i) const {
+    const std::uint32_t start = Start(i);
+    return letters.substr(start, Start(i + 1) - 1 - start);
+  }
+  bool Has(std::string_view word) const {
+    std::uint32_t low = 0, high = count;
+    while (low < high) {
+      const std::uint32_t middle = low + (high - low) / 2;
+      if (Word(middle) < word) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    return low < count && Word(low) == word;
+  }
+  bool HoldsStretch(std::string_view stretch) const {
+    return letters.find(stretch) != std::string_view::npos;
+  }
+};
+
+// The list in the payload, when it is whole: every word after a '\n' and
+// before the next, in order; nothing otherwise.
+std::optional<WordList> ReadWordList(std::string_view payload) {
+  if (payload.size() < sizeof(std::uint32_t)) return std::nullopt;
+  WordList list;
+  std::memcpy(&list.count, payload.data(), sizeof list.count);
+  const std::size_t letters_at =
+      sizeof(std::uint32_t) + (std::size_t{list.count} + 1) * sizeof(std::uint32_t);
+  if (payload.size() < letters_at) return std::nullopt;
+  list.starts = payload.data() + sizeof(std::uint32_t);
+  list.letters = payload.substr(letters_at);
+  if (list.letters.empty() || list.letters.front() != '\n' ||
+      list.Start(list.count) != list.letters.size()) {
+    return std::nullopt;
+  }
+  std::uint32_t last = 0;
+  for (std::uint32_t i = 0; i < list.count; ++i) {
+    const std::uint32_t start = list.Start(i);
+    const std::uint32_t next = list.Start(i + 1);
+    if (start <= last || next <= start + 1 || list.letters[start - 1] != '\n' ||
+        list.letters[next - 1] != '\n') {
+      return std::nullopt;
+    }
+    last = start;
+  }
+  return list;
+}
+
+}  // namespace
+
+std::string IndonesianSearch::PreparedWordList() const {
+  std::vector<std::string_view> words;
+  words.reserve(spellings_.size());
+  for (const Spelling& spelling : spellings_) words.push_back(spelling.folded);
+  std::sort(words.begin(), words.end());
+  const auto add = [](std::string& out, std::uint32_t value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  std::string letters = "\n";
+  std::vector<std::uint32_t> starts;
+  for (std::string_view word : words) {
+    starts.push_back(static_cast<std::uint32_t>(letters.size()));
+    letters.append(word);
+    letters.push_back('\n');
+  }
+  starts.push_back(static_cast<std::uint32_t>(letters.size()));
+  std::string payload;
+  add(payload, static_cast<std::uint32_t>(words.size()));
+  for (std::uint32_t start : starts) add(payload, start);
+  payload.append(letters);
+  return payload;
+}
+
+bool TranslationMayFind(std::string_view word_list, std::string_view query) {
+  const std::optional<WordList> list = ReadWordList(word_list);
+  if (!list) return true;
+  // As Find reads each word: a word of the text it matches holds all its
+  // letters but the first (SpellingsMatching); failing that, it is looked
+  // for as two words of the text (SplitInTwo), each a word of the list.
+  for (const std::string& folded : FoldedQueryWords(query)) {
+    bool may = false;
+    for (const std::vector<std::string>& spelling : SpellingsOf(folded)) {
+      for (const std::string& part : spelling) {
+        may = may || (!part.empty() && list->HoldsStretch(std::string_view(part).substr(1)));
+      }
+    }
+    for (std::size_t cut = kShortestHalf; !may && cut + kShortestHalf <= folded.size(); ++cut) {
+      may = list->Has(std::string_view(folded).substr(0, cut)) &&
+            list->Has(std::string_view(folded).substr(cut));
+    }
+    if (!may) return false;
+  }
+  return true;
+}
+
 long IndonesianSearch::SpellingIndex(std::string_view folded, std::uint32_t hash) const {
   if (spelling_slots_.empty()) return -1;
   const std::size_t mask = spelling_slots_.size() - 1;
@@ -378,7 +499,6 @@ IndonesianSearch::Matching IndonesianSearch::SpellingsMatching(std::string_view 
 }
 
 std::vector<std::string> IndonesianSearch::SplitInTwo(std::string_view query) const {
-  constexpr std::size_t kShortestHalf = 2;
   for (std::size_t cut = kShortestHalf; cut + kShortestHalf <= query.size(); ++cut) {
     const long first = SpellingIndex(query.substr(0, cut));
     const long second = SpellingIndex(query.substr(cut));

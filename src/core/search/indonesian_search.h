@@ -41,6 +41,11 @@ class IndonesianSearch {
   // with no word finds nothing.
   std::vector<FoundVerse> Find(std::string_view query, WordOrder order) const;
 
+  // The payload of the prepared table of the translation's words
+  // (kTranslationWordsTable): every distinct word as this search folds it,
+  // in byte order.
+  std::string PreparedWordList() const;
+
  private:
   struct Word {
     std::uint32_t begin = 0;  // its bytes in the stored translation
@@ -95,6 +100,14 @@ class IndonesianSearch {
   long SpellingIndex(std::string_view folded) const;
   void AddSlot(std::uint32_t index, std::uint32_t hash);
 };
+
+// Whether IndonesianSearch::Find may find any verse for the query, told
+// from the prepared list of the translation's words alone, so that a
+// process asked one query need not make the search when it would find
+// nothing: false only when a word of the query can match no word of the
+// list, in none of its spellings and not as two of its words written
+// together. True when the list is not whole.
+bool TranslationMayFind(std::string_view word_list, std::string_view query);
 
 // The words of a query as the search folds them: lower case, apostrophes
 // and hyphens dropped, anything but letters and digits between words.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <map>
 
 #include "core/search/phonetic_key.h"
@@ -23,18 +24,24 @@ LatinEditBudget DesktopLatinBudget() {
 
 LatinArabicSearch::LatinArabicSearch(const VerseStore& store, const VerseCounts& counts)
     : store_(store) {
+  const std::string_view prepared = store.prepared.Payload(kLatinKeyTable);
+  if (!prepared.empty() && TakePrepared(prepared, counts)) return;
+  ReadKeys(counts);
+}
+
+void LatinArabicSearch::ReadKeys(const VerseCounts& counts) {
   std::vector<StoredVerseText> texts;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[surah]; ++verse) {
       verses_.push_back({surah, verse, 0});
-      texts.push_back({store.arabic.At(surah, verse), OpensWithLetterNames(surah, verse)});
+      texts.push_back({store_.arabic.At(surah, verse), OpensWithLetterNames(surah, verse)});
     }
   }
   const std::vector<PhoneticSound> key = ArabicPhoneticKey(texts);
-  codes_.reserve(key.size());
-  starts_.reserve(key.size());
-  begins_.reserve(key.size());
-  ends_.reserve(key.size());
+  codes_kept_.reserve(key.size());
+  starts_kept_.reserve(key.size());
+  begins_kept_.reserve(key.size());
+  ends_kept_.reserve(key.size());
   // A verse whose sounds all went into its neighbour's starts where the
   // next one does.
   std::size_t next_verse = 0;
@@ -42,14 +49,109 @@ LatinArabicSearch::LatinArabicSearch(const VerseStore& store, const VerseCounts&
     while (next_verse <= key[i].verse && next_verse < verses_.size()) {
       verses_[next_verse++].first = static_cast<std::uint32_t>(i);
     }
-    codes_.push_back(key[i].code);
-    starts_.push_back(key[i].starts_word ? 1 : 0);
-    begins_.push_back(key[i].begin);
-    ends_.push_back(key[i].end);
+    codes_kept_.push_back(key[i].code);
+    starts_kept_.push_back(key[i].starts_word ? 1 : 0);
+    begins_kept_.push_back(key[i].begin);
+    ends_kept_.push_back(key[i].end);
   }
   while (next_verse < verses_.size()) {
     verses_[next_verse++].first = static_cast<std::uint32_t>(key.size());
   }
+  codes_ = codes_kept_;
+  starts_ = starts_kept_;
+  begins_ = begins_kept_;
+  ends_ = ends_kept_;
+}
+
+namespace {
+
+// The prepared table's payload, each number in the byte order of the
+// machine (the table's header has checked that it is this one's):
+//   u32 the number of verses V, u32 the number of sounds N,
+//   u32 V times: each verse's first sound,
+//   u16 N times: where each sound begins in its verse's stored bytes,
+//   u16 N times: where it ends there,
+//   N bytes: each sound's code,
+//   N bytes: 1 where a match may begin, else 0.
+constexpr std::size_t kCountsSize = 2 * sizeof(std::uint32_t);
+
+std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value;
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+template <typename T>
+void Append(std::string& out, std::span<const T> values) {
+  out.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+
+}  // namespace
+
+std::string LatinArabicSearch::PreparedPayload() const {
+  std::string payload;
+  const auto verse_count = static_cast<std::uint32_t>(verses_.size());
+  const auto sound_count = static_cast<std::uint32_t>(codes_.size());
+  Append(payload, std::span<const std::uint32_t>(&verse_count, 1));
+  Append(payload, std::span<const std::uint32_t>(&sound_count, 1));
+  for (const VerseKey& verse : verses_) {
+    Append(payload, std::span<const std::uint32_t>(&verse.first, 1));
+  }
+  Append(payload, begins_);
+  Append(payload, ends_);
+  Append(payload, codes_);
+  Append(payload, starts_);
+  return payload;
+}
+
+bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts& counts) {
+  if (payload.size() < kCountsSize) return false;
+  const std::uint32_t verse_count = ReadU32(payload, 0);
+  const std::uint32_t sound_count = ReadU32(payload, sizeof(std::uint32_t));
+  std::size_t counted = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
+  }
+  const std::size_t begins_at = kCountsSize + std::size_t{verse_count} * sizeof(std::uint32_t);
+  const std::size_t ends_at = begins_at + std::size_t{sound_count} * sizeof(std::uint16_t);
+  const std::size_t codes_at = ends_at + std::size_t{sound_count} * sizeof(std::uint16_t);
+  const std::size_t starts_at = codes_at + sound_count;
+  if (verse_count != counted || payload.size() != starts_at + sound_count) return false;
+  // The 16-bit places must lie on even addresses: the mapping starts on a
+  // page and the payload 72 bytes after it.
+  if (reinterpret_cast<std::uintptr_t>(payload.data() + begins_at) % alignof(std::uint16_t) != 0) {
+    return false;
+  }
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(payload.data());
+  const std::span<const std::uint8_t> codes(bytes + codes_at, sound_count);
+  // A code indexes the filter's table of kPhoneticCodes entries (the
+  // highest taken over all, which is quicker than stopping at the first).
+  std::uint8_t highest = 0;
+  for (const std::uint8_t code : codes) highest = std::max(highest, code);
+  if (highest >= kPhoneticCodes) return false;
+  // Every verse counted, in reading order, the first at the first sound.
+  verses_.reserve(counted);
+  std::size_t next = 0;
+  std::uint32_t last = 0;
+  for (int surah = 1; surah <= kSurahCount; ++surah) {
+    for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
+      const std::uint32_t first = ReadU32(payload, kCountsSize + next * sizeof(std::uint32_t));
+      if (first < last || first > sound_count || (next == 0 && first != 0)) {
+        verses_.clear();
+        return false;
+      }
+      verses_.push_back({surah, verse, first});
+      last = first;
+      ++next;
+    }
+  }
+  const auto* places = reinterpret_cast<const std::uint16_t*>(bytes + begins_at);
+  begins_ = {places, sound_count};
+  ends_ = {places + sound_count, sound_count};
+  codes_ = codes;
+  starts_ = {bytes + starts_at, sound_count};
+  prepared_ = true;
+  return true;
 }
 
 int LatinArabicSearch::KeyLength(std::string_view query) {
@@ -118,10 +220,12 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
     std::uint64_t peq[kPhoneticCodes] = {};
     for (int i = 0; i < length; ++i) {
       for (int code = 0; code < kPhoneticCodes; ++code) {
-        if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << i;
+        // The piece in the word's top bits: its last sound's is then the
+        // top one, read by a shift alone, and the bits below it stay as
+        // they start (pv ones, mv zero), so that a zero is shifted in.
+        if ((pattern[first + i] >> code) & 1u) peq[code] |= std::uint64_t{1} << (64 - length + i);
       }
     }
-    const std::uint64_t high = std::uint64_t{1} << (length - 1);
     // Four stretches of the key scanned side by side, so that the steps of
     // one fill the others' waits; each starts early enough to see every
     // match that ends in its own stretch.
@@ -143,37 +247,58 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
       lanes[lane].end = static_cast<std::uint32_t>(std::uint64_t{total} * (lane + 1) / kLanes);
       lanes[lane].reports_from = begin;
     }
-    auto step = [&](Lane& lane) {
-      const std::uint64_t eq = peq[codes_[lane.at]];
+    const std::uint8_t* const codes = codes_.data();
+    // A piece's match ending before `after`: a window of the key where the
+    // whole pattern may match. Rare, so kept out of the scan's way; a lane
+    // still warming up reports nothing.
+    const auto report = [&](std::uint32_t after, std::uint32_t reports_from)
+        __attribute__((noinline)) {
+      if (after <= reports_from) return;
+      const std::int64_t end = after;
+      const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
+      const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
+      if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
+        windows.back().second =
+            std::max<std::uint32_t>(windows.back().second, static_cast<std::uint32_t>(to));
+      } else {
+        windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
+      }
+    };
+    // The lane's step over the sound at `at`.
+    const auto step = [&](Lane& lane, std::uint32_t at) {
+      const std::uint64_t eq = peq[codes[at]];
       const std::uint64_t xv = eq | lane.mv;
       const std::uint64_t xh = (((eq & lane.pv) + lane.pv) ^ lane.pv) | eq;
       std::uint64_t ph = lane.mv | ~(xh | lane.pv);
       std::uint64_t mh = lane.pv & xh;
-      lane.score += static_cast<int>((ph & high) != 0) - static_cast<int>((mh & high) != 0);
+      lane.score += static_cast<int>(ph >> 63) - static_cast<int>(mh >> 63);
       ph <<= 1;
       mh <<= 1;
       lane.pv = mh | ~(xv | ph);
       lane.mv = ph & xv;
-      ++lane.at;
-      if (lane.score <= piece_edits && lane.at > lane.reports_from) {
-        const std::int64_t end = lane.at;
-        const std::int64_t from = std::max<std::int64_t>(0, end - last - edits);
-        const std::int64_t to = std::min<std::int64_t>(total, end + (m - last) + edits);
-        if (!windows.empty() && windows.back().second >= from && windows.back().first <= from) {
-          windows.back().second =
-              std::max<std::uint32_t>(windows.back().second, static_cast<std::uint32_t>(to));
-        } else {
-          windows.emplace_back(static_cast<std::uint32_t>(from), static_cast<std::uint32_t>(to));
-        }
+      if (lane.score <= piece_edits) [[unlikely]] {
+        report(at + 1, lane.reports_from);
       }
     };
     std::uint32_t together = total;
     for (const Lane& lane : lanes) together = std::min(together, lane.end - lane.at);
-    for (std::uint32_t i = 0; i < together; ++i) {
-      for (Lane& lane : lanes) step(lane);
+    {
+      // The lanes by name, so that they stay in registers.
+      static_assert(kLanes == 4);
+      Lane a = lanes[0], b = lanes[1], c = lanes[2], d = lanes[3];
+      for (std::uint32_t i = 0; i < together; ++i) {
+        step(a, a.at + i);
+        step(b, b.at + i);
+        step(c, c.at + i);
+        step(d, d.at + i);
+      }
+      lanes[0] = a;
+      lanes[1] = b;
+      lanes[2] = c;
+      lanes[3] = d;
     }
     for (Lane& lane : lanes) {
-      while (lane.at < lane.end) step(lane);
+      for (lane.at += together; lane.at < lane.end; ++lane.at) step(lane, lane.at);
     }
   }
   std::sort(windows.begin(), windows.end());
@@ -201,8 +326,10 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
     const std::uint32_t verse_end = index + 1 < verses_.size() ? verses_[index + 1].first : total;
     const std::uint32_t last = std::min(candidate.end, verse_end) - 1;
     const std::string_view text = store_.arabic.At(verse.surah, verse.verse);
-    std::size_t begin = begins_[candidate.start];
-    std::size_t end = ends_[last];
+    // A prepared table's places are known to lie in the verse only when
+    // it was made from this text: held there all the same.
+    std::size_t end = std::min<std::size_t>(ends_[last], text.size());
+    std::size_t begin = std::min<std::size_t>(begins_[candidate.start], end);
     // Whole words.
     while (begin > 0 && text[begin - 1] != ' ') --begin;
     while (end < text.size() && text[end] != ' ') ++end;

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,9 +43,15 @@ struct LatinArabicHit {
 class LatinArabicSearch {
  public:
   // Reads the key of verses 1..count of every surah once. The store must
-  // outlive the search.
+  // outlive the search. When the store holds the keys prepared at build
+  // time (kLatinKeyTable) for as many verses, those are taken as they lie
+  // and nothing is read.
   explicit LatinArabicSearch(const VerseStore& store,
                              const VerseCounts& counts = CatalogueVerseCounts());
+  // The keys are viewed where they lie, in the search or in the store's
+  // table: a copy would view the original's.
+  LatinArabicSearch(const LatinArabicSearch&) = delete;
+  LatinArabicSearch& operator=(const LatinArabicSearch&) = delete;
 
   // The verses a match of the query begins in, fewest edits first, then
   // in reading order; nothing for a query that is not Latin or whose key is
@@ -52,6 +60,13 @@ class LatinArabicSearch {
 
   // The length of the query's key, in sounds.
   static int KeyLength(std::string_view query);
+
+  // The payload of the prepared table (kLatinKeyTable) of the keys this
+  // search holds: where each verse's key begins, each sound's bytes in its
+  // verse, its code and whether a match may begin at it.
+  std::string PreparedPayload() const;
+  // Whether the keys are the prepared table's.
+  bool UsesPreparedTable() const { return prepared_; }
 
  private:
   struct Candidate {
@@ -64,17 +79,25 @@ class LatinArabicSearch {
   void Verify(const std::vector<std::uint32_t>& pattern, int edits, std::uint32_t from,
               std::uint32_t to, std::vector<Candidate>* found) const;
   std::size_t VerseAt(std::uint32_t position) const;
+  // Takes the prepared table's payload when it fits the verses counted;
+  // false, with nothing changed but verses_ cleared, when it does not.
+  bool TakePrepared(std::string_view payload, const VerseCounts& counts);
+  void ReadKeys(const VerseCounts& counts);
 
   const VerseStore& store_;
-  std::vector<std::uint8_t> codes_;           // the key of every verse, in reading order
-  std::vector<std::uint8_t> starts_;          // 1 where a match may begin
-  std::vector<std::uint16_t> begins_, ends_;  // each sound's bytes in its verse
+  // Kept here when read at run time, viewed in the table otherwise.
+  std::span<const std::uint8_t> codes_;           // the key of every verse, in reading order
+  std::span<const std::uint8_t> starts_;          // 1 where a match may begin
+  std::span<const std::uint16_t> begins_, ends_;  // each sound's bytes in its verse
+  std::vector<std::uint8_t> codes_kept_, starts_kept_;
+  std::vector<std::uint16_t> begins_kept_, ends_kept_;
   struct VerseKey {
     int surah;
     int verse;
     std::uint32_t first;  // its first sound in codes_
   };
   std::vector<VerseKey> verses_;
+  bool prepared_ = false;
 };
 
 }  // namespace core

@@ -8,6 +8,10 @@
 namespace core {
 namespace {
 
+// The stored side's key ships prepared (kLatinKeyTable): a change to how it
+// is made raises that table's version, so that no table made by the rules
+// before is taken.
+
 // The stored side's codes, index = code. ث is c, the emphatic and
 // otherwise doubled letters are capitals, ة is P.
 constexpr char kStoredLetters[] = "aiubtcjHxdDrzsSCOVZgfqklmnhwyP";

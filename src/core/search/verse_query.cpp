@@ -76,7 +76,11 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::strin
   QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
   std::vector<FoundVerse> found;
-  if (query.translation_search) {
+  // The translation search is made only when it may find something: the
+  // list of the translation's words tells most Arabic typed in Latin
+  // letters apart at once.
+  if (query.translation_search &&
+      TranslationMayFind(store_.prepared.Payload(kTranslationWordsTable), words)) {
     std::call_once(indonesian_made_,
                    [&] { indonesian_ = std::make_unique<IndonesianSearch>(store_); });
     found = indonesian_->Find(words, query.order);
