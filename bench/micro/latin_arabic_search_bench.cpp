@@ -1,7 +1,8 @@
 // Arabic typed in Latin letters, in-process after loading: a five-word
 // query in two spellings, beside the Indonesian search of the same words
 // (the search every Latin query also runs), and the query runner's whole
-// answer to it (translation, then the Latin reading, ranked). Also the key
+// answer to it (translation, then the Latin reading, ranked); a query
+// many verses match. Also the key
 // of every verse, built once, which the first Latin query of a process
 // pays.
 #include <benchmark/benchmark.h>
@@ -44,6 +45,9 @@ const Loaded& LoadedSearches() {
 
 constexpr const char* kPesantren = "allohu laa ilaaha illaa huwal";
 constexpr const char* kKemenag = "lā taqnaṭū mir raḥmatillāh, innallāha";
+// Matched by nearly ninety verses, each of which the closer reading that
+// ranks them is computed for.
+constexpr const char* kManyVerses = "yaa ayyuhal ladziina aamanuu";
 
 void LatinFind(benchmark::State& state, const char* query) {
   const Loaded& loaded = LoadedSearches();
@@ -84,6 +88,7 @@ void FiveWordsKemenag_LatinFind(benchmark::State& state) { LatinFind(state, kKem
 void FiveWordsKemenag_IndonesianBaseline(benchmark::State& state) {
   IndonesianBaseline(state, kKemenag);
 }
+void ManyVerses_LatinFind(benchmark::State& state) { LatinFind(state, kManyVerses); }
 void KeyOfEveryVerse_Once(benchmark::State& state) {
   const Loaded& loaded = LoadedSearches();
   for (auto _ : state) {
@@ -99,4 +104,5 @@ BENCHMARK(FiveWordsPesantren_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsPesantren_RunnerAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_LatinFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManyVerses_LatinFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeyOfEveryVerse_Once)->Unit(benchmark::kMillisecond);
