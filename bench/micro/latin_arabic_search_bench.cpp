@@ -2,10 +2,11 @@
 // query in two spellings, beside the Indonesian search of the same words
 // (which a Latin query also runs when the translation's words leave it
 // something to find), and the query runner's whole answer to it
-// (translation, then the Latin reading, ranked). Also the key of every
-// verse, built once, which the first Latin query of a process paid before
-// the keys were prepared at build time, and taking those keys prepared
-// beside the data files (mapped, checked, taken), which it pays now.
+// (translation, then the Latin reading, ranked); a query many verses
+// match. Also the key of every verse, built once, which the first Latin
+// query of a process paid before the keys were prepared at build time,
+// and taking those keys prepared beside the data files (mapped, checked,
+// taken), which it pays now.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,6 +49,9 @@ const Loaded& LoadedSearches() {
 
 constexpr const char* kPesantren = "allohu laa ilaaha illaa huwal";
 constexpr const char* kKemenag = "lā taqnaṭū mir raḥmatillāh, innallāha";
+// Matched by nearly ninety verses, each of which the closer reading that
+// ranks them is computed for.
+constexpr const char* kManyVerses = "yaa ayyuhal ladziina aamanuu";
 
 void LatinFind(benchmark::State& state, const char* query) {
   const Loaded& loaded = LoadedSearches();
@@ -88,6 +92,7 @@ void FiveWordsKemenag_LatinFind(benchmark::State& state) { LatinFind(state, kKem
 void FiveWordsKemenag_IndonesianBaseline(benchmark::State& state) {
   IndonesianBaseline(state, kKemenag);
 }
+void ManyVerses_LatinFind(benchmark::State& state) { LatinFind(state, kManyVerses); }
 void KeyOfEveryVerse_Once(benchmark::State& state) {
   const Loaded& loaded = LoadedSearches();
   for (auto _ : state) {
@@ -124,5 +129,6 @@ BENCHMARK(FiveWordsPesantren_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsPesantren_RunnerAnswer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_LatinFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FiveWordsKemenag_IndonesianBaseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManyVerses_LatinFind)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KeyOfEveryVerse_Once)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyOfEveryVerse_TakePreparedTable)->Unit(benchmark::kMillisecond);

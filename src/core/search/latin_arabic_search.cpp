@@ -165,6 +165,84 @@ std::size_t LatinArabicSearch::VerseAt(std::uint32_t position) const {
   return static_cast<std::size_t>(after - verses_.begin()) - 1;
 }
 
+std::uint32_t LatinArabicSearch::VerseEnd(std::size_t index) const {
+  return index + 1 < verses_.size() ? verses_[index + 1].first
+                                    : static_cast<std::uint32_t>(codes_.size());
+}
+
+namespace {
+
+// Bytes [begin, end) of a text widened to whole words.
+void WidenToWords(std::string_view text, std::size_t& begin, std::size_t& end) {
+  while (begin > 0 && text[begin - 1] != ' ') --begin;
+  while (end < text.size() && text[end] != ' ') ++end;
+}
+
+// The differences between the query's close spelling and a stored one:
+// edits, where an ain or hamza the query leaves out, the stored vowels
+// and tanwin left unsaid after its end, and a leading vowel typed for a
+// silent alef wasla cost nothing.
+int CloseDifferences(const std::vector<std::uint32_t>& typed,
+                     const std::vector<std::uint8_t>& stored) {
+  constexpr std::uint32_t kVowels = 0b111;  // a, i, u
+  const std::size_t n = typed.size();
+  const std::size_t k = stored.size();
+  std::vector<int> row(k + 1), next(k + 1);
+  auto stored_extra = [&](std::size_t j) { return stored[j] == kGlottalCode ? 0 : 1; };
+  row[0] = 0;
+  for (std::size_t j = 1; j <= k; ++j) row[j] = row[j - 1] + stored_extra(j - 1);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::uint32_t set = typed[i - 1];
+    const bool wasla_vowel = i == 1 && (set & ~kVowels) == 0;
+    next[0] = row[0] + (wasla_vowel ? 0 : 1);
+    for (std::size_t j = 1; j <= k; ++j) {
+      int best = row[j - 1] + (((set >> stored[j - 1]) & 1u) != 0 ? 0 : 1);
+      best = std::min(best, row[j] + 1);
+      best = std::min(best, next[j - 1] + stored_extra(j - 1));
+      next[j] = best;
+    }
+    row.swap(next);
+  }
+  int best = row[k];
+  for (std::size_t j = k; j > 0 && MayGoUnreadAtPause(stored[j - 1]); --j) {
+    best = std::min(best, row[j - 1]);
+  }
+  return best;
+}
+
+}  // namespace
+
+std::vector<StoredVerseText> LatinArabicSearch::MatchedText(const Candidate& candidate) const {
+  const std::size_t first = VerseAt(candidate.start);
+  const std::size_t last = std::max(first, VerseAt(candidate.end - 1));
+  std::vector<StoredVerseText> pieces;
+  for (std::size_t index = first; index <= last; ++index) {
+    const VerseKey& verse = verses_[index];
+    const std::string_view text = store_.arabic.At(verse.surah, verse.verse);
+    std::size_t begin = index == first ? begins_[candidate.start] : 0;
+    std::size_t end = index == last ? ends_[candidate.end - 1] : text.size();
+    if (begin > end || end > text.size()) continue;  // sounds shared over a verse's end
+    WidenToWords(text, begin, end);
+    pieces.push_back({text.substr(begin, end - begin),
+                      begin == 0 && OpensWithLetterNames(verse.surah, verse.verse)});
+  }
+  return pieces;
+}
+
+bool LatinArabicSearch::CoversWholeVerses(const Candidate& candidate) const {
+  const std::size_t first = VerseAt(candidate.start);
+  const std::uint32_t verse_start = verses_[first].first;
+  // A match may begin after a word's first vowel.
+  const bool from_start = candidate.start == verse_start ||
+                          (candidate.start == verse_start + 1 && codes_[verse_start] <= 2);
+  if (!from_start) return false;
+  const std::uint32_t verse_end = VerseEnd(VerseAt(candidate.end - 1));
+  for (std::uint32_t at = candidate.end; at < verse_end; ++at) {
+    if (!MayGoUnreadAtPause(codes_[at])) return false;
+  }
+  return true;
+}
+
 void LatinArabicSearch::Verify(const std::vector<std::uint32_t>& pattern, int edits,
                                std::uint32_t from, std::uint32_t to,
                                std::vector<Candidate>* found) const {
@@ -321,22 +399,26 @@ std::vector<LatinArabicHit> LatinArabicSearch::Find(std::string_view query,
     const auto known = best.find(verse);
     if (known == best.end() || candidate.edits < known->second.edits) best[verse] = candidate;
   }
+  const std::vector<std::uint32_t> typed = LatinCloseSpelling(query);
   for (const auto& [index, candidate] : best) {
     const VerseKey& verse = verses_[index];
-    const std::uint32_t verse_end = index + 1 < verses_.size() ? verses_[index + 1].first : total;
-    const std::uint32_t last = std::min(candidate.end, verse_end) - 1;
+    const std::uint32_t last = std::min(candidate.end, VerseEnd(index)) - 1;
     const std::string_view text = store_.arabic.At(verse.surah, verse.verse);
     // A prepared table's places are known to lie in the verse only when
     // it was made from this text: held there all the same.
     std::size_t end = std::min<std::size_t>(ends_[last], text.size());
     std::size_t begin = std::min<std::size_t>(begins_[candidate.start], end);
-    // Whole words.
-    while (begin > 0 && text[begin - 1] != ' ') --begin;
-    while (end < text.size() && text[end] != ' ') ++end;
-    hits.push_back({{verse.surah, verse.verse}, candidate.edits, {{begin, end}}});
+    WidenToWords(text, begin, end);
+    hits.push_back({{verse.surah, verse.verse},
+                    candidate.edits,
+                    {{begin, end}},
+                    CloseDifferences(typed, ArabicCloseSpelling(MatchedText(candidate))),
+                    CoversWholeVerses(candidate)});
   }
   std::stable_sort(hits.begin(), hits.end(), [](const LatinArabicHit& a, const LatinArabicHit& b) {
-    return a.edits < b.edits;
+    if (a.edits != b.edits) return a.edits < b.edits;
+    if (a.differences != b.differences) return a.differences < b.differences;
+    return a.whole_verses && !b.whole_verses;
   });
   return hits;
 }

@@ -18,6 +18,7 @@
 
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
+#include "core/search/phonetic_key.h"
 #include "core/search/verse_match.h"
 
 namespace core {
@@ -38,6 +39,12 @@ struct LatinArabicHit {
   Verse verse;
   int edits = 0;
   std::vector<ByteRange> arabic;  // the matched stretch of the verse, whole words
+  // How far the matched stretch is from the letters as typed, read
+  // closer than the key (the vowels, and ain and hamza where the query
+  // writes them); and whether the match is the whole of its verses, from
+  // the first verse's start to the last one's end.
+  int differences = 0;
+  bool whole_verses = false;
 };
 
 class LatinArabicSearch {
@@ -53,9 +60,11 @@ class LatinArabicSearch {
   LatinArabicSearch(const LatinArabicSearch&) = delete;
   LatinArabicSearch& operator=(const LatinArabicSearch&) = delete;
 
-  // The verses a match of the query begins in, fewest edits first, then
-  // in reading order; nothing for a query that is not Latin or whose key is
-  // shorter than the budget's shortest.
+  // The verses a match of the query begins in, fewest edits first; among
+  // as many edits, fewest differences from the letters as typed, then the
+  // verses the query covers whole, then reading order. Nothing for a
+  // query that is not Latin or whose key is shorter than the budget's
+  // shortest.
   std::vector<LatinArabicHit> Find(std::string_view query, const LatinEditBudget& budget) const;
 
   // The length of the query's key, in sounds.
@@ -83,6 +92,12 @@ class LatinArabicSearch {
   // false, with nothing changed but verses_ cleared, when it does not.
   bool TakePrepared(std::string_view payload, const VerseCounts& counts);
   void ReadKeys(const VerseCounts& counts);
+  // The sound one past the last of verse `index`.
+  std::uint32_t VerseEnd(std::size_t index) const;
+  // The stretch of stored text a match covers, whole words, as pieces of
+  // consecutive verses.
+  std::vector<StoredVerseText> MatchedText(const Candidate& candidate) const;
+  bool CoversWholeVerses(const Candidate& candidate) const;
 
   const VerseStore& store_;
   // Kept here when read at run time, viewed in the table otherwise.

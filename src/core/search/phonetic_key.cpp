@@ -174,6 +174,11 @@ gunichar NextChar(const char*& at, const char* end) {
   return c;
 }
 
+// Ain, hamza and the letters that carry one.
+bool IsGlottal(gunichar c) {
+  return (c >= 0x0621 && c <= 0x0623) || c == 0x0624 || c == 0x0625 || c == 0x0626 || c == 0x0639;
+}
+
 bool IsArabicBase(gunichar c) {
   return (c >= 0x0621 && c <= 0x064A) || (c >= 0x0671 && c <= 0x06D3) || c == 0x0640;
 }
@@ -324,8 +329,10 @@ bool OpensWithLetterNames(int surah, int verse) {
 namespace {
 
 // The sounds of one verse's stored text, before they are folded.
+// With `glottal`, ain and each seat of hamza also give the sound ',
+// which the key leaves out.
 void AppendStoredSounds(std::string_view arabic, bool opening_letters, std::uint16_t index,
-                        std::vector<Sound>& sounds) {
+                        std::vector<Sound>& sounds, bool glottal = false) {
   if (arabic.size() > 0xFFFF) return;
   bool word_start = true;
   bool first_word = true;
@@ -390,6 +397,7 @@ void AppendStoredSounds(std::string_view arabic, bool opening_letters, std::uint
     } else if (c == 0x0649 && carries_vowel) {
       letter = 'y';
     }
+    if (glottal && IsGlottal(c)) emit('\'', begin, cluster_end);
     if (c == 0x0622) emit('a', begin, cluster_end);  // alef with maddah
     if (letter != 0) emit(letter, begin, cluster_end);
     for (std::size_t i = 0; i < mark_count; ++i) {
@@ -559,7 +567,8 @@ char StrokedLetter(gunichar c) {
 // The query's Latin letters, lower case, accents dropped, with a space
 // for anything else; bracketed alternatives ("-ah (-atin)") dropped. Empty
 // when a letter of another script is found.
-std::string PlainLatin(std::string_view query, bool* foreign) {
+// With `glottal`, the signs for 'ain and hamza stay, as '.
+std::string PlainLatin(std::string_view query, bool* foreign, bool glottal = false) {
   *foreign = false;
   gchar* decomposed =
       g_utf8_normalize(query.data(), static_cast<gssize>(query.size()), G_NORMALIZE_NFD);
@@ -585,8 +594,10 @@ std::string PlainLatin(std::string_view query, bool* foreign) {
     } else if (g_unichar_ismark(c)) {
       continue;  // an accent: the letter stays
     } else if (c == '\'' || c == '`' || c == 0x2018 || c == 0x2019 || c == 0x02BF || c == 0x02BE ||
-               c == 0x00B4 || c == 0x02BB || c == 0x02BC || c == '-') {
-      continue;  // 'ain, hamza, a hyphen inside a word
+               c == 0x00B4 || c == 0x02BB || c == 0x02BC) {
+      if (glottal) plain += '\'';  // 'ain, hamza
+    } else if (c == '-') {
+      continue;  // a hyphen inside a word
     } else if (g_unichar_isalpha(c)) {
       *foreign = true;
       break;
@@ -598,11 +609,11 @@ std::string PlainLatin(std::string_view query, bool* foreign) {
   return *foreign ? std::string() : plain;
 }
 
-}  // namespace
-
-std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query) {
+// The query's sounds, folded; with `glottal`, its signs for 'ain and
+// hamza as the sound '.
+std::vector<Sound> FoldedLatinSounds(std::string_view query, bool glottal) {
   bool foreign = false;
-  const std::string plain = PlainLatin(query, &foreign);
+  const std::string plain = PlainLatin(query, &foreign, glottal);
   std::vector<Sound> sounds;
   bool word_start = true;
   for (std::size_t i = 0; i < plain.size();) {
@@ -626,25 +637,60 @@ std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query) {
       latin = 's';
     }
     i += length;
-    if (*LatinCodes(latin) != 0) {
+    if (*LatinCodes(latin) != 0 || latin == '\'') {
       sounds.push_back({latin, word_start});
       word_start = false;
     }
   }
   Fold(sounds, kLatinSide);
-  if (!sounds.empty() && kLatinSide.vowels(sounds.front().letter)) {
-    sounds.erase(sounds.begin());
-  }
+  return sounds;
+}
+
+std::vector<std::uint32_t> LatinSets(const std::vector<Sound>& sounds, std::size_t from) {
   std::vector<std::uint32_t> pattern;
-  pattern.reserve(sounds.size());
-  for (const Sound& sound : sounds) {
-    std::uint32_t set = 0;
-    for (const char* code = LatinCodes(sound.letter); *code != 0; ++code) {
+  pattern.reserve(sounds.size() - std::min(from, sounds.size()));
+  for (std::size_t i = from; i < sounds.size(); ++i) {
+    std::uint32_t set = sounds[i].letter == '\'' ? 1u << kGlottalCode : 0;
+    for (const char* code = LatinCodes(sounds[i].letter); *code != 0; ++code) {
       set |= 1u << kCodeIndex.of[static_cast<unsigned char>(*code)];
     }
     pattern.push_back(set);
   }
   return pattern;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query) {
+  const std::vector<Sound> sounds = FoldedLatinSounds(query, false);
+  const bool leading_vowel = !sounds.empty() && kLatinSide.vowels(sounds.front().letter);
+  return LatinSets(sounds, leading_vowel ? 1 : 0);
+}
+
+std::vector<std::uint32_t> LatinCloseSpelling(std::string_view query) {
+  return LatinSets(FoldedLatinSounds(query, true), 0);
+}
+
+std::vector<std::uint8_t> ArabicCloseSpelling(const std::vector<StoredVerseText>& pieces) {
+  std::vector<Sound> sounds;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    AppendStoredSounds(pieces[i].arabic, pieces[i].opening_letters, static_cast<std::uint16_t>(i),
+                       sounds, true);
+  }
+  Fold(sounds, kStoredSide);
+  std::vector<std::uint8_t> spelling;
+  spelling.reserve(sounds.size());
+  for (const Sound& sound : sounds) {
+    spelling.push_back(sound.letter == '\''
+                           ? static_cast<std::uint8_t>(kGlottalCode)
+                           : kCodeIndex.of[static_cast<unsigned char>(sound.letter)]);
+  }
+  return spelling;
+}
+
+bool MayGoUnreadAtPause(std::uint8_t code) {
+  const char letter = code < kPhoneticCodes ? kStoredLetters[code] : '\'';
+  return kStoredSide.vowels(letter) || letter == 'n' || letter == '\'';
 }
 
 std::string PhoneticSpelling(const std::vector<PhoneticSound>& key) {
@@ -663,6 +709,7 @@ std::string PhoneticSpelling(const std::vector<std::uint32_t>& pattern) {
     for (int code = 0; code < kPhoneticCodes; ++code) {
       if ((set >> code) & 1u) letters += kStoredLetters[code];
     }
+    if ((set >> kGlottalCode) & 1u) letters += '\'';
     spelling += letters.size() == 1 ? letters : "[" + letters + "]";
   }
   return spelling;

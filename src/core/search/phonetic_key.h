@@ -62,6 +62,20 @@ bool OpensWithLetterNames(int surah, int verse);
 // a character of another script.
 std::vector<std::uint32_t> LatinPhoneticPattern(std::string_view query);
 
+// A closer reading of both sides, for telling apart the verses a query
+// matches equally well in the key: the same sounds, but a leading vowel
+// stays, and ain and hamza are the sound kGlottalCode where the Arabic has
+// them and where the Latin writes them (' ` ‘), so that 'alaa is closer
+// to على than to إلى. The Latin side as sets, as in the pattern; the stored
+// side one code a sound, the pieces (consecutive stretches of verses,
+// whole words) folded as one text.
+inline constexpr int kGlottalCode = kPhoneticCodes;
+std::vector<std::uint32_t> LatinCloseSpelling(std::string_view query);
+std::vector<std::uint8_t> ArabicCloseSpelling(const std::vector<StoredVerseText>& pieces);
+// Whether a stored sound may be left unsaid where a reader pauses, at the
+// end of a verse or of what was typed: a vowel, tanwin's n, ain or hamza.
+bool MayGoUnreadAtPause(std::uint8_t code);
+
 // The codes of a key as letters, for tests and diagnostics.
 std::string PhoneticSpelling(const std::vector<PhoneticSound>& key);
 // The sets of a pattern the same way: one letter per set, or the set's

@@ -1,6 +1,7 @@
 #include "core/search/verse_query.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/base/text.h"
 #include "core/scripture/surah_names.h"
@@ -76,6 +77,9 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::strin
   QueryAnswer answer;
   answer.kind = QueryAnswer::kLatinSearch;
   std::vector<FoundVerse> found;
+  // Where each verse stands among the Latin reading's hits, which order
+  // those of one score among themselves.
+  std::map<std::pair<int, int>, std::size_t> latin_rank;
   // The translation search is made only when it may find something: the
   // list of the translation's words tells most Arabic typed in Latin
   // letters apart at once.
@@ -111,7 +115,10 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::strin
     // word again ("qul a'udzu birabbin nas, malikin nas, ilahin nas").
     std::call_once(latin_arabic_made_,
                    [&] { latin_arabic_ = std::make_unique<LatinArabicSearch>(store_); });
-    for (LatinArabicHit& hit : latin_arabic_->Find(query.words, query.latin_budget)) {
+    std::vector<LatinArabicHit> hits = latin_arabic_->Find(query.words, query.latin_budget);
+    for (std::size_t i = 0; i < hits.size(); ++i)
+      latin_rank[{hits[i].verse.surah, hits[i].verse.verse}] = i;
+    for (LatinArabicHit& hit : hits) {
       const auto known = std::find_if(answer.verses.begin(), answer.verses.end(),
                                       [&](const FoundVerse& v) { return v.verse == hit.verse; });
       const int score = hit.edits == 0 ? 2 : 1 - hit.edits;
@@ -128,9 +135,18 @@ QueryAnswer VerseQueryRunner::RunLatin(const VerseQuery& query, const std::strin
     }
   }
   if (!query.reading_order) {
-    // Best first, ties in reading order.
+    // Best first; ties of the Latin reading as close to the letters as
+    // typed first, the others in reading order. One score holds hits of
+    // one kind only.
+    auto rank = [&](const FoundVerse& found) {
+      const auto known = latin_rank.find({found.verse.surah, found.verse.verse});
+      return found.match == MatchKind::kLatin && known != latin_rank.end() ? known->second : 0;
+    };
     std::stable_sort(answer.verses.begin(), answer.verses.end(),
-                     [](const FoundVerse& a, const FoundVerse& b) { return a.score > b.score; });
+                     [&](const FoundVerse& a, const FoundVerse& b) {
+                       if (a.score != b.score) return a.score > b.score;
+                       return rank(a) < rank(b);
+                     });
   } else {
     std::stable_sort(answer.verses.begin(), answer.verses.end(),
                      [](const FoundVerse& a, const FoundVerse& b) {

@@ -198,12 +198,25 @@ TEST(LatinArabicSearch, LetterGroupsAndOpeningLettersMeetTheStoredText) {
       {"thalika alkitabu la rayba feehi", {2, 2}},             // th, ee
       {"ghairil maghdhubi 'alaihim wa ladh dhollin", {1, 7}},  // gh, dh, o after l
       {"iyyaka na'budu wa iyyaka nasta'in", {1, 5}},
-      {"alloohu laa ilaaha illaa huwal hayyul qoyyuum", {2, 255}},
+      // The whole of 3:2, and the start of 2:255: the verse typed whole
+      // comes first.
+      {"alloohu laa ilaaha illaa huwal hayyul qoyyuum", {3, 2}},
+      {"alloohu laa ilaaha illaa huwal hayyul qoyyuum, laa ta'khudzuhuu", {2, 255}},
+      // Matched as closely in the key by many verses: the vowel typed
+      // ('ala, not ila) and the verse typed whole put it first.
+      {"'alā ṣirāṭim mustaqīm", {36, 4}},
+      {"ala sirothim mustaqim", {36, 4}},
+      {"minal jinnati wan-nās", {114, 6}},
   };
+  const core::VerseQueryRunner runner(Store());
   for (const auto& c : cases) {
     const std::vector<core::LatinArabicHit> hits =
         Search().Find(c.query, core::CommandLatinBudget());
     EXPECT_EQ(RankOf(hits, c.verse), 0) << c.query;
+    // The command's answer, translation hits and all, puts it first too.
+    const core::QueryAnswer answer = runner.Run({.words = c.query});
+    ASSERT_FALSE(answer.verses.empty()) << c.query;
+    EXPECT_EQ(answer.verses[0].verse, c.verse) << c.query;
   }
 }
 
