@@ -6,28 +6,20 @@
 #include <benchmark/benchmark.h>
 #include <string.h>  // memmem
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/data/data_check.h"
 #include "core/data/data_folder.h"
-#include "core/product/data_files.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
+#include "loaded_data.h"
 
 namespace {
 
 const core::VerseStore& LoadedStore() {
   static const core::VerseStore* store = [] {
     auto* s = new core::VerseStore;
-    try {
-      core::LoadVerseStore(KELVANTA_DATA_DIR, *s);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
-      std::exit(1);
-    }
+    bench::LoadShippedDataOrExit(*s);
     return s;
   }();
   return *store;
@@ -53,16 +45,8 @@ void ArabicForgiving_FoldAllVerses(benchmark::State& state) {
 // The same with the folded text prepared at build time beside the data
 // files: the table mapped, checked and taken where it lies, nothing folded.
 void ArabicForgiving_TakePreparedTable(benchmark::State& state) {
-  static core::VerseStore* store = [] {
-    auto* s = new core::VerseStore;
-    core::LoadVerseStore(KELVANTA_BUILT_DATA_DIR, *s);
-    return s;
-  }();
-  core::DataDigests digests;
-  for (int i = 0; i < core::kDataFileCount; ++i) {
-    digests[static_cast<std::size_t>(i)] =
-        core::FileDigest(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + core::kDataFiles[i].name);
-  }
+  static core::VerseStore* store = bench::NewBuiltDataStore();
+  const core::DataDigests digests = bench::BuiltDataDigests();
   bool prepared = false;
   for (auto _ : state) {
     core::FindPreparedTables(KELVANTA_BUILT_DATA_DIR, digests, *store);

@@ -6,14 +6,12 @@
 #include <benchmark/benchmark.h>
 #include <string.h>  // memmem
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/data/data_folder.h"
 #include "core/search/indonesian_search.h"
+#include "loaded_data.h"
 
 namespace {
 
@@ -26,12 +24,7 @@ struct Loaded {
 const Loaded& LoadedSearch() {
   static const Loaded* loaded = [] {
     auto* result = new Loaded;
-    try {
-      core::LoadVerseStore(KELVANTA_DATA_DIR, result->store);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
-      std::exit(1);
-    }
+    bench::LoadShippedDataOrExit(result->store);
     result->search = new core::IndonesianSearch(result->store);
     for (int s = 1; s <= core::kSurahCount; ++s) {
       for (int v = 1; v <= core::VerseCount(s); ++v) {

@@ -9,16 +9,11 @@
 // taken), which it pays now.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
-
-#include "core/data/data_check.h"
 #include "core/data/data_folder.h"
-#include "core/product/data_files.h"
 #include "core/search/indonesian_search.h"
 #include "core/search/latin_arabic_search.h"
 #include "core/search/verse_query.h"
+#include "loaded_data.h"
 
 namespace {
 
@@ -32,12 +27,7 @@ struct Loaded {
 const Loaded& LoadedSearches() {
   static const Loaded* loaded = [] {
     auto* result = new Loaded;
-    try {
-      core::LoadVerseStore(KELVANTA_DATA_DIR, result->store);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
-      std::exit(1);
-    }
+    bench::LoadShippedDataOrExit(result->store);
     result->latin = new core::LatinArabicSearch(result->store);
     result->indonesian = new core::IndonesianSearch(result->store);
     result->runner = new core::VerseQueryRunner(result->store);
@@ -102,16 +92,8 @@ void KeyOfEveryVerse_Once(benchmark::State& state) {
 }
 
 void KeyOfEveryVerse_TakePreparedTable(benchmark::State& state) {
-  static core::VerseStore* store = [] {
-    auto* s = new core::VerseStore;
-    core::LoadVerseStore(KELVANTA_BUILT_DATA_DIR, *s);
-    return s;
-  }();
-  core::DataDigests digests;
-  for (int i = 0; i < core::kDataFileCount; ++i) {
-    digests[static_cast<std::size_t>(i)] =
-        core::FileDigest(std::string(KELVANTA_BUILT_DATA_DIR) + "/" + core::kDataFiles[i].name);
-  }
+  static core::VerseStore* store = bench::NewBuiltDataStore();
+  const core::DataDigests digests = bench::BuiltDataDigests();
   bool prepared = false;
   for (auto _ : state) {
     core::FindPreparedTables(KELVANTA_BUILT_DATA_DIR, digests, *store);

@@ -19,8 +19,8 @@
 
 #include "core/recitation/length_fit.h"
 #include "core/scripture/catalogue.h"
-#include "core/scripture/verse_store.h"
 #include "core/scripture/verses.h"
+#include "generated_sets.h"
 
 namespace {
 
@@ -52,10 +52,7 @@ std::vector<int> GlobalVerses(int first, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = argc > 1 ? argv[1] : KELVANTA_DATA_DIR;
-  core::VerseTable arabic;
-  core::LoadVerses(data + "/quran-text.txt", arabic);
-  const core::VerseLetters letters = core::CountVerseLetters(arabic);
+  const core::VerseLetters letters = bench::VerseLettersOfDataFolder(argc, argv);
   std::mt19937 random(20270103);
 
   for (const double sigma : {0.1, 0.2, 0.3, 0.4}) {
@@ -67,10 +64,7 @@ int main(int argc, char** argv) {
       std::lognormal_distribution<double> noise(0, sigma);
       std::vector<double> lengths;
       for (const int verse : truth) {
-        const core::Verse v = *core::VerseAt(verse);
-        double letters_said = letters[static_cast<std::size_t>(verse)];
-        if (basmala && v.verse == 1 && v.surah != 1 && v.surah != 9) letters_said += 19;
-        lengths.push_back(std::round((letters_said * noise(random) + 8) * 400));
+        lengths.push_back(bench::MadeRecordingLength(letters, verse, basmala, noise(random)));
       }
       std::vector<std::vector<core::VerseLength>> readings;
       auto read_as = [&](const std::vector<int>& verses) {

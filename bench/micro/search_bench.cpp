@@ -4,16 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <string.h>  // memmem
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/base/text.h"
-#include "core/data/data_folder.h"
 #include "core/scripture/catalogue.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/exact_search.h"
+#include "loaded_data.h"
 
 namespace {
 
@@ -28,12 +26,7 @@ struct Scripture {
 const Scripture& LoadedScripture() {
   static const Scripture* scripture = [] {
     auto* s = new Scripture;
-    try {
-      core::LoadVerseStore(KELVANTA_DATA_DIR, s->store);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "cannot load the data files: %s\n", e.what());
-      std::exit(1);
-    }
+    bench::LoadShippedDataOrExit(s->store);
     for (int surah = 1; surah <= core::kSurahCount; ++surah) {
       for (int index = 0; index <= core::VerseCount(surah); ++index) {
         s->lowered.push_back(core::LowerAscii(s->store.translation.At(surah, index)));

@@ -18,8 +18,8 @@
 
 #include "core/recitation/verse_pace.h"
 #include "core/scripture/catalogue.h"
-#include "core/scripture/verse_store.h"
 #include "core/scripture/verses.h"
+#include "generated_sets.h"
 
 namespace {
 
@@ -40,10 +40,7 @@ bool SurahNamed(const core::PaceVerdict& verdict, int surah) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string data = argc > 1 ? argv[1] : KELVANTA_DATA_DIR;
-  core::VerseTable arabic;
-  core::LoadVerses(data + "/quran-text.txt", arabic);
-  const core::VerseLetters letters = core::CountVerseLetters(arabic);
+  const core::VerseLetters letters = bench::VerseLettersOfDataFolder(argc, argv);
   std::mt19937 random(20270103);
   constexpr int kSets = 40;
 
@@ -58,10 +55,8 @@ int main(int argc, char** argv) {
       const bool basmala = set % 2 == 1;
       std::vector<double> lengths(core::kTotalVerses + 1);
       for (int verse = 1; verse <= core::kTotalVerses; ++verse) {
-        const core::Verse v = *core::VerseAt(verse);
-        double said = letters[static_cast<std::size_t>(verse)];
-        if (basmala && v.verse == 1 && v.surah != 1 && v.surah != 9) said += 19;
-        lengths[static_cast<std::size_t>(verse)] = std::round((said * noise(random) + 8) * 400);
+        lengths[static_cast<std::size_t>(verse)] =
+            bench::MadeRecordingLength(letters, verse, basmala, noise(random));
       }
       auto surah_length = [&](int surah) {
         double sum = 0;

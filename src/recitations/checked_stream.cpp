@@ -7,7 +7,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace recitations {
@@ -73,6 +75,37 @@ class CheckedStream::Codec {
 
 namespace {
 
+using Step = CheckedStream::Codec::Step;
+
+// The step of a codec whose library could not start for want of memory.
+Step NoMemory() {
+  Step step;
+  step.result = Step::kError;
+  step.detail = "memori tidak cukup";
+  return step;
+}
+
+// One call of `decode`, zlib's inflate or libbz2's decompress (whose
+// streams name their fields alike), over the input and the room given, at
+// most as much of each as the stream's counters hold; notes in `step` how
+// much it took and gave, and returns what it returned.
+template <typename Stream, typename Decode>
+int DecodeOnce(Stream& stream, Decode decode, const unsigned char* in, std::size_t in_size,
+               unsigned char* out, std::size_t out_size, Step& step) {
+  using InByte = std::remove_pointer_t<decltype(stream.next_in)>;
+  using OutByte = std::remove_pointer_t<decltype(stream.next_out)>;
+  stream.next_in = reinterpret_cast<InByte*>(const_cast<unsigned char*>(in));
+  stream.avail_in =
+      static_cast<decltype(stream.avail_in)>(std::min<std::size_t>(in_size, UINT_MAX));
+  stream.next_out = reinterpret_cast<OutByte*>(out);
+  stream.avail_out =
+      static_cast<decltype(stream.avail_out)>(std::min<std::size_t>(out_size, UINT_MAX));
+  const int result = decode(&stream);
+  step.consumed = in_size - stream.avail_in;
+  step.produced = out_size - stream.avail_out;
+  return result;
+}
+
 class GzipCodec : public CheckedStream::Codec {
  public:
   GzipCodec() { ok_ = inflateInit2(&z_, 15 + 16) == Z_OK; }  // gzip only, trailer checked
@@ -81,19 +114,10 @@ class GzipCodec : public CheckedStream::Codec {
   }
   Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
               std::size_t out_size, bool) override {
+    if (!ok_) return NoMemory();
     Step step;
-    if (!ok_) {
-      step.result = Step::kError;
-      step.detail = "memori tidak cukup";
-      return step;
-    }
-    z_.next_in = const_cast<unsigned char*>(in);
-    z_.avail_in = static_cast<uInt>(std::min<std::size_t>(in_size, UINT_MAX));
-    z_.next_out = out;
-    z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out_size, UINT_MAX));
-    const int r = inflate(&z_, Z_NO_FLUSH);
-    step.consumed = in_size - z_.avail_in;
-    step.produced = out_size - z_.avail_out;
+    const int r = DecodeOnce(
+        z_, [](z_stream* z) { return inflate(z, Z_NO_FLUSH); }, in, in_size, out, out_size, step);
     if (r == Z_STREAM_END) {
       step.result = Step::kMemberEnd;
     } else if (r != Z_OK && r != Z_BUF_ERROR) {
@@ -117,19 +141,9 @@ class Bzip2Codec : public CheckedStream::Codec {
   }
   Step Decode(const unsigned char* in, std::size_t in_size, unsigned char* out,
               std::size_t out_size, bool) override {
+    if (!ok_) return NoMemory();
     Step step;
-    if (!ok_) {
-      step.result = Step::kError;
-      step.detail = "memori tidak cukup";
-      return step;
-    }
-    b_.next_in = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
-    b_.avail_in = static_cast<unsigned>(std::min<std::size_t>(in_size, UINT_MAX));
-    b_.next_out = reinterpret_cast<char*>(out);
-    b_.avail_out = static_cast<unsigned>(std::min<std::size_t>(out_size, UINT_MAX));
-    const int r = BZ2_bzDecompress(&b_);
-    step.consumed = in_size - b_.avail_in;
-    step.produced = out_size - b_.avail_out;
+    const int r = DecodeOnce(b_, BZ2_bzDecompress, in, in_size, out, out_size, step);
     switch (r) {
       case BZ_STREAM_END:
         step.result = Step::kMemberEnd;

@@ -36,7 +36,9 @@ constexpr const char* kQueries[] = {
     "tanah", "kuat",   "raja",   "ikan",
 };
 
-// The rule without the dictionary, as the search had it.
+// The rule without the dictionary, as the search had it. Its prefixes are
+// written out here, not taken from the search: "before" stays that rule
+// when the search's own lists change, and the search keeps them to itself.
 constexpr std::string_view kPrefixes[] = {
     "me", "meng", "menge", "pe", "peng", "penge", "per",   "memper", "diper", "ber",
     "be", "bel",  "di",    "ke", "se",   "ter",   "keber", "keter",  "seper", "pel"};

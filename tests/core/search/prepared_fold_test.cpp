@@ -3,54 +3,35 @@
 // and with it or without it every answer is the same.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/prepared_table.h"
-#include "core/data/data_check.h"
-#include "core/data/data_folder.h"
-#include "core/product/data_files.h"
+#include "core/prepared_tables_fixture.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/arabic_search.h"
 
 namespace core {
 namespace {
 
-const VerseStore& Store() {
-  static const VerseStore* store = [] {
-    auto* s = new VerseStore;
-    LoadVerseStore(KELVANTA_DATA_DIR, *s);
-    return s;
-  }();
-  return *store;
-}
-
-std::string DataPath(const char* folder, const char* name) {
-  return std::string(folder) + "/" + name;
-}
+using test_support::ShippedStore;
+using test_support::StoreWithPayload;
+using test_support::U32At;
+using test_support::WithU32At;
 
 // The payload of the table the build made, checked against the data file.
 std::string BuiltPayload() {
-  const FileBytes file = MapRegularFile(DataPath(KELVANTA_BUILT_DATA_DIR, "quran-text.folded"));
-  EXPECT_NE(file.owner, nullptr) << "the build makes the table";
-  const std::string digest =
-      FileDigest(DataPath(KELVANTA_DATA_DIR, DataFileName(DataFileRole::kArabic)));
-  const auto payload = PreparedTablePayload(file.bytes, kFoldedArabicTable, digest);
-  EXPECT_TRUE(payload.has_value());
-  return payload ? std::string(*payload) : std::string();
+  return test_support::BuiltPayload(kFoldedArabicTable, "quran-text.folded", DataFileRole::kArabic);
 }
 
 // A store holding the shipped text and the payload given as its prepared
-// folded text (its own copy, kept by the store).
-VerseStore WithPayload(const std::string& payload) {
-  VerseStore store;
-  LoadVerseStore(KELVANTA_DATA_DIR, store);
-  const auto owned = std::make_shared<const std::string>(payload);
-  store.prepared.KeepPayload(kFoldedArabicTable, *owned, owned);
-  return store;
+// folded text.
+std::unique_ptr<VerseStore> WithPayload(const std::string& payload) {
+  return StoreWithPayload(kFoldedArabicTable, payload);
 }
 
 const char* const kQueries[] = {"الله",    "الرحمن",        "القران", "يا أيها الذين آمنوا",
@@ -61,7 +42,7 @@ const char* const kQueries[] = {"الله",    "الرحمن",        "القر�
 void ExpectSameAnswers(const ForgivingArabicSearch& search,
                        const std::vector<const char*>& queries = {std::begin(kQueries),
                                                                   std::end(kQueries)}) {
-  static const ForgivingArabicSearch folding(Store());
+  static const ForgivingArabicSearch folding(ShippedStore());
   for (const char* query : queries) {
     for (const WordOrder order : {WordOrder::kPhrase, WordOrder::kAnyOrder}) {
       const std::vector<FoundVerse> found = search.Find(query, order);
@@ -74,7 +55,7 @@ void ExpectSameAnswers(const ForgivingArabicSearch& search,
 // The table the build ships is byte for byte what the search folds at run
 // time from the shipped text.
 TEST(PreparedFoldTest, TheBuiltTableHoldsWhatTheSearchFolds) {
-  const ForgivingArabicSearch folding(Store());
+  const ForgivingArabicSearch folding(ShippedStore());
   EXPECT_FALSE(folding.UsesPreparedTable());
   const std::string payload = BuiltPayload();
   ASSERT_FALSE(payload.empty());
@@ -84,11 +65,11 @@ TEST(PreparedFoldTest, TheBuiltTableHoldsWhatTheSearchFolds) {
 // Given the table, the search folds nothing, for one query or for many, and
 // answers as the folding search does.
 TEST(PreparedFoldTest, TheTableIsTakenAndAnswersAsTheFoldDoes) {
-  const VerseStore store = WithPayload(BuiltPayload());
+  const auto store = WithPayload(BuiltPayload());
   for (const SearchUse use : {SearchUse::kOneQuery, SearchUse::kManyQueries}) {
-    const ForgivingArabicSearch search(store, CatalogueVerseCounts(), use);
+    const ForgivingArabicSearch search(*store, CatalogueVerseCounts(), use);
     EXPECT_TRUE(search.UsesPreparedTable());
-    EXPECT_EQ(search.FoldedText().data(), store.prepared.Payload(kFoldedArabicTable).data() + 8 +
+    EXPECT_EQ(search.FoldedText().data(), store->prepared.Payload(kFoldedArabicTable).data() + 8 +
                                               4 * kTotalVerses);  // not copied
     ExpectSameAnswers(search);
   }
@@ -101,12 +82,9 @@ TEST(PreparedFoldTest, APayloadThatDoesNotFitIsLeftAlone) {
   const std::string payload = BuiltPayload();
   ASSERT_GT(payload.size(), 100u);
   const auto set_u32 = [&](std::size_t at, std::uint32_t value) {
-    std::string changed = payload;
-    std::memcpy(changed.data() + at, &value, sizeof value);
-    return changed;
+    return WithU32At(payload, at, value);
   };
-  std::uint32_t code_count = 0;
-  std::memcpy(&code_count, payload.data() + 4, sizeof code_count);
+  const std::uint32_t code_count = U32At(payload, 4);
   const std::size_t codes_at = 8 + 4 * static_cast<std::size_t>(kTotalVerses);
   struct Case {
     const char* what;
@@ -122,11 +100,7 @@ TEST(PreparedFoldTest, APayloadThatDoesNotFitIsLeftAlone) {
       {"a verse out of order", [&] { return set_u32(8 + 4 * 10, 3); }},
       {"a verse past the text", [&] { return set_u32(8 + 4 * 10, code_count + 5); }},
       {"a verse not after a separator",
-       [&] {
-         std::uint32_t begin = 0;
-         std::memcpy(&begin, payload.data() + 8 + 4 * 10, sizeof begin);
-         return set_u32(8 + 4 * 10, begin + 1);
-       }},
+       [&] { return set_u32(8 + 4 * 10, U32At(payload, 8 + 4 * 10) + 1); }},
       {"no separator first",
        [&] {
          std::string changed = payload;
@@ -137,8 +111,8 @@ TEST(PreparedFoldTest, APayloadThatDoesNotFitIsLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const VerseStore store = WithPayload(c.payload());
-    const ForgivingArabicSearch search(store, CatalogueVerseCounts(), SearchUse::kOneQuery);
+    const auto store = WithPayload(c.payload());
+    const ForgivingArabicSearch search(*store, CatalogueVerseCounts(), SearchUse::kOneQuery);
     EXPECT_FALSE(search.UsesPreparedTable());
     ExpectSameAnswers(search, {"القران", "يا أيها"});
   }
@@ -151,8 +125,8 @@ TEST(PreparedFoldTest, APayloadThatDoesNotFitIsLeftAlone) {
     wild[at] = '\xFF';
     wild[at + 1] = '\x7F';
   }
-  const VerseStore store = WithPayload(wild);
-  const ForgivingArabicSearch search(store);
+  const auto store = WithPayload(wild);
+  const ForgivingArabicSearch search(*store);
   ASSERT_TRUE(search.UsesPreparedTable());
   for (const FoundVerse& found : search.Find("الله", WordOrder::kPhrase)) {
     for (const ByteRange& range : found.arabic) {

@@ -3,16 +3,14 @@
 // verses, and with it or without it every answer is the same.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/prepared_table.h"
-#include "core/data/data_check.h"
-#include "core/data/data_folder.h"
-#include "core/product/data_files.h"
+#include "core/prepared_tables_fixture.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/latin_arabic_search.h"
 #include "core/search/phonetic_key.h"
@@ -21,43 +19,25 @@
 namespace core {
 namespace {
 
-const VerseStore& Store() {
-  static const VerseStore* store = [] {
-    auto* s = new VerseStore;
-    LoadVerseStore(KELVANTA_DATA_DIR, *s);
-    return s;
-  }();
-  return *store;
-}
+using test_support::ShippedStore;
+using test_support::StoreWithPayload;
+using test_support::U32At;
+using test_support::WithU32At;
 
 const LatinArabicSearch& Reading() {
-  static const LatinArabicSearch* search = new LatinArabicSearch(Store());
+  static const LatinArabicSearch* search = new LatinArabicSearch(ShippedStore());
   return *search;
-}
-
-std::string DataPath(const char* folder, const char* name) {
-  return std::string(folder) + "/" + name;
 }
 
 // The payload of the table the build made, checked against the data file.
 std::string BuiltPayload() {
-  const FileBytes file = MapRegularFile(DataPath(KELVANTA_BUILT_DATA_DIR, "quran-text.latinkey"));
-  EXPECT_NE(file.owner, nullptr) << "the build makes the table";
-  const std::string digest =
-      FileDigest(DataPath(KELVANTA_DATA_DIR, DataFileName(DataFileRole::kArabic)));
-  const auto payload = PreparedTablePayload(file.bytes, kLatinKeyTable, digest);
-  EXPECT_TRUE(payload.has_value());
-  return payload ? std::string(*payload) : std::string();
+  return test_support::BuiltPayload(kLatinKeyTable, "quran-text.latinkey", DataFileRole::kArabic);
 }
 
 // A store holding the shipped text and the payload given as its prepared
-// keys (its own copy, kept by the store).
+// keys.
 std::unique_ptr<VerseStore> WithPayload(const std::string& payload) {
-  auto store = std::make_unique<VerseStore>();
-  LoadVerseStore(KELVANTA_DATA_DIR, *store);
-  const auto owned = std::make_shared<const std::string>(payload);
-  store->prepared.KeepPayload(kLatinKeyTable, *owned, owned);
-  return store;
+  return StoreWithPayload(kLatinKeyTable, payload);
 }
 
 // Short and long, with edits and without, opening letters, a prayer that
@@ -109,7 +89,7 @@ TEST(PreparedLatinKeyTest, TheTableIsTakenAndAnswersAsTheReadingDoes) {
   EXPECT_TRUE(search.UsesPreparedTable());
   ExpectSameHits(search);
 
-  const VerseQueryRunner with_table(*store), without(Store());
+  const VerseQueryRunner with_table(*store), without(ShippedStore());
   for (const char* query : kQueries) {
     VerseQuery asked;
     asked.words = query;
@@ -124,12 +104,9 @@ TEST(PreparedLatinKeyTest, APayloadThatDoesNotFitIsLeftAlone) {
   const std::string payload = BuiltPayload();
   ASSERT_GT(payload.size(), 100u);
   const auto set_u32 = [&](std::size_t at, std::uint32_t value) {
-    std::string changed = payload;
-    std::memcpy(changed.data() + at, &value, sizeof value);
-    return changed;
+    return WithU32At(payload, at, value);
   };
-  std::uint32_t sound_count = 0;
-  std::memcpy(&sound_count, payload.data() + 4, sizeof sound_count);
+  const std::uint32_t sound_count = U32At(payload, 4);
   const std::size_t firsts_at = 8;
   const std::size_t codes_at = firsts_at + 4 * static_cast<std::size_t>(kTotalVerses) +
                                4 * static_cast<std::size_t>(sound_count);

@@ -4,16 +4,13 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cstdint>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/prepared_table.h"
-#include "core/data/data_check.h"
-#include "core/data/data_folder.h"
-#include "core/product/data_files.h"
+#include "core/prepared_tables_fixture.h"
 #include "core/scripture/verse_store.h"
 #include "core/search/indonesian_search.h"
 #include "core/search/verse_query.h"
@@ -21,29 +18,18 @@
 namespace core {
 namespace {
 
-const VerseStore& Store() {
-  static const VerseStore* store = [] {
-    auto* s = new VerseStore;
-    LoadVerseStore(KELVANTA_DATA_DIR, *s);
-    return s;
-  }();
-  return *store;
-}
+using test_support::ShippedStore;
+using test_support::U32At;
+using test_support::WithU32At;
 
 const IndonesianSearch& Search() {
-  static const IndonesianSearch* search = new IndonesianSearch(Store());
+  static const IndonesianSearch* search = new IndonesianSearch(ShippedStore());
   return *search;
 }
 
 std::string BuiltPayload() {
-  const std::string path = std::string(KELVANTA_BUILT_DATA_DIR) + "/indonesian.words";
-  const FileBytes file = MapRegularFile(path);
-  EXPECT_NE(file.owner, nullptr) << "the build makes the table";
-  const std::string digest =
-      FileDigest(std::string(KELVANTA_DATA_DIR) + "/" + DataFileName(DataFileRole::kTranslation));
-  const auto payload = PreparedTablePayload(file.bytes, kTranslationWordsTable, digest);
-  EXPECT_TRUE(payload.has_value());
-  return payload ? std::string(*payload) : std::string();
+  return test_support::BuiltPayload(kTranslationWordsTable, "indonesian.words",
+                                    DataFileRole::kTranslation);
 }
 
 // Translation words, their affixed and everyday forms, words written
@@ -103,12 +89,9 @@ TEST(PreparedWordListTest, AListNotWholeRulesNothingOut) {
   const std::string payload = BuiltPayload();
   ASSERT_GT(payload.size(), 100u);
   const auto set_u32 = [&](std::size_t at, std::uint32_t value) {
-    std::string changed = payload;
-    std::memcpy(changed.data() + at, &value, sizeof value);
-    return changed;
+    return WithU32At(payload, at, value);
   };
-  std::uint32_t count = 0;
-  std::memcpy(&count, payload.data(), sizeof count);
+  const std::uint32_t count = U32At(payload, 0);
   const std::string lists[] = {
       std::string(),          payload.substr(0, 4),  payload.substr(0, payload.size() - 1),
       payload + "x\n",        set_u32(0, count + 1), set_u32(0, 0xFFFFFFF0u),
@@ -123,11 +106,8 @@ TEST(PreparedWordListTest, AListNotWholeRulesNothingOut) {
 
 // The query runner answers alike with the list and without it.
 TEST(PreparedWordListTest, TheRunnerAnswersAlikeWithTheList) {
-  VerseStore store;
-  LoadVerseStore(KELVANTA_DATA_DIR, store);
-  const auto owned = std::make_shared<const std::string>(BuiltPayload());
-  store.prepared.KeepPayload(kTranslationWordsTable, *owned, owned);
-  const VerseQueryRunner with_list(store), without(Store());
+  const auto store = test_support::StoreWithPayload(kTranslationWordsTable, BuiltPayload());
+  const VerseQueryRunner with_list(*store), without(ShippedStore());
   for (const char* query : kQueries) {
     for (const WordOrder order : {WordOrder::kAnyOrder, WordOrder::kPhrase}) {
       VerseQuery asked;
