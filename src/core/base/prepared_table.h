@@ -27,7 +27,7 @@ struct PreparedTableKind {
 
 // The Arabic text folded for the forgiving Arabic search
 // (ForgivingArabicSearch), with where each folded letter came from.
-inline constexpr PreparedTableKind kFoldedArabicTable{"arabfold", 1};
+inline constexpr PreparedTableKind kFoldedArabicTable{"arabfold", 2};
 
 // The whole table file: the header for `kind` and `source_digest` (32
 // lower-case hex characters), then `payload`.

@@ -260,10 +260,19 @@ void FoldText(std::string_view text, Emit&& emit) {
   gunichar base = 0;
   Reading base_reading = 0;
   unsigned marks = 0;
-  const auto first = [&](unsigned char code) {
-    if (where == kAfterSpace) emit(kSpace, cl);
-    where = kInWords;
+  // The code given last, for an alef that follows a hamza.
+  unsigned char previous = kSpace;
+  const auto give = [&](unsigned char code) {
+    if ((code & ~kOptional) == kAlef && (previous == kHamza || previous == kHamzaOnTatweel)) {
+      code = static_cast<unsigned char>(kMaddaAlef | (code & kOptional));
+    }
+    previous = code;
     emit(code, cl);
+  };
+  const auto first = [&](unsigned char code) {
+    if (where == kAfterSpace) give(kSpace);
+    where = kInWords;
+    give(code);
   };
   const auto close = [&](gunichar next) {
     if (base_reading & kReadSpace) {
@@ -274,8 +283,8 @@ void FoldText(std::string_view text, Emit&& emit) {
     if ((base_reading & kReadPlain) && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
       first(static_cast<unsigned char>((base_reading & 0xFF) |
                                        ((marks & kMarkSilent) ? kOptional : 0)));
-      if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
-      if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
+      if (marks & kMarkSuperscriptAlef) give(kSmallAlef);
+      if (marks & kMarkSmallNoon) give(static_cast<unsigned char>(kNoon | kOptional));
       return;
     }
     codes.Clear();
@@ -283,7 +292,7 @@ void FoldText(std::string_view text, Emit&& emit) {
     bool any = false;
     codes.ForEach([&](unsigned char code) {
       if (any) {
-        emit(code, cl);
+        give(code);
       } else {
         first(code);
         any = true;
