@@ -27,7 +27,7 @@ struct PreparedTableKind {
 
 // The Arabic text folded for the forgiving Arabic search
 // (ForgivingArabicSearch), with where each folded letter came from.
-inline constexpr PreparedTableKind kFoldedArabicTable{"arabfold", 1};
+inline constexpr PreparedTableKind kFoldedArabicTable{"arabfold", 2};
 
 // The phonetic key of every verse for the search of Arabic typed in Latin
 // letters (LatinArabicSearch), with where each sound came from. Its

@@ -10,6 +10,7 @@ namespace core::arabic {
 
 namespace {
 
+constexpr gunichar kPlainAlef = 0x0627;
 constexpr gunichar kTatweel = 0x0640;
 constexpr gunichar kHamzaAbove = 0x0654;
 constexpr gunichar kHamzaBelow = 0x0655;
@@ -217,7 +218,7 @@ void ClusterCodes(std::string_view text, const Cluster& cl, gunichar base, unsig
     add(kYeh | kOptional);
   } else if (base == 0x0622) {
     add(kHamza);
-    add(kAlef);
+    add(kMaddaAlef);
   } else if (int code = LetterCode(base); code >= 0) {
     if (base == 0x0648 && superscript_alef && (marks & kMarkVowel) == 0) {
       code = kWawAsAlef;  // الصلوٰة, not السمٰوٰت
@@ -260,27 +261,24 @@ void FoldText(std::string_view text, Emit&& emit) {
   gunichar base = 0;
   Reading base_reading = 0;
   unsigned marks = 0;
+  // Whether the cluster being read is the alef of a madda: a plain alef
+  // right after a hamza on no letter (ءا, ـٔا).
+  bool madda_alef = false;
   const auto first = [&](unsigned char code) {
     if (where == kAfterSpace) emit(kSpace, cl);
     where = kInWords;
     emit(code, cl);
   };
-  const auto close = [&](gunichar next) {
-    if (base_reading & kReadSpace) {
-      if (where == kInWords) where = kAfterSpace;
-      return;
-    }
-    // Most clusters are a plain letter with a vowel or two.
-    if ((base_reading & kReadPlain) && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
-      first(static_cast<unsigned char>((base_reading & 0xFF) |
-                                       ((marks & kMarkSilent) ? kOptional : 0)));
-      if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
-      if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
-      return;
-    }
+  // A cluster that is not a plain letter of the block, kept out of the
+  // loop so that the few steps of the plain ones stay in it: left to
+  // itself, the compiler calls the whole of `close` for every cluster,
+  // which costs an eighth of the time of folding the text.
+  const auto close_other = [&](gunichar next) __attribute__((noinline)) {
+    madda_alef = false;
     codes.Clear();
     ClusterCodes(text, cl, base, marks, next, codes);
     bool any = false;
+    unsigned char last = kOther;
     codes.ForEach([&](unsigned char code) {
       if (any) {
         emit(code, cl);
@@ -288,7 +286,31 @@ void FoldText(std::string_view text, Emit&& emit) {
         first(code);
         any = true;
       }
+      last = code;
     });
+    madda_alef = any && next == kPlainAlef && (last == kHamza || last == kHamzaOnTatweel);
+  };
+  const auto close = [&](gunichar next) __attribute__((always_inline)) {
+    if (base_reading & kReadSpace) {
+      if (where == kInWords) where = kAfterSpace;
+      return;
+    }
+    // Most clusters are a plain letter with a vowel or two.
+    if ((base_reading & kReadPlain) && (marks & (kMarkHamzaAbove | kMarkHamzaBelow)) == 0) {
+      auto code = static_cast<unsigned char>(base_reading & 0xFF);
+      if (madda_alef) {
+        code = kMaddaAlef;  // only a plain alef follows the hamza that set it
+        madda_alef = false;
+      } else if (code == kHamza && next == kPlainAlef &&
+                 (marks & (kMarkSuperscriptAlef | kMarkSmallNoon)) == 0) {
+        madda_alef = true;
+      }
+      first(static_cast<unsigned char>(code | ((marks & kMarkSilent) ? kOptional : 0)));
+      if (marks & kMarkSuperscriptAlef) emit(kSmallAlef, cl);
+      if (marks & kMarkSmallNoon) emit(static_cast<unsigned char>(kNoon | kOptional), cl);
+      return;
+    }
+    close_other(next);
   };
   for (std::size_t i = 0; i < size;) {
     std::size_t length = 0;

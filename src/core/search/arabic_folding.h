@@ -37,6 +37,9 @@ constexpr unsigned char kYehAsAlef = 0x62;  // ىٰ inside a word
 // The hamza above a tatweel: where ordinary spelling seats it on a letter
 // (يسـٔلون, يسألون).
 constexpr unsigned char kHamzaOnTatweel = 0x63;
+// An alef right after a hamza on no letter (ءا, آ, ـٔا): the long vowel of a
+// madda, which ordinary spelling writes آ and many write أ.
+constexpr unsigned char kMaddaAlef = 0x64;
 constexpr unsigned char kOptional = 0x80;
 
 // A character of a text with the marks that follow it: the stretch of

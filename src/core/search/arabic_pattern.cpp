@@ -37,7 +37,7 @@ unsigned char CodeAt(const Word& word, std::size_t i) {
 // one, no letter marked optional.
 unsigned char Key(unsigned char code) {
   if (code == kHamzaAboveAlef || code == kHamzaBelowAlef || code == kSmallAlef ||
-      code == kWawAsAlef || code == kYehAsAlef) {
+      code == kWawAsAlef || code == kYehAsAlef || code == kMaddaAlef) {
     return kAlef;
   }
   return static_cast<unsigned char>(code & ~kOptional);
@@ -57,7 +57,9 @@ CodeSet SetFor(unsigned char code, Reach reach) {
     case kSmallAlef:
     case kWawAsAlef:
     case kYehAsAlef:
+    case kMaddaAlef:
       both(kAlef);
+      both(kMaddaAlef);
       both(kHamzaAboveAlef);
       both(kHamzaBelowAlef);
       both(kWawAsAlef);
@@ -95,6 +97,9 @@ CodeSet SetFor(unsigned char code, Reach reach) {
       both(kHamzaOnYeh);
       if (key != kHamzaBelowAlef) both(kHamzaAboveAlef);
       if (key != kHamzaAboveAlef) both(kHamzaBelowAlef);
+      // القرأن, أمنوا: أ typed for a madda, the hamza before the alef
+      // stepped over as one on no letter.
+      if (far && key == kHamzaAboveAlef) both(kMaddaAlef);
       break;
     case kOther:
       break;  // matches nothing
@@ -156,7 +161,7 @@ std::vector<Element> WordPattern(const Word& word, Reach reach) {
     if (i == word.size()) break;
     // آ, ءا: the hamza may be left out of the text (ا with a maddah).
     const bool madda =
-        CodeAt(word, i) == kHamza && i + 1 < word.size() && CodeAt(word, i + 1) == kAlef;
+        CodeAt(word, i) == kHamza && i + 1 < word.size() && CodeAt(word, i + 1) == kMaddaAlef;
     pattern.push_back({SetFor(CodeAt(word, i), reach), madda});
   }
   return pattern;

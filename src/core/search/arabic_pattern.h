@@ -44,7 +44,8 @@ enum class Reach {
   // left out).
   kClose,
   // Also a hamza typed as its seat letter alone (و ي ا for ؤ ئ ـٔ ء),
-  // a hamza that stands on no letter (ء, ـٔ) left out, and the text's own
+  // a hamza that stands on no letter (ء, ـٔ) left out, أ typed for one
+  // followed by an alef (ءا, آ: القرأن), and the text's own
   // skeleton: a superscript alef left out, a waw or yeh that carries one
   // typed as itself (الصلوة, التورية).
   kFar,

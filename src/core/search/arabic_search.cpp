@@ -351,7 +351,14 @@ std::vector<FoundVerse> ForgivingArabicSearch::Find(std::string_view query, Word
       confirmed[m.pattern] = far ? 0 : 1;
     }
     std::vector<ByteRange>& ranges = matches.back().arabic;
-    const ByteRange range{begin_of(m.first), end_of(m.last)};
+    // A match that begins on the alef of a madda stepped over its hamza
+    // (امنوا, أمنوا for ءامنوا): the word is marked from the hamza.
+    std::size_t first = m.first;
+    if ((text[first] & ~arabic::kOptional) == arabic::kMaddaAlef &&
+        (text[first - 1] == arabic::kHamza || text[first - 1] == arabic::kHamzaOnTatweel)) {
+      --first;
+    }
+    const ByteRange range{begin_of(first), end_of(m.last)};
     if (!ranges.empty() && range.begin < ranges.back().end) {
       ranges.back().end = std::max(ranges.back().end, range.end);
     } else {

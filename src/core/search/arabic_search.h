@@ -21,7 +21,8 @@
 // may be missing in the text (يا أيها finds يَٰٓأَيُّهَا). Those are the
 // close forms. Further, a hamza may be typed as its seat alone (و for ؤ,
 // ي for ئ, ا و ي for one on a tatweel: يسالون) and one on no letter left
-// out (القران); a superscript alef may be left out (العلمين) and the waw
+// out (القران) or أ typed for it and the alef after it (القرأن for
+// ٱلْقُرْءَانُ); a superscript alef may be left out (العلمين) and the waw
 // or yeh that carries one typed as itself (الصلوة). Verses found only so
 // come after those holding a close form.
 #pragma once

@@ -168,6 +168,17 @@ TEST(ArabicSearchDataTest, WordsWithoutHamzaAndInTheSkeletonFindThePlainEditions
       {"الافيدة", "الأفئدة"},
       {"مسولا", "مسئولا"},
       {"السما", "السماء"},
+      // أ typed for the text's hamza then alef (ءا, آ in ordinary spelling).
+      {"القرأن", "القرآن"},
+      {"قرأن", "قرآن"},
+      {"الأخرة", "الآخرة"},
+      {"أمنوا", "آمنوا"},
+      {"الذين أمنوا", "الذين آمنوا"},
+      {"بأيات", "بآيات"},
+      {"الأيات", "الآيات"},
+      {"أدم", "آدم"},
+      {"مأب", "مآب"},
+      {"أتينا", "آتينا"},
       // The skeleton: no superscript alef, the waw or yeh that carries one
       // typed as itself.
       {"السموات", "السماوات"},
@@ -290,6 +301,11 @@ TEST(ArabicSearchDataTest, EachRuleFindsTheStoredWord) {
       {"presentation forms", "ﺍﻟﻜﺘﺎﺏ", {2, 2}, "ٱلْكِتَٰبُ"},
       {"a substring of a word", "علم", {2, 13}, "عْلَمُ"},
       {"hamza on no letter left out", "القران", {2, 185}, "ٱلْقُرْءَانُ"},
+      {"hamza on no letter left out, marked from it", "امنوا", {2, 9}, "ءَامَنُوا۟"},
+      {"hamza on alef for hamza then alef", "القرأن", {2, 185}, "ٱلْقُرْءَانُ"},
+      {"hamza on alef for hamza then alef, marked from it", "أمنوا", {2, 9}, "ءَامَنُوا۟"},
+      {"hamza on alef for hamza then alef in a phrase", "الذين أمنوا", {2, 9}, "ٱلَّذِينَ ءَامَنُوا۟"},
+      {"hamza on alef for hamza on a tatweel then alef", "بأيتنا", {2, 39}, "بِـَٔايَٰتِنَآ"},
       {"hamza on waw typed as waw", "المومنين", {3, 28}, "ٱلْمُؤْمِنِينَ"},
       {"hamza on yeh typed as yeh", "الملايكة", {2, 31}, "ٱلْمَلَٰٓئِكَةِ"},
       {"hamza on a tatweel typed as alef", "يسالونك", {2, 189}, "يَسْـَٔلُونَكَ"},
@@ -326,6 +342,8 @@ TEST(ArabicSearchDataTest, WhatTheRulesDoNotForgive) {
       {"seat letter for a hamza on the line", "شيا", {2, 20}},
       // إِنَّآ أَعْطَيْنَٰكَ: hamza above and below an alef are different.
       {"hamza above for hamza below", "أنا", {108, 1}},
+      // ءَامَنُوا۟: the madda is a hamza with a fatha, not a kasra.
+      {"hamza below an alef for hamza then alef", "إمنوا", {2, 9}},
       {"words in another order", "الرحيم الرحمن", {1, 3}},
       {"a space inside a word", "الرح من", {1, 3}},
   };
@@ -339,7 +357,7 @@ TEST(ArabicSearchDataTest, SpellingsOfOneWordFindTheSameVerses) {
   const std::pair<const char*, const char*> kSame[] = {
       {"الصلاه", "الصلاة"},     {"موسي", "موسى"},      {"الکتاب", "الكتاب"},  {"ءامنوا", "آمنوا"},
       {"بسم الله", "بِسْمِ ٱللَّهِ"}, {"ياأيها", "يا أيها"}, {"الرحمان", "الرحمن"}, {"ﷲ", "الله"},
-      {"هٰذا", "هذا"},
+      {"هٰذا", "هذا"},           {"القرأن", "القرآن"},  {"الأخرة", "الآخرة"},
   };
   for (const auto& [one, other] : kSame) {
     EXPECT_EQ(Verses(Search().Find(one, WordOrder::kPhrase)),
