@@ -75,6 +75,10 @@ std::array<char, kTagSize> TagBytes(std::string_view tag) {
 
 }  // namespace
 
+std::uint32_t PayloadNumber(std::string_view payload, std::size_t at) {
+  return Read<std::uint32_t>(payload, at);
+}
+
 std::string MakePreparedTable(const PreparedTableKind& kind, std::string_view source_digest,
                               std::string_view payload) {
   std::string file(kHeaderSize, '\0');

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,18 @@ inline constexpr PreparedTableKind kLatinKeyTable{"latinkey", 1};
 // (IndonesianSearch) folds it, which tells that a query can find nothing
 // there before that search is made.
 inline constexpr PreparedTableKind kTranslationWordsTable{"idwords", 1};
+
+// Numbers in a payload, as the machine holds them (a table's header tells
+// that it was written in this machine's byte order): the one at byte `at`
+// of `payload`, which must hold it, and appending some to a payload.
+std::uint32_t PayloadNumber(std::string_view payload, std::size_t at);
+template <typename T>
+void AppendToPayload(std::string& payload, std::span<const T> values) {
+  payload.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
+}
+inline void AppendToPayload(std::string& payload, std::uint32_t value) {
+  AppendToPayload(payload, std::span<const std::uint32_t>(&value, 1));
+}
 
 // The whole table file: the header for `kind` and `source_digest` (32
 // lower-case hex characters), then `payload`.

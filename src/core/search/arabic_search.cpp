@@ -87,35 +87,24 @@ namespace {
 //   u16 N times: where each code's cluster begins in its verse.
 constexpr std::size_t kCountsSize = 2 * sizeof(std::uint32_t);
 
-std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value;
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
-}
-
 }  // namespace
 
 std::string ForgivingArabicSearch::PreparedPayload() const {
   if (!clusters_kept_) return {};
-  const auto add = [](std::string& out, const void* bytes, std::size_t size) {
-    out.append(static_cast<const char*>(bytes), size);
-  };
   std::string payload;
-  const auto verse_count = static_cast<std::uint32_t>(verses_.size());
-  const auto code_count = static_cast<std::uint32_t>(folded_.size());
-  add(payload, &verse_count, sizeof verse_count);
-  add(payload, &code_count, sizeof code_count);
-  for (const Verse& verse : verses_) add(payload, &verse.begin, sizeof verse.begin);
+  AppendToPayload(payload, static_cast<std::uint32_t>(verses_.size()));
+  AppendToPayload(payload, static_cast<std::uint32_t>(folded_.size()));
+  for (const Verse& verse : verses_) AppendToPayload(payload, std::uint32_t{verse.begin});
   payload.append(folded_);
   if (payload.size() % 2 != 0) payload.push_back('\0');
-  add(payload, cluster_starts_, folded_.size() * sizeof(std::uint16_t));
+  AppendToPayload(payload, std::span<const std::uint16_t>(cluster_starts_, folded_.size()));
   return payload;
 }
 
 bool ForgivingArabicSearch::TakePrepared(std::string_view payload, const VerseCounts& counts) {
   if (payload.size() < kCountsSize) return false;
-  const std::uint32_t verse_count = ReadU32(payload, 0);
-  const std::uint32_t code_count = ReadU32(payload, sizeof(std::uint32_t));
+  const std::uint32_t verse_count = PayloadNumber(payload, 0);
+  const std::uint32_t code_count = PayloadNumber(payload, sizeof(std::uint32_t));
   const std::size_t codes_at = kCountsSize + std::size_t{verse_count} * sizeof(std::uint32_t);
   const std::size_t starts_at = codes_at + code_count + (codes_at + code_count) % 2;
   if (payload.size() < codes_at || payload.size() - codes_at < code_count ||
@@ -139,7 +128,8 @@ bool ForgivingArabicSearch::TakePrepared(std::string_view payload, const VerseCo
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
       if (next == verse_count) break;
-      const std::uint32_t begin = ReadU32(payload, kCountsSize + next * sizeof(std::uint32_t));
+      const std::uint32_t begin =
+          PayloadNumber(payload, kCountsSize + next * sizeof(std::uint32_t));
       if (begin <= last || begin >= code_count ||
           codes[begin - 1] != static_cast<char>(kSeparator)) {
         break;

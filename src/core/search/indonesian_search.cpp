@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -339,14 +338,12 @@ constexpr std::size_t kShortestHalf = 2;
 // No folded word holds a '\n', so a stretch of letters found in them lies
 // inside one word.
 struct WordList {
+  std::string_view payload;
   std::string_view letters;
-  const char* starts = nullptr;  // the u32 places, unaligned
   std::uint32_t count = 0;
 
   std::uint32_t Start(std::uint32_t i) const {
-    std::uint32_t value;
-    std::memcpy(&value, starts + std::size_t{i} * sizeof value, sizeof value);
-    return value;
+    return PayloadNumber(payload, (std::size_t{i} + 1) * sizeof(std::uint32_t));
   }
   std::string_view Word(std::uint32_t i) const {
     const std::uint32_t start = Start(i);
@@ -374,11 +371,11 @@ struct WordList {
 std::optional<WordList> ReadWordList(std::string_view payload) {
   if (payload.size() < sizeof(std::uint32_t)) return std::nullopt;
   WordList list;
-  std::memcpy(&list.count, payload.data(), sizeof list.count);
+  list.payload = payload;
+  list.count = PayloadNumber(payload, 0);
   const std::size_t letters_at =
       sizeof(std::uint32_t) + (std::size_t{list.count} + 1) * sizeof(std::uint32_t);
   if (payload.size() < letters_at) return std::nullopt;
-  list.starts = payload.data() + sizeof(std::uint32_t);
   list.letters = payload.substr(letters_at);
   if (list.letters.empty() || list.letters.front() != '\n' ||
       list.Start(list.count) != list.letters.size()) {
@@ -404,9 +401,6 @@ std::string IndonesianSearch::PreparedWordList() const {
   words.reserve(spellings_.size());
   for (const Spelling& spelling : spellings_) words.push_back(spelling.folded);
   std::sort(words.begin(), words.end());
-  const auto add = [](std::string& out, std::uint32_t value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-  };
   std::string letters = "\n";
   std::vector<std::uint32_t> starts;
   for (std::string_view word : words) {
@@ -416,8 +410,8 @@ std::string IndonesianSearch::PreparedWordList() const {
   }
   starts.push_back(static_cast<std::uint32_t>(letters.size()));
   std::string payload;
-  add(payload, static_cast<std::uint32_t>(words.size()));
-  for (std::uint32_t start : starts) add(payload, start);
+  AppendToPayload(payload, static_cast<std::uint32_t>(words.size()));
+  AppendToPayload(payload, std::span<const std::uint32_t>(starts));
   payload.append(letters);
   return payload;
 }

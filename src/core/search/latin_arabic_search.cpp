@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <map>
 
 #include "core/search/phonetic_key.h"
@@ -75,39 +74,24 @@ namespace {
 //   N bytes: 1 where a match may begin, else 0.
 constexpr std::size_t kCountsSize = 2 * sizeof(std::uint32_t);
 
-std::uint32_t ReadU32(std::string_view bytes, std::size_t at) {
-  std::uint32_t value;
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
-}
-
-template <typename T>
-void Append(std::string& out, std::span<const T> values) {
-  out.append(reinterpret_cast<const char*>(values.data()), values.size_bytes());
-}
-
 }  // namespace
 
 std::string LatinArabicSearch::PreparedPayload() const {
   std::string payload;
-  const auto verse_count = static_cast<std::uint32_t>(verses_.size());
-  const auto sound_count = static_cast<std::uint32_t>(codes_.size());
-  Append(payload, std::span<const std::uint32_t>(&verse_count, 1));
-  Append(payload, std::span<const std::uint32_t>(&sound_count, 1));
-  for (const VerseKey& verse : verses_) {
-    Append(payload, std::span<const std::uint32_t>(&verse.first, 1));
-  }
-  Append(payload, begins_);
-  Append(payload, ends_);
-  Append(payload, codes_);
-  Append(payload, starts_);
+  AppendToPayload(payload, static_cast<std::uint32_t>(verses_.size()));
+  AppendToPayload(payload, static_cast<std::uint32_t>(codes_.size()));
+  for (const VerseKey& verse : verses_) AppendToPayload(payload, verse.first);
+  AppendToPayload(payload, begins_);
+  AppendToPayload(payload, ends_);
+  AppendToPayload(payload, codes_);
+  AppendToPayload(payload, starts_);
   return payload;
 }
 
 bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts& counts) {
   if (payload.size() < kCountsSize) return false;
-  const std::uint32_t verse_count = ReadU32(payload, 0);
-  const std::uint32_t sound_count = ReadU32(payload, sizeof(std::uint32_t));
+  const std::uint32_t verse_count = PayloadNumber(payload, 0);
+  const std::uint32_t sound_count = PayloadNumber(payload, sizeof(std::uint32_t));
   std::size_t counted = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
@@ -135,7 +119,8 @@ bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts
   std::uint32_t last = 0;
   for (int surah = 1; surah <= kSurahCount; ++surah) {
     for (int verse = 1; verse <= counts[static_cast<std::size_t>(surah)]; ++verse) {
-      const std::uint32_t first = ReadU32(payload, kCountsSize + next * sizeof(std::uint32_t));
+      const std::uint32_t first =
+          PayloadNumber(payload, kCountsSize + next * sizeof(std::uint32_t));
       if (first < last || first > sound_count || (next == 0 && first != 0)) {
         verses_.clear();
         return false;
