@@ -1,5 +1,7 @@
 #include "core/scripture/catalogue.h"
 
+#include <numeric>
+
 namespace core {
 namespace {
 
@@ -146,6 +148,10 @@ static_assert(SumOfCounts() == kTotalVerses);
 }  // namespace
 
 const VerseCounts& CatalogueVerseCounts() { return kVerseCounts; }
+
+std::size_t TotalVerses(const VerseCounts& counts) {
+  return std::accumulate(counts.begin() + 1, counts.end(), std::size_t{0});
+}
 
 int VerseCount(int surah) {
   if (surah < 1 || surah > kSurahCount) return 0;

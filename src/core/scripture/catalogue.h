@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -17,6 +18,8 @@ inline constexpr int kLargestVerseCount = 286;
 using VerseCounts = std::array<std::uint16_t, kSurahCount + 1>;
 
 const VerseCounts& CatalogueVerseCounts();
+// How many verses `counts` gives in all (kTotalVerses for the catalogue's).
+std::size_t TotalVerses(const VerseCounts& counts);
 // Verse count of surah s, 1..114 (0 outside that range).
 int VerseCount(int surah);
 // Latin name of surah s, 1..114 ("Al Faatihah" ...; empty outside).

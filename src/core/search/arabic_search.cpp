@@ -139,10 +139,7 @@ bool ForgivingArabicSearch::TakePrepared(std::string_view payload, const VerseCo
       ++next;
     }
   }
-  std::size_t counted = 0;
-  for (int surah = 1; surah <= kSurahCount; ++surah) {
-    counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
-  }
+  const std::size_t counted = TotalVerses(counts);
   if (verses_.size() != counted || next != verse_count) {
     verses_.clear();
     return false;

@@ -92,10 +92,7 @@ bool LatinArabicSearch::TakePrepared(std::string_view payload, const VerseCounts
   if (payload.size() < kCountsSize) return false;
   const std::uint32_t verse_count = PayloadNumber(payload, 0);
   const std::uint32_t sound_count = PayloadNumber(payload, sizeof(std::uint32_t));
-  std::size_t counted = 0;
-  for (int surah = 1; surah <= kSurahCount; ++surah) {
-    counted += static_cast<std::size_t>(counts[static_cast<std::size_t>(surah)]);
-  }
+  const std::size_t counted = TotalVerses(counts);
   const std::size_t begins_at = kCountsSize + std::size_t{verse_count} * sizeof(std::uint32_t);
   const std::size_t ends_at = begins_at + std::size_t{sound_count} * sizeof(std::uint16_t);
   const std::size_t codes_at = ends_at + std::size_t{sound_count} * sizeof(std::uint16_t);
