@@ -199,10 +199,13 @@ std::vector<std::int64_t> RecordedSamples(const core::VerseLetters& letters,
   return samples;
 }
 
-std::string WavOfSamples(std::int64_t samples) {
-  const auto count = static_cast<std::uint32_t>(samples);
+namespace {
+
+// A 16-bit mono PCM WAV at 8 kHz of `samples` samples: a square wave of
+// `period` samples at `level`.
+std::string SquareWaveWav(std::uint32_t samples, std::uint32_t period, std::int16_t level) {
   std::string wav;
-  wav.reserve(44 + 2 * count);
+  wav.reserve(44 + 2 * std::size_t{samples});
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
   };
@@ -210,21 +213,29 @@ std::string WavOfSamples(std::int64_t samples) {
     wav += static_cast<char>(v & 0xff);
     wav += static_cast<char>(v >> 8);
   };
+  constexpr std::uint32_t kRate = 8000;
   wav += "RIFF";
-  u32(36 + count * 2);
+  u32(36 + samples * 2);
   wav += "WAVEfmt ";
   u32(16);
   u16(1);  // PCM
   u16(1);  // mono
-  u32(8000);
-  u32(8000 * 2);
+  u32(kRate);
+  u32(kRate * 2);
   u16(2);
   u16(16);
   wav += "data";
-  u32(count * 2);
-  for (std::uint32_t i = 0; i < count; ++i)
-    u16(static_cast<std::uint16_t>((i % 16) < 8 ? 800 : -800));
+  u32(samples * 2);
+  for (std::uint32_t i = 0; i < samples; ++i) {
+    u16(static_cast<std::uint16_t>((i % period) < period / 2 ? level : -level));
+  }
   return wav;
+}
+
+}  // namespace
+
+std::string WavOfSamples(std::int64_t samples) {
+  return SquareWaveWav(static_cast<std::uint32_t>(samples), 16, 800);
 }
 
 std::vector<int> SurahVerses(int surah, int count) {
@@ -235,32 +246,7 @@ std::vector<int> SurahVerses(int surah, int count) {
 
 std::string Numbered(int n, int width) { return Padded(n, width); }
 
-std::string ShortWav() {
-  const std::uint32_t rate = 8000, samples = 800;
-  std::string wav;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) wav += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto u16 = [&](std::uint16_t v) {
-    wav += static_cast<char>(v & 0xff);
-    wav += static_cast<char>(v >> 8);
-  };
-  wav += "RIFF";
-  u32(36 + samples * 2);
-  wav += "WAVEfmt ";
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  wav += "data";
-  u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<std::uint16_t>((i % 20) < 10 ? 3000 : -3000));
-  return wav;
-}
+std::string ShortWav() { return SquareWaveWav(800, 20, 3000); }
 
 gchar** EnvironmentWith(const std::vector<std::string>& settings) {
   gchar** environment = g_get_environ();
